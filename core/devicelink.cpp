@@ -1,0 +1,3 @@
+#include "core/devicelink.h"
+
+DeviceLink::~DeviceLink() = default;

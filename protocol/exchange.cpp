@@ -1,0 +1,113 @@
+#include "protocol/exchange.h"
+
+#include "protocol/hex.h"
+
+const CodeByteMember StatusRead{4000, 0xE004, "[状态读取失败，返回数据包命令字非法！]"};
+const CodeByteMember SignalRead{10000, 0xE023, "[信号读取失败，返回数据包命令字非法！]"};
+
+namespace {
+// Keeps the receive poll quiet for the whole wait, on every path out of it.
+class ReplyWaitScope {
+public:
+    explicit ReplyWaitScope(AppState &state) : state_(state), previous_(state.ReplyWaitActive)
+    {
+        state_.ReplyWaitActive = true;
+    }
+    ~ReplyWaitScope() { state_.ReplyWaitActive = previous_; }
+
+private:
+    AppState &state_;
+    bool previous_;
+};
+} // namespace
+
+void Exchange::trace(const QString &label, const QByteArray &bytes)
+{
+    if (state.AccessLevel == 1 || state.TraceAll)
+        ui.addTrace(HexTrace(label, bytes));
+}
+
+QByteArray Exchange::BuildFrame(quint16 word, const QByteArray &data)
+{
+    const QString prefixText = script.evaluate(QStringLiteral("PrevCmd();"));
+    state.LastPrefix = PrefixFromText(prefixText);
+    const QByteArray frame = FrameBytes(state.LastPrefix, word, data);
+    trace(DownLabel, frame);
+    return frame;
+}
+
+QByteArray Exchange::CollectReply(int timeoutMs)
+{
+    ReplyWaitScope quietPoll(state);
+
+    QByteArray reply;
+    for (int poll = 0; poll < timeoutMs / PollStepMs; ++poll) {
+        if (state.AppClosing)
+            break;
+        reply = link.read();
+        if (!reply.isEmpty())
+            break;
+        waiter.sleep(PollStepMs);
+    }
+    if (reply.isEmpty())
+        return reply;
+
+    const qint64 firstByteAt = waiter.now();
+    int emptyPolls = 0;
+    while (!state.AppClosing) {
+        waiter.sleep(PollStepMs);
+        const QByteArray more = link.read();
+        if (!more.isEmpty()) {
+            reply.append(more);
+            emptyPolls = 0;
+        } else if (++emptyPolls > IdlePollsEndingReply) {
+            break;
+        }
+        if (reply.size() >= MaxReplyBytes || waiter.now() - firstByteAt >= MaxReplyCollectMs)
+            break;
+    }
+    trace(UpLabel, reply);
+    return reply;
+}
+
+int Exchange::AwaitAck()
+{
+    const QByteArray reply = CollectReply(state.Family7000 ? AckTimeout7000Ms : AckTimeoutMs);
+    return CheckAck(reply, int(state.LastPrefix.size()));
+}
+
+int Exchange::AwaitShortAck()
+{
+    return CheckShortAck(CollectReply(ShortAckTimeoutMs));
+}
+
+int Exchange::AwaitCodeByte(const CodeByteMember &member)
+{
+    const CodeByteCheck check = CheckCodeByte(CollectReply(member.timeoutMs), member.replyWord);
+    if (check.wrongReplyWord)
+        ui.report(QString::fromUtf8(member.failureText));
+    return check.value;
+}
+
+QByteArray Exchange::AwaitData(bool withPrefix)
+{
+    const QByteArray reply = CollectReply(DataTimeoutMs);
+    return CheckData(reply, withPrefix, int(state.LastPrefix.size())).value_or(QByteArray());
+}
+
+void Exchange::SendRaw(const QByteArray &bytes)
+{
+    link.write(bytes);
+    trace(DownLabel, bytes);
+}
+
+int Exchange::Command(quint16 word, const QByteArray &data)
+{
+    link.write(BuildFrame(word, data));
+    return AwaitAck();
+}
+
+quint16 Exchange::ScriptCommand(const QString &name)
+{
+    return CommandWordFromText(script.GetCmd(name));
+}

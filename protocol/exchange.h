@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/appstate.h"
+#include "core/devicelink.h"
+#include "core/frontend.h"
+#include "core/waiter.h"
+#include "protocol/frame.h"
+#include "script/scripthost.h"
+
+#include <QByteArray>
+
+// The code-byte replies and the texts shown when their reply word is wrong.
+struct CodeByteMember {
+    int timeoutMs;
+    quint16 replyWord;
+    const char *failureText;  // UTF-8
+};
+extern const CodeByteMember StatusRead;  // 4000 ms, 0xE004
+extern const CodeByteMember SignalRead;  // 10000 ms, 0xE023
+
+// Reply waits.
+constexpr int ShortAckTimeoutMs = 500;
+constexpr int AckTimeoutMs = 3000;
+constexpr int AckTimeout7000Ms = 9000;
+constexpr int DataTimeoutMs = 4000;
+constexpr int PollStepMs = 10;
+constexpr int IdlePollsEndingReply = 40;  // the 41st empty poll in a row ends a reply
+// A device that never falls silent cannot keep a wait going for ever.
+constexpr int MaxReplyBytes = 64 * 1024;
+constexpr int MaxReplyCollectMs = 20000;
+
+// Everything one command/reply exchange needs, bundled: the program-wide state, the script,
+// the link, the way to wait and the person. Device commands and parameter operations take it.
+class Exchange {
+public:
+    Exchange(AppState &state, ScriptHost &script, DeviceLink &link, Waiter &waiter, Frontend &ui)
+        : state(state), script(script), link(link), waiter(waiter), ui(ui)
+    {
+    }
+
+    // Builds a frame with the prefix from PrevCmd(); sets LastPrefix; traces it. Throws ScriptError.
+    QByteArray BuildFrame(quint16 word, const QByteArray &data = {});
+    // Collects one reply: up to timeoutMs for the first byte, then until about 410 ms of silence.
+    QByteArray CollectReply(int timeoutMs);
+
+    int AwaitAck();
+    int AwaitShortAck();
+    // The data byte, or a negative FrameResult. A wrong reply word reports the member's text.
+    int AwaitCodeByte(const CodeByteMember &member);
+    // The reply's data, empty on any failure.
+    QByteArray AwaitData(bool withPrefix);
+    // Unframed bytes (transparent test), traced down-link.
+    void SendRaw(const QByteArray &bytes);
+
+    // BuildFrame, WriteLink, AwaitAck.
+    int Command(quint16 word, const QByteArray &data = {});
+    // The command word the script gives for a name. Throws ScriptError.
+    quint16 ScriptCommand(const QString &name);
+
+    void trace(const QString &label, const QByteArray &bytes);
+
+    AppState &state;
+    ScriptHost &script;
+    DeviceLink &link;
+    Waiter &waiter;
+    Frontend &ui;
+};
+
+inline const QString DownLabel = QStringLiteral("下行：");
+inline const QString UpLabel = QStringLiteral("上行：");

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+// Outcome codes of one command/reply exchange.
+namespace FrameResult {
+constexpr int Acknowledged = 0;  // acknowledgement word 0x00F0
+constexpr int Refused = -1;      // acknowledgement word 0x00F1
+constexpr int NoReply = -2;      // nothing received, or the length is not the expected one
+constexpr int BadHeader = -3;    // the reply does not begin with AA 55
+constexpr int BadChecksum = -4;  // checksum mismatch, or a reply cut short of its length field
+constexpr int LinkClosed = -5;   // no link to send on
+constexpr int UnknownWord = -6;  // an acknowledgement word other than F0/F1, or an unexpected reply word
+}
+
+constexpr quint16 AckAccepted = 0x00F0;
+constexpr quint16 AckRefused = 0x00F1;
+
+// Pure frame building and reply checking. The checks never read past the bytes they are given.
+
+// Prefix bytes from the text of PrevCmd(): one byte per pair of characters, a last odd one ignored.
+QByteArray PrefixFromText(const QString &text);
+
+// AA 55, length, prefix, command word, data, 16-bit sum of everything from the length field on.
+QByteArray FrameBytes(const QByteArray &prefix, quint16 word, const QByteArray &data);
+
+// 16-bit wrapping sum of count bytes starting at offset.
+quint16 Sum16(const QByteArray &bytes, qsizetype offset, qsizetype count);
+
+// Big-endian 16-bit value at offset (the caller checks the bounds).
+quint16 WordAt(const QByteArray &bytes, qsizetype offset);
+
+// Drops everything before the first AA 55 (the reply is left as it is when there is none).
+QByteArray SkipToHeader(const QByteArray &reply);
+
+// Acknowledgement after a frame with a prefix of prefixLength bytes; garbage before the header is skipped.
+int CheckAck(const QByteArray &reply, int prefixLength);
+// The short acknowledgement of the work-mode switch: no prefix, length field 4.
+int CheckShortAck(const QByteArray &reply);
+
+// Status and signal replies: a reply word and one data byte, exactly 9 bytes.
+struct CodeByteCheck {
+    int value;            // the data byte 0..255, or a negative FrameResult
+    bool wrongReplyWord;  // the reply carried another reply word (value is UnknownWord)
+};
+CodeByteCheck CheckCodeByte(const QByteArray &reply, quint16 expectedWord);
+
+// Data replies (version, IMEI, clock): the data between the reply word and the checksum,
+// or nothing when the reply is not sound.
+std::optional<QByteArray> CheckData(const QByteArray &reply, bool withPrefix, int prefixLength);

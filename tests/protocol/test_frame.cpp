@@ -1,0 +1,111 @@
+#include "protocol/frame.h"
+
+#include <QTest>
+
+static QByteArray hex(const char *text) { return QByteArray::fromHex(text); }
+
+class TestFrame : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void build_data()
+    {
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<int>("word");
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QByteArray>("frame");
+        QTest::newRow("clock read") << "" << 0xE00E << QByteArray() << hex("AA550004E00E00F2");
+        QTest::newRow("channel select") << "" << 0xE050 << hex("01") << hex("AA550005E050010136");
+        QTest::newRow("prefix 0102") << "0102" << 0xE00E << QByteArray() << hex("AA5500060102E00E00F7");
+        QTest::newRow("odd prefix 012") << "012" << 0xE00E << QByteArray() << hex("AA55000501E00E00F4");
+    }
+    void build()
+    {
+        QFETCH(QString, prefix);
+        QFETCH(int, word);
+        QFETCH(QByteArray, data);
+        QFETCH(QByteArray, frame);
+        QCOMPARE(FrameBytes(PrefixFromText(prefix), quint16(word), data).toHex(), frame.toHex());
+    }
+
+    void checksumWraps()
+    {
+        const QByteArray data(300, char(0xFF));
+        const QByteArray frame = FrameBytes({}, 0xFFFF, data);
+        quint32 sum = 0;
+        for (qsizetype i = 2; i < frame.size() - 2; ++i)
+            sum += quint8(frame[i]);
+        QVERIFY(sum > 0xFFFF);
+        QCOMPARE(WordAt(frame, frame.size() - 2), quint16(sum & 0xFFFF));
+        QCOMPARE(CheckData(frame, false, 0).value(), data);
+    }
+
+    void ack_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<int>("prefixLength");
+        QTest::addColumn<int>("result");
+        QTest::newRow("accepted") << hex("AA55000400F000F4") << 0 << 0;
+        QTest::newRow("refused") << hex("AA55000400F100F5") << 0 << -1;
+        QTest::newRow("accepted with prefix") << hex("AA550006010200F000F9") << 2 << 0;
+        QTest::newRow("garbage first") << hex("77AA55000400F000F4") << 0 << 0;
+        QTest::newRow("nothing") << QByteArray() << 0 << -2;
+        QTest::newRow("no header") << hex("7700000400F000F4") << 0 << -3;
+        QTest::newRow("bad checksum") << hex("AA55000400F000F5") << 0 << -4;
+        QTest::newRow("length P+5") << hex("AA55000500F00000F5") << 0 << -2;
+        QTest::newRow("cut short") << hex("AA55000400F0") << 0 << -4;
+        QTest::newRow("header only") << hex("AA55") << 0 << -4;
+        QTest::newRow("length beyond reply") << hex("AA55FFFF00F000F4") << 0 << -4;
+        QTest::newRow("other word") << hex("AA55000400F200F6") << 0 << FrameResult::UnknownWord;
+    }
+    void ack()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(int, prefixLength);
+        QFETCH(int, result);
+        QCOMPARE(CheckAck(reply, prefixLength), result);
+    }
+
+    void shortAck()
+    {
+        QCOMPARE(CheckShortAck(hex("AA55000400F000F4")), 0);
+        QCOMPARE(CheckShortAck(hex("AA550006010200F000F9")), -2);
+    }
+
+    void codeByte_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<bool>("wrongWord");
+        QTest::newRow("status 5") << hex("AA550005E0040500EE") << 5 << false;
+        QTest::newRow("one extra byte") << hex("AA550005E0040500EE00") << -2 << false;
+        QTest::newRow("garbage first") << hex("77AA550005E0040500EE") << -3 << false;
+        QTest::newRow("other reply word") << hex("AA550005E0230501") << int(FrameResult::UnknownWord) << true;
+        QTest::newRow("bad checksum") << hex("AA550005E0040500EF") << -4 << false;
+        QTest::newRow("cut short") << hex("AA550005E004") << -4 << false;
+        QTest::newRow("too short for a word") << hex("AA5500") << -4 << false;
+        QTest::newRow("nothing") << QByteArray() << -2 << false;
+    }
+    void codeByte()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(int, value);
+        QFETCH(bool, wrongWord);
+        const CodeByteCheck check = CheckCodeByte(reply, 0xE004);
+        QCOMPARE(check.value, value);
+        QCOMPARE(check.wrongReplyWord, wrongWord);
+    }
+
+    void data()
+    {
+        const QByteArray imei = FrameBytes({}, 0xE025, "861234567890123");
+        QCOMPARE(CheckData(imei, false, 0).value(), QByteArray("861234567890123"));
+        const QByteArray version = FrameBytes(hex("0102"), 0xE024, "V1.2");
+        QCOMPARE(CheckData(version, true, 2).value(), QByteArray("V1.2"));
+        QVERIFY(!CheckData(QByteArray("\x77") + imei, false, 0));
+        QVERIFY(!CheckData(imei.left(imei.size() - 1), false, 0));
+        QVERIFY(!CheckData(hex("AA550002") + hex("0002"), false, 0));  // length too small for a word
+    }
+};
+
+QTEST_APPLESS_MAIN(TestFrame)
+#include "test_frame.moc"
