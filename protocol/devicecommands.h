@@ -1,0 +1,45 @@
+#pragma once
+
+#include "protocol/exchange.h"
+
+#include <QDateTime>
+#include <QString>
+
+// The device commands other than reading and writing parameters. Each is one exchange
+// (build, WriteLink, check); the work-mode switch repeats. Script errors (GetCmd, PrevCmd)
+// propagate as ScriptError before anything is sent.
+
+constexpr quint16 CmdSelectChannel = 0xE050;
+constexpr quint16 CmdSwitchWorkMode = 0xE022;
+constexpr quint16 CmdGetImei = 0xE025;
+constexpr quint16 CmdGetClock = 0xE00E;
+constexpr quint16 CmdSetClock = 0xE00D;
+constexpr quint16 CmdGetClock7000 = 0x700E;
+constexpr quint16 CmdSetClock7000 = 0x700D;
+inline constexpr char ModeToken[] = "KQVMDRAHXUBNO";
+constexpr int WorkModeAttempts = 40;
+
+// Sends only when the extended tab is visible, the channel differs from ActiveChannel and
+// the serial port is open; over TCP alone the channel is recorded but not sent.
+void SelectChannel(Exchange &ex, int channel);
+// Up to 40 attempts; reports its result text and logs it. 0 when already in that mode,
+// -5 without a message when the serial port is closed.
+int SwitchWorkMode(Exchange &ex, quint8 mode);
+int ResetDevice(Exchange &ex);
+int RestoreDefaults(Exchange &ex);
+int GetStatus(Exchange &ex);                // state 0..255 or a negative FrameResult
+int SetStatus(Exchange &ex, quint8 state);
+int GetCsq(Exchange &ex);                   // signal quality 0..255 or a negative FrameResult
+QString GetVersion(Exchange &ex);           // empty on failure
+QString GetImei(Exchange &ex);              // empty on failure
+QString GetClock(Exchange &ex);             // empty on failure
+// Adds "设置设备时钟=<time>" to the control-mode display, then sends the 19 characters.
+int SetClock(Exchange &ex, const QDateTime &localTime = QDateTime::currentDateTime());
+
+// The two menu operations: link check, question, command, result text, log line.
+void FactoryDefaultsMenu(Exchange &ex);  // "恢复出厂默认设置"
+void ResetMenu(Exchange &ex);            // "复位设备"
+
+// Texts of the results.
+QString StatusText(int state);           // "DTU状态=5,在线状态，已登录到数据中心"; empty outside 0..5
+QString ClockTimeText(const QDateTime &localTime);  // "2024-03-05 07:08:09"
