@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+// Fixed texts and colours of the window.
+inline const QString AppTitle = QStringLiteral("参数配置程序");
+inline const QString CaptionPrefix = QStringLiteral("参数配置程序 ");
+
+inline const QString TabCaptionMain = QStringLiteral("   通信参数设置   ");
+inline const QString TabCaptionTransparent = QStringLiteral("  透明传输测试  ");
+inline const QString TabCaptionControl = QStringLiteral("控制模式测试");
+inline const QString TabCaptionExtended = QStringLiteral("   接口参数设置   ");
+
+inline const QString PortClosedText = QStringLiteral("串口未打开");
+inline const QString OpenPortCaption = QStringLiteral("打开串口");
+inline const QString ClosePortCaption = QStringLiteral("关闭串口");
+
+inline const QColor PortIdleColour(172, 196, 213);
+inline const QColor PortOpenColour(180, 220, 240);
+
+inline const QString ScriptPath = QStringLiteral("./script.js");
+inline const QString LastFilePath = QStringLiteral("lastfile.log");

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QWidget>
+
+class ChoiceCombo;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+// The first tab, "通信参数设置": banner, serial settings, read/write buttons, the TCP
+// maintenance connection and the main parameter table. Only widgets; the window wires them.
+class CommsTab : public QWidget {
+    Q_OBJECT
+public:
+    explicit CommsTab(QWidget *parent = nullptr);
+
+    // Caption of Button3 and the colours of the serial group and the bar.
+    void showPortOpen(bool open);
+
+    QWidget *Panel16;
+    QGroupBox *GroupBox2;
+    QComboBox *Edit1;
+    QPushButton *Button3;
+    ChoiceCombo *ComboBox1;
+    ChoiceCombo *ComboBox6;
+    QPushButton *btRead;
+    QPushButton *btWrite;
+
+    QGroupBox *GroupBox16;
+    QLineEdit *Edit8;
+    QLineEdit *Edit9;
+    QPushButton *Button15;
+    QPushButton *Button18;
+    QLabel *Label10;
+
+    QTableView *ListView1;
+};
+
+// Configures a parameter table view the way both tables show: grid, whole rows, one selection.
+void setUpParamTableView(QTableView *view);

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// Every modal box the window shows goes through this interface, so tests can answer them
+// without blocking and read back what the person would have seen.
+class Dialogs {
+public:
+    enum class Kind { Information, Error };
+
+    virtual ~Dialogs();
+    virtual void message(QWidget *parent, Kind kind, const QString &title, const QString &text) = 0;
+    // OK / Cancel; true for OK.
+    virtual bool question(QWidget *parent, const QString &title, const QString &text) = 0;
+    // A file to open; empty when the person cancels.
+    virtual QString openFile(QWidget *parent, const QString &folder, const QString &filter) = 0;
+};
+
+// The real boxes: QMessageBox and QFileDialog.
+class WidgetDialogs : public Dialogs {
+public:
+    void message(QWidget *parent, Kind kind, const QString &title, const QString &text) override;
+    bool question(QWidget *parent, const QString &title, const QString &text) override;
+    QString openFile(QWidget *parent, const QString &folder, const QString &filter) override;
+};

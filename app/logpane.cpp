@@ -1,0 +1,37 @@
+#include "app/logpane.h"
+
+#include <QKeyEvent>
+
+LogPane::LogPane(QWidget *parent) : QPlainTextEdit(parent)
+{
+    setObjectName(QStringLiteral("Memo1"));
+}
+
+void LogPane::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_A && (event->modifiers() & Qt::ControlModifier)) {
+        Q_EMIT accessFieldRequested();
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+AccessField::AccessField(QWidget *parent) : QLineEdit(parent)
+{
+    setObjectName(QStringLiteral("MaskEdit3"));
+    setEchoMode(QLineEdit::Password);
+    setFrame(false);
+    setFixedWidth(120);
+    hide();
+}
+
+void AccessField::showOver(QWidget *pane)
+{
+    // Top left of the pane, in this field's parent's coordinates.
+    const QPoint at = pane->mapTo(parentWidget(), QPoint(4, 4));
+    move(at);
+    show();
+    raise();
+    setFocus(Qt::OtherFocusReason);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+// The log pane (Memo1): ordinary editable text, except that Ctrl+A asks for the access field
+// instead of selecting everything.
+class LogPane : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit LogPane(QWidget *parent = nullptr);
+
+Q_SIGNALS:
+    void accessFieldRequested();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+};
+
+// The hidden access field (MaskEdit3): borderless, masked, lying over the log pane.
+// It reacts to Enter only.
+class AccessField : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit AccessField(QWidget *parent = nullptr);
+    void showOver(QWidget *pane);
+};

@@ -1,0 +1,231 @@
+#include "app/mainwindow.h"
+
+#include "app/actionrunner.h"
+#include "app/apptexts.h"
+#include "app/commstab.h"
+#include "app/controltab.h"
+#include "app/dialogs.h"
+#include "app/extendedtab.h"
+#include "app/logpane.h"
+#include "app/transparenttab.h"
+#include "app/windowfrontend.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace {
+constexpr int PageControlHeight = 563;
+constexpr int PanelWidths[4] = {80, 300, 100, 100};
+} // namespace
+
+MainWindow::MainWindow(Dialogs &dialogs, QWidget *parent) : QMainWindow(parent), dialogs_(dialogs)
+{
+    setObjectName(QStringLiteral("Form1"));
+    buildMenu();
+    setCentralWidget(buildCentre());
+    buildStatusBar();
+
+    frontend_ = std::make_unique<WindowFrontend>(
+        FrontendWidgets{this, StatusPanels[3], Memo1, TabSheet2->Memo2, TabSheet3->Memo4}, dialogs_);
+    runner_ = new ActionRunner(*frontend_, this);
+    connect(runner_, &ActionRunner::busyChanged, this, &MainWindow::refreshSendingControls);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(100);
+    Timer3 = new QTimer(this);
+    Timer3->setObjectName(QStringLiteral("Timer3"));
+    Timer3->setInterval(100);
+    Timer3->setSingleShot(true);
+
+    resize(756, 768);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    FormCreate();
+    Timer3->start();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildMenu()
+{
+    QMenuBar *bar = menuBar();
+    N1 = bar->addAction(QStringLiteral("恢复出厂默认设置"));
+    N6 = bar->addAction(QStringLiteral("复位设备"));
+    QMenu *files = bar->addMenu(QStringLiteral("文件操作"));
+    files->setObjectName(QStringLiteral("N2"));
+    N5 = files->addAction(QStringLiteral("调入参数文件"));
+    ba1 = files->addAction(QStringLiteral("保存参数文件"));
+    N4 = files->addAction(QStringLiteral("批量写参数"));
+    N3 = bar->addAction(QStringLiteral("自动获取参数"));
+    N1->setObjectName(QStringLiteral("N1"));
+    N6->setObjectName(QStringLiteral("N6"));
+    N5->setObjectName(QStringLiteral("N5"));
+    ba1->setObjectName(QStringLiteral("ba1"));
+    N4->setObjectName(QStringLiteral("N4"));
+    N3->setObjectName(QStringLiteral("N3"));
+}
+
+QWidget *MainWindow::buildCentre()
+{
+    auto *splitter = new QSplitter(Qt::Vertical, this);
+    splitter->setObjectName(QStringLiteral("Splitter1"));
+    splitter->setHandleWidth(2);
+    splitter->setChildrenCollapsible(false);
+    splitter->setStyleSheet(QStringLiteral("QSplitter::handle { background: navy; }"));
+
+    PageControl1 = new QTabWidget(splitter);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setTabPosition(QTabWidget::South);
+    TabSheet1 = new CommsTab(PageControl1);
+    TabSheet2 = new TransparentTab(PageControl1);
+    TabSheet3 = new ControlTab(PageControl1);
+    TabSheet5 = new ExtendedTab(PageControl1);
+    PageControl1->addTab(TabSheet1, TabCaptionMain);
+    PageControl1->addTab(TabSheet2, TabCaptionTransparent);
+    PageControl1->addTab(TabSheet3, TabCaptionControl);
+    PageControl1->addTab(TabSheet5, TabCaptionExtended);
+    PageControl1->setTabVisible(PageControl1->indexOf(TabSheet5), false);
+
+    Memo1 = new LogPane(splitter);
+    splitter->addWidget(PageControl1);
+    splitter->addWidget(Memo1);
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({PageControlHeight, 768 - PageControlHeight});
+
+    MaskEdit3 = new AccessField(Memo1);
+    connect(Memo1, &LogPane::accessFieldRequested, this, &MainWindow::Memo1AccessRequested);
+    return splitter;
+}
+
+void MainWindow::buildStatusBar()
+{
+    QStatusBar *bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    const QString texts[4] = {QStringLiteral("串口状态"), PortClosedText, QStringLiteral("操作结果"), QString()};
+    for (int i = 0; i < 4; ++i) {
+        auto *panel = new QLabel(texts[i], bar);
+        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i + 1));
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Sunken);
+        if (i < 3) {
+            panel->setFixedWidth(PanelWidths[i]);
+            bar->addWidget(panel);
+        } else {
+            // The result panel takes the rest of the bar, as the last panel of a status bar does.
+            panel->setMinimumWidth(PanelWidths[i]);
+            bar->addWidget(panel, 1);
+        }
+        StatusPanels[i] = panel;
+    }
+}
+
+void MainWindow::FormCreate()
+{
+    QString reason;
+    if (!session_.script.LoadScript(ScriptPath, &reason)) {
+        const QString text = QStringLiteral("无法读取脚本文件 %1：%2\n没有脚本，设备命令无法执行。").arg(ScriptPath, reason);
+        frontend_->addLog(text);
+        // The window stays usable; the box comes once the window is on screen behind it.
+        QTimer::singleShot(0, this, [this, text] { frontend_->showError(text); });
+    }
+    session_.state.AdvancedMode = false;
+    session_.state.WorkMode = 0;
+    session_.state.PendingWrites.clear();
+}
+
+void MainWindow::FormActivate()
+{
+    if (session_.state.Family7000)
+        setAvailable(TabSheet3->Button9, false);
+    startReceivePoll();
+}
+
+void MainWindow::startReceivePoll()
+{
+    if (!Timer1->isActive() && !session_.state.AppClosing)
+        Timer1->start();
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+    QMainWindow::changeEvent(event);
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    // A window that is shown but never activated (no window manager) still polls.
+    startReceivePoll();
+    QMainWindow::showEvent(event);
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    session_.state.AppClosing = true;
+    runner_->stopAccepting();
+    if (runner_->busy()) {
+        // The running action's wait ends at its next step; close once it has unwound.
+        closePending_ = true;
+        event->ignore();
+        return;
+    }
+    Timer1->stop();
+    Timer3->stop();
+    event->accept();
+}
+
+void MainWindow::Memo1AccessRequested() { MaskEdit3->showOver(Memo1); }
+
+void MainWindow::registerSending(QWidget *widget, bool available)
+{
+    sendingWidgets_.insert(widget, available);
+    refreshSendingControls();
+}
+
+void MainWindow::registerSending(QAction *action, bool available)
+{
+    sendingActions_.insert(action, available);
+    refreshSendingControls();
+}
+
+void MainWindow::setAvailable(QWidget *widget, bool available)
+{
+    sendingWidgets_[widget] = available;
+    refreshSendingControls();
+}
+
+void MainWindow::setAvailable(QAction *action, bool available)
+{
+    sendingActions_[action] = available;
+    refreshSendingControls();
+}
+
+void MainWindow::refreshSendingControls()
+{
+    const bool idle = !runner_->busy();
+    for (auto it = sendingWidgets_.cbegin(); it != sendingWidgets_.cend(); ++it)
+        it.key()->setEnabled(idle && it.value());
+    for (auto it = sendingActions_.cbegin(); it != sendingActions_.cend(); ++it)
+        it.key()->setEnabled(idle && it.value());
+    // Changing tabs selects the device channel, which sends.
+    PageControl1->tabBar()->setEnabled(idle);
+
+    if (idle && closePending_) {
+        closePending_ = false;
+        QTimer::singleShot(0, this, &QWidget::close);
+    }
+}

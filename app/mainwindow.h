@@ -1,0 +1,82 @@
+#pragma once
+
+#include "app/appsession.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <memory>
+
+class AccessField;
+class ActionRunner;
+class CommsTab;
+class ControlTab;
+class Dialogs;
+class ExtendedTab;
+class LogPane;
+class QAction;
+class QLabel;
+class QTabWidget;
+class QTimer;
+class TransparentTab;
+class WindowFrontend;
+
+// The main window: lays out the tabs, log pane, menu and status bar, and hands the person's
+// actions to the core. The work itself lives in the core libraries.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(Dialogs &dialogs, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    AppSession &session() { return session_; }
+    WindowFrontend &frontend() { return *frontend_; }
+    ActionRunner &runner() { return *runner_; }
+
+    QTabWidget *PageControl1 = nullptr;
+    CommsTab *TabSheet1 = nullptr;
+    TransparentTab *TabSheet2 = nullptr;
+    ControlTab *TabSheet3 = nullptr;
+    ExtendedTab *TabSheet5 = nullptr;
+    LogPane *Memo1 = nullptr;
+    AccessField *MaskEdit3 = nullptr;
+    QLabel *StatusPanels[4] = {};
+
+    QAction *N1 = nullptr;   // 恢复出厂默认设置
+    QAction *N6 = nullptr;   // 复位设备
+    QAction *N5 = nullptr;   // 调入参数文件
+    QAction *ba1 = nullptr;  // 保存参数文件
+    QAction *N4 = nullptr;   // 批量写参数
+    QAction *N3 = nullptr;   // 自动获取参数
+
+    QTimer *Timer1 = nullptr;  // the 100 ms receive poll
+    QTimer *Timer3 = nullptr;  // the one-shot start-up reload
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildMenu();
+    void buildStatusBar();
+    QWidget *buildCentre();
+    void FormCreate();
+    void FormActivate();
+    void startReceivePoll();
+    void Memo1AccessRequested();
+
+    // Sending controls are enabled when their own condition holds and no action runs.
+    void registerSending(QWidget *widget, bool available = true);
+    void registerSending(QAction *action, bool available = true);
+    void setAvailable(QWidget *widget, bool available);
+    void setAvailable(QAction *action, bool available);
+    void refreshSendingControls();
+
+    Dialogs &dialogs_;
+    AppSession session_;
+    std::unique_ptr<WindowFrontend> frontend_;
+    ActionRunner *runner_ = nullptr;
+    QHash<QWidget *, bool> sendingWidgets_;
+    QHash<QAction *, bool> sendingActions_;
+    bool closePending_ = false;
+};
