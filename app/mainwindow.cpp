@@ -2,6 +2,7 @@
 
 #include "app/actionrunner.h"
 #include "app/apptexts.h"
+#include "app/choicecombo.h"
 #include "app/commstab.h"
 #include "app/controltab.h"
 #include "app/dialogs.h"
@@ -39,6 +40,7 @@ MainWindow::MainWindow(Dialogs &dialogs, QWidget *parent) : QMainWindow(parent),
         FrontendWidgets{this, StatusPanels[3], Memo1, TabSheet2->Memo2, TabSheet3->Memo4}, dialogs_);
     runner_ = new ActionRunner(*frontend_, this);
     connect(runner_, &ActionRunner::busyChanged, this, &MainWindow::refreshSendingControls);
+    registerSendingControls();
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -190,15 +192,19 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 void MainWindow::Memo1AccessRequested() { MaskEdit3->showOver(Memo1); }
 
-void MainWindow::registerSending(QWidget *widget, bool available)
+void MainWindow::registerSendingControls()
 {
-    sendingWidgets_.insert(widget, available);
-    refreshSendingControls();
-}
-
-void MainWindow::registerSending(QAction *action, bool available)
-{
-    sendingActions_.insert(action, available);
+    // Everything that sends, or changes what a running exchange works on. Each starts
+    // unavailable and becomes available once its work is wired.
+    QList<QWidget *> widgets;
+    widgets << TabSheet1->Button3 << TabSheet1->ComboBox1 << TabSheet1->ComboBox6 << TabSheet1->btRead
+            << TabSheet1->btWrite << TabSheet1->Button15 << TabSheet2->Button8 << TabSheet3->Button9
+            << TabSheet3->Button10 << TabSheet3->Button6 << TabSheet3->Button19 << TabSheet3->Button20
+            << TabSheet3->Button14 << TabSheet5->Button16 << TabSheet5->Button17;
+    for (QWidget *widget : widgets)
+        sendingWidgets_.insert(widget, false);
+    for (QAction *action : {N1, N6, N5, ba1, N4, N3})
+        sendingActions_.insert(action, false);
     refreshSendingControls();
 }
 

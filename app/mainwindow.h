@@ -65,9 +65,8 @@ private:
     void startReceivePoll();
     void Memo1AccessRequested();
 
+    void registerSendingControls();
     // Sending controls are enabled when their own condition holds and no action runs.
-    void registerSending(QWidget *widget, bool available = true);
-    void registerSending(QAction *action, bool available = true);
     void setAvailable(QWidget *widget, bool available);
     void setAvailable(QAction *action, bool available);
     void refreshSendingControls();

@@ -1,0 +1,203 @@
+#include "app/actionrunner.h"
+#include "app/choicecombo.h"
+#include "app/commstab.h"
+#include "app/controltab.h"
+#include "app/logpane.h"
+#include "app/mainwindow.h"
+#include "app/transparenttab.h"
+#include "app/windowfrontend.h"
+#include "app/recordingdialogs.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+const char *TestScript = "function PrevCmd(){ return \"\"; }\n"
+                         "function GetCmd(name){ return \"E000\"; }\n";
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(dir_.isValid());
+        QDir::setCurrent(dir_.path());
+        QFile::remove(dir_.filePath("script.js"));
+        writeFile(dir_.filePath("script.js"), TestScript);
+    }
+
+    void tabsAndStatusBarStartAsDesigned()
+    {
+        RecordingDialogs dialogs;
+        MainWindow window(dialogs);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QCOMPARE(window.size(), QSize(756, 768));
+        QTabWidget *tabs = window.PageControl1;
+        QCOMPARE(tabs->tabPosition(), QTabWidget::South);
+        const QStringList captions{"   通信参数设置   ", "  透明传输测试  ", "控制模式测试", "   接口参数设置   "};
+        QCOMPARE(tabs->count(), captions.size());
+        for (int i = 0; i < captions.size(); ++i)
+            QCOMPARE(tabs->tabText(i), captions.at(i));
+        QVERIFY(tabs->isTabVisible(0));
+        QVERIFY(!tabs->isTabVisible(3));  // until a definition file names an extended file
+
+        const QStringList texts{"串口状态", "串口未打开", "操作结果", ""};
+        const int widths[] = {80, 300, 100};
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(window.StatusPanels[i]->text(), texts.at(i));
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(window.StatusPanels[i]->width(), widths[i]);
+        QVERIFY(window.StatusPanels[3]->width() >= 100);
+        QVERIFY(window.windowTitle().isEmpty());
+        QVERIFY(!window.TabSheet1->GroupBox16->isVisible());
+
+        // The result convention: the panel, then the panel's text as a log line.
+        window.frontend().report(QStringLiteral("[测试结果]"));
+        QCOMPARE(window.StatusPanels[3]->text(), QStringLiteral("[测试结果]"));
+        QCOMPARE(window.Memo1->toPlainText(), QStringLiteral("[测试结果]"));
+        QVERIFY(dialogs.errors.isEmpty());
+    }
+
+    void ctrlAShowsTheAccessFieldOtherKeysType()
+    {
+        RecordingDialogs dialogs;
+        MainWindow window(dialogs);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(!window.MaskEdit3->isVisible());
+
+        window.Memo1->setFocus();
+        QTest::keyClicks(window.Memo1, "ab");
+        QCOMPARE(window.Memo1->toPlainText(), QStringLiteral("ab"));
+
+        QTest::keyClick(window.Memo1, Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(window.MaskEdit3->isVisible());
+        QTRY_VERIFY(window.MaskEdit3->hasFocus());
+        QCOMPARE(window.MaskEdit3->echoMode(), QLineEdit::Password);
+        QCOMPARE(window.Memo1->toPlainText(), QStringLiteral("ab"));  // nothing selected or typed
+        QVERIFY(!window.Memo1->textCursor().hasSelection());
+    }
+
+    void missingScriptIsReportedAndTheWindowStaysUsable()
+    {
+        QFile::remove(dir_.filePath("script.js"));
+        RecordingDialogs dialogs;
+        MainWindow window(dialogs);
+        window.show();
+        QTRY_COMPARE(dialogs.errors.size(), 1);
+        QVERIFY(dialogs.errors.first().contains("script.js"));
+        QVERIFY(window.Memo1->toPlainText().contains("script.js"));
+        QVERIFY(window.PageControl1->tabBar()->isEnabled());
+        QVERIFY(!window.runner().busy());
+    }
+
+    void actionsRunOneAtATime()
+    {
+        RecordingDialogs dialogs;
+        MainWindow window(dialogs);
+        window.show();
+
+        bool inner = false;
+        ActionRunner::Outcome nested{};
+        const auto outcome = window.runner().run([&] {
+            QVERIFY(!window.TabSheet1->btRead->isEnabled());
+            QVERIFY(!window.TabSheet3->Button14->isEnabled());
+            QVERIFY(!window.PageControl1->tabBar()->isEnabled());
+            nested = window.runner().run([&] { inner = true; });
+        });
+        QCOMPARE(outcome, ActionRunner::Outcome::Done);
+        QCOMPARE(nested, ActionRunner::Outcome::Refused);
+        QVERIFY(!inner);
+        QVERIFY(window.PageControl1->tabBar()->isEnabled());
+    }
+
+    void aScriptErrorEndsTheActionInOneMessage()
+    {
+        RecordingDialogs dialogs;
+        MainWindow window(dialogs);
+        const auto outcome = window.runner().run([] { throw ScriptError(QStringLiteral("ReferenceError: x")); });
+        QCOMPARE(outcome, ActionRunner::Outcome::ScriptFailed);
+        QCOMPARE(dialogs.errors, QStringList{"ReferenceError: x"});
+        QVERIFY(!window.runner().busy());
+    }
+
+    void closingDuringAnActionWaitsForItToUnwind()
+    {
+        RecordingDialogs dialogs;
+        MainWindow window(dialogs);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        bool stillShownAfterClose = false;
+        window.runner().run([&] {
+            window.close();
+            stillShownAfterClose = window.isVisible();
+            QVERIFY(window.session().state.AppClosing);
+        });
+        QVERIFY(stillShownAfterClose);
+        QTRY_VERIFY(!window.isVisible());
+        QCOMPARE(window.runner().run([] {}), ActionRunner::Outcome::Refused);
+    }
+
+    void choiceListsDiscardTypedCharacters()
+    {
+        RecordingDialogs dialogs;
+        MainWindow window(dialogs);
+        ChoiceCombo *baud = window.TabSheet1->ComboBox1;
+        QTest::keyClicks(baud, "12");
+        QCOMPARE(baud->currentText(), QStringLiteral("57600"));
+        baud->setChoiceText(QStringLiteral("76800"));  // a definition file may name any rate
+        QCOMPARE(baud->currentText(), QStringLiteral("76800"));
+        QCOMPARE(window.TabSheet1->ComboBox6->currentText(), QStringLiteral("8N1"));
+        QCOMPARE(window.TabSheet3->ComboBox3->currentText(), QString());
+        QCOMPARE(window.TabSheet3->chosenState(), -1);
+        window.TabSheet3->ComboBox3->setCurrentIndex(2);
+        QCOMPARE(window.TabSheet3->chosenState(), 5);
+    }
+
+    void hexModeRefusesOtherCharacters()
+    {
+        RecordingDialogs dialogs;
+        MainWindow window(dialogs);
+        TransparentTab *tab = window.TabSheet2;
+        QCOMPARE(tab->GroupBox1->title(), QStringLiteral("文字输入窗口"));
+        QTest::keyClicks(tab->Memo3, "xA");
+        QCOMPARE(tab->Memo3->toPlainText(), QStringLiteral("xA"));
+
+        tab->CheckBox2->click();
+        QCOMPARE(tab->GroupBox1->title(), QStringLiteral("文字输入窗口[HEX模式]"));
+        tab->Memo3->clear();
+        QTest::keyClicks(tab->Memo3, "0g1 fZ");
+        QCOMPARE(tab->Memo3->toPlainText(), QStringLiteral("01f"));
+        QTest::keyClick(tab->Memo3, Qt::Key_Backspace);
+        QCOMPARE(tab->Memo3->toPlainText(), QStringLiteral("01"));
+
+        tab->CheckBox2->click();
+        QCOMPARE(tab->GroupBox1->title(), QStringLiteral("文字输入窗口(文本模式)"));
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "test_mainwindow.moc"

@@ -1,0 +1,2 @@
+dtu_test(test_mainwindow app/test_mainwindow.cpp app/recordingdialogs.h)
+target_link_libraries(test_mainwindow PRIVATE dtu_app)
