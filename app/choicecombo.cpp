@@ -16,6 +16,5 @@ void ChoiceCombo::setChoiceText(const QString &text)
     const int index = findText(text, Qt::MatchExactly);
     if (index >= 0)
         setCurrentIndex(index);
-    else
-        setEditText(text);
+    setEditText(text);
 }
