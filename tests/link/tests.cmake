@@ -1,0 +1,4 @@
+dtu_test(test_serialsettings link/test_serialsettings.cpp)
+target_link_libraries(test_serialsettings PRIVATE dtu_link)
+dtu_test(test_receivepoll link/test_receivepoll.cpp)
+target_link_libraries(test_receivepoll PRIVATE dtu_link)
