@@ -70,9 +70,15 @@ void Connection::onPortLost()
     ex_.ui.addLog(PortLostLogText);
 }
 
-void Connection::connectTcp(const TcpSettings &settings) { tcp_.connectToDevice(settings); }
+void Connection::connectTcp(const TcpSettings &settings)
+{
+    tcp_.connectToDevice(settings);
+}
 
-void Connection::disconnectTcp() { tcp_.disconnectFromDevice(); }
+void Connection::disconnectTcp()
+{
+    tcp_.disconnectFromDevice();
+}
 
 void Connection::onTcpConnected()
 {

@@ -29,7 +29,8 @@ struct PortState {
 
 // Opening and closing the two links, and what follows on the device and in the program-wide
 // state. The window and dtuctl share it.
-class Connection : public QObject {
+class Connection : public QObject
+{
     Q_OBJECT
 public:
     // ex.link is expected to be the Links over serial and tcp.

@@ -16,7 +16,8 @@ QString CounterText(qint32 rx, qint32 tx);
 // What the device sends outside a command exchange. The owner calls tick() every
 // ReceivePollIntervalMs; it traces the bytes and, in working mode 0, shows them in the
 // transparent test.
-class ReceivePoll {
+class ReceivePoll
+{
 public:
     ReceivePoll(AppState &state, DeviceLink &link, TLineGet &lines, Frontend &ui)
         : state_(state), link_(link), lines_(lines), ui_(ui)

@@ -36,7 +36,10 @@ void SerialPortLink::close()
         port_.close();
 }
 
-bool SerialPortLink::isOpen() const { return port_.isOpen(); }
+bool SerialPortLink::isOpen() const
+{
+    return port_.isOpen();
+}
 
 void SerialPortLink::write(const QByteArray &bytes)
 {

@@ -8,7 +8,8 @@
 
 // The serial cable to the device. No flow control; RTS and DTR are left alone. All reading
 // is by polling (takeAvailable), nothing reacts to incoming bytes.
-class SerialPortLink : public QObject, public DeviceLink {
+class SerialPortLink : public QObject, public DeviceLink
+{
     Q_OBJECT
 public:
     explicit SerialPortLink(QObject *parent = nullptr);

@@ -6,9 +6,9 @@
 
 // The choices offered by the window's baud and format lists, in their order.
 inline const QStringList BaudRateEntries = {
-    QStringLiteral("300"),   QStringLiteral("600"),   QStringLiteral("1200"),   QStringLiteral("2400"),
-    QStringLiteral("4800"),  QStringLiteral("9600"),  QStringLiteral("14400"),  QStringLiteral("19200"),
-    QStringLiteral("28800"), QStringLiteral("38400"), QStringLiteral("57600"),  QStringLiteral("115200"),
+    QStringLiteral("300"),    QStringLiteral("600"),    QStringLiteral("1200"),   QStringLiteral("2400"),
+    QStringLiteral("4800"),   QStringLiteral("9600"),   QStringLiteral("14400"),  QStringLiteral("19200"),
+    QStringLiteral("28800"),  QStringLiteral("38400"),  QStringLiteral("57600"),  QStringLiteral("115200"),
     QStringLiteral("230400"), QStringLiteral("460800"), QStringLiteral("921600"),
 };
 inline const QStringList FormatEntries = {

@@ -38,7 +38,10 @@ void TcpMaintenanceLink::disconnectFromDevice()
     }
 }
 
-bool TcpMaintenanceLink::isConnected() const { return socket_.state() == QAbstractSocket::ConnectedState; }
+bool TcpMaintenanceLink::isConnected() const
+{
+    return socket_.state() == QAbstractSocket::ConnectedState;
+}
 
 void TcpMaintenanceLink::write(const QByteArray &bytes)
 {

@@ -21,7 +21,8 @@ struct TcpSettings {
 // The device's TCP maintenance port. The password goes out unchanged (no frame, no
 // terminator) as the first bytes of every connection. Socket errors never reach the person
 // as errors; the label text tells what happened.
-class TcpMaintenanceLink : public QObject, public DeviceLink {
+class TcpMaintenanceLink : public QObject, public DeviceLink
+{
     Q_OBJECT
 public:
     explicit TcpMaintenanceLink(QObject *parent = nullptr);
@@ -53,5 +54,5 @@ private:
 
     QTcpSocket socket_;
     QString password_;
-    bool attemptPending_ = false;  // connectToDevice was called and neither connected nor failed yet
+    bool attemptPending_ = false; // connectToDevice was called and neither connected nor failed yet
 };

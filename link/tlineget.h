@@ -12,7 +12,8 @@ QString SystemTimeText();
 
 // Received bytes on their way to the transparent test's dialogue display. Every show adds
 // one line and counts the bytes in RxCount.
-class TLineGet {
+class TLineGet
+{
 public:
     TLineGet(AppState &state, Frontend &ui) : state_(state), ui_(ui) {}
 

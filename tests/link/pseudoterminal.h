@@ -10,7 +10,8 @@
 
 // A pseudo-terminal standing in for a device on a serial cable: the link opens the slave
 // path, the test plays the device on the master side.
-class PseudoTerminal {
+class PseudoTerminal
+{
 public:
     PseudoTerminal()
     {
@@ -18,7 +19,7 @@ public:
         int slave = -1;
         if (openpty(&master_, &slave, name, nullptr, nullptr) != 0)
             return;
-        ::close(slave);  // the link opens its own
+        ::close(slave); // the link opens its own
         slavePath_ = QString::fromLocal8Bit(name);
         fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
     }

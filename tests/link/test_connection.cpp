@@ -33,12 +33,14 @@ struct ConnectionRig {
     }
     void setGetParam(const QString &word)
     {
-        script.evaluate(QStringLiteral("function GetCmd(name){ return name == 'CMD_GETPARAM' ? '%1' : 'E001'; }")
-                            .arg(word));
+        script.evaluate(
+            QStringLiteral("function GetCmd(name){ return name == 'CMD_GETPARAM' ? '%1' : 'E001'; }")
+                .arg(word));
     }
 };
 
-class TestConnection : public QObject {
+class TestConnection : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void openPortTogglesThePort()
@@ -57,7 +59,7 @@ private Q_SLOTS:
         QCOMPARE(rig.stored.at(0).deviceName, pty.slavePath());
         QCOMPARE(rig.state.AccessLevel, 1);
         QCOMPARE(rig.state.ActiveChannel, rig.state.MainChannel);
-        QCOMPARE(pty.receive(), QByteArray());  // the extended tab is hidden: no channel frame
+        QCOMPARE(pty.receive(), QByteArray()); // the extended tab is hidden: no channel frame
 
         const PortState closed = rig.connection.OpenPort(settings);
         QCOMPARE(closed, (PortState{false, "串口未打开"}));
@@ -101,7 +103,7 @@ private Q_SLOTS:
         QCOMPARE(state, (PortState{false, "/dev/dtuconf-no-such-device打开失败"}));
         QCOMPARE(state.buttonCaption(), QString("打开串口"));
         QCOMPARE(rig.state.AccessLevel, 1);
-        QCOMPARE(rig.state.ActiveChannel, rig.state.MainChannel);  // recorded, nothing to send on
+        QCOMPARE(rig.state.ActiveChannel, rig.state.MainChannel); // recorded, nothing to send on
         QVERIFY(rig.stored.isEmpty());
     }
 
@@ -157,7 +159,7 @@ private Q_SLOTS:
         QVERIFY(rig.connection.OpenPort({pty.slavePath(), "57600", "8N1"}).open);
         QCOMPARE(pty.receive(), QByteArray::fromHex("AA550005E050010136"));
         QCOMPARE(rig.state.ActiveChannel, 1);
-        QCOMPARE(rig.serial.takeAvailable(), QByteArray());  // the acknowledgement was the collector's
+        QCOMPARE(rig.serial.takeAvailable(), QByteArray()); // the acknowledgement was the collector's
     }
 
     void lostPortShowsClosedAndLogs()
@@ -190,7 +192,7 @@ private Q_SLOTS:
 
         rig.connection.connectTcp({"127.0.0.1", server.serverPort(), "908172"});
         QTRY_COMPARE(rig.state.AccessLevel, 1);
-        QTRY_COMPARE(rig.state.ActiveChannel, 1);  // recorded only: nothing is sent over TCP
+        QTRY_COMPARE(rig.state.ActiveChannel, 1); // recorded only: nothing is sent over TCP
         QVERIFY(rig.links.tcpConnected() && !rig.links.serialOpen());
         QCOMPARE(label.count(), 2);
         QCOMPARE(label.at(1).at(0).toString(), QString("TCP维护端口连接成功"));

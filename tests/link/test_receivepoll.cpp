@@ -4,7 +4,10 @@
 
 #include <QTest>
 
-static QByteArray hex(const char *text) { return QByteArray::fromHex(text); }
+static QByteArray hex(const char *text)
+{
+    return QByteArray::fromHex(text);
+}
 
 struct PollRig {
     AppState state;
@@ -21,7 +24,8 @@ struct PollRig {
     }
 };
 
-class TestReceivePoll : public QObject {
+class TestReceivePoll : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void serialWinsOverTcp_data()
@@ -53,7 +57,8 @@ private Q_SLOTS:
         links.write("out");
         QCOMPARE(serial.written.size(), carrier == "serial" ? 1 : 0);
         QCOMPARE(tcp.written.size(), carrier == "tcp" ? 1 : 0);
-        const QByteArray expected = carrier == "none" ? QByteArray() : QByteArray("from " + carrier.toLatin1());
+        const QByteArray expected =
+            carrier == "none" ? QByteArray() : QByteArray("from " + carrier.toLatin1());
         QCOMPARE(links.read(), expected);
     }
 
@@ -63,8 +68,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("hexView");
         QTest::addColumn<QString>("line");
-        QTest::newRow("plain") << false << QString("12:34:56 收到数据：A\x01" "B");
-        QTest::newRow("hex view") << true << QString("12:34:56 收到数据：{41 00 42 }A\x01" "B");
+        QTest::newRow("plain") << false
+                               << QString("12:34:56 收到数据：A\x01"
+                                          "B");
+        QTest::newRow("hex view") << true
+                                  << QString("12:34:56 收到数据：{41 00 42 }A\x01"
+                                             "B");
     }
     void shownLine()
     {
@@ -85,7 +94,7 @@ private Q_SLOTS:
     void gbkTextIsDecoded()
     {
         PollRig rig;
-        rig.link.deliverNow(hex("C4E3BAC3"));  // 你好 in GBK
+        rig.link.deliverNow(hex("C4E3BAC3")); // 你好 in GBK
         rig.poll.tick();
         QCOMPARE(rig.ui.transparent, QStringList{"12:34:56 收到数据：你好"});
         QCOMPARE(rig.state.RxCount, 4);
@@ -131,7 +140,7 @@ private Q_SLOTS:
         QCOMPARE(rig.ui.log.size(), traced ? 1 : 0);
         QCOMPARE(rig.ui.transparent.size(), shown ? 1 : 0);
         QCOMPARE(rig.state.RxCount, shown ? 3 : 0);
-        QCOMPARE(rig.link.read(), QByteArray());  // taken either way
+        QCOMPARE(rig.link.read(), QByteArray()); // taken either way
     }
 
     void silentWhileAReplyIsCollected()
@@ -142,7 +151,7 @@ private Q_SLOTS:
         QCOMPARE(rig.poll.tick(), std::nullopt);
         QVERIFY(rig.ui.log.isEmpty() && rig.ui.transparent.isEmpty());
 
-        rig.state.ReplyWaitActive = false;  // the bytes were left for the collector
+        rig.state.ReplyWaitActive = false; // the bytes were left for the collector
         QVERIFY(rig.poll.tick().has_value());
         QCOMPARE(rig.ui.transparent.size(), 1);
     }

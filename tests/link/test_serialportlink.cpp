@@ -5,7 +5,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
-class TestSerialPortLink : public QObject {
+class TestSerialPortLink : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void bytesTravelBothWays_data()
@@ -51,7 +52,8 @@ private Q_SLOTS:
         QVERIFY(pty.isValid());
         SerialPortLink link;
         QVERIFY(link.open({pty.slavePath(), "9600", "7E2"}));
-        QCOMPARE(link.format(), (SerialFormat{QSerialPort::Data7, QSerialPort::EvenParity, QSerialPort::TwoStop}));
+        QCOMPARE(link.format(),
+                 (SerialFormat{QSerialPort::Data7, QSerialPort::EvenParity, QSerialPort::TwoStop}));
         termios tio{};
         QVERIFY(pty.slaveSettings(&tio));
         QVERIFY(tio.c_cflag & CSTOPB);
@@ -60,7 +62,8 @@ private Q_SLOTS:
 
         link.close();
         QVERIFY(link.open({pty.slavePath(), "9600", "8X1"}));
-        QCOMPARE(link.format(), (SerialFormat{QSerialPort::Data8, QSerialPort::EvenParity, QSerialPort::OneStop}));
+        QCOMPARE(link.format(),
+                 (SerialFormat{QSerialPort::Data8, QSerialPort::EvenParity, QSerialPort::OneStop}));
         QVERIFY(pty.slaveSettings(&tio));
         QVERIFY(!(tio.c_cflag & CSTOPB));
     }

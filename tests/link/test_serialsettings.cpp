@@ -4,7 +4,8 @@
 
 Q_DECLARE_METATYPE(RateKind)
 
-class TestSerialSettings : public QObject {
+class TestSerialSettings : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void chooseRate_data()
@@ -75,7 +76,8 @@ private Q_SLOTS:
         const SerialFormat odd{QSerialPort::Data5, QSerialPort::SpaceParity, QSerialPort::OneAndHalfStop};
         for (const QString &code : FormatEntries) {
             const SerialFormat format = ApplyFormatCode(code, odd);
-            QVERIFY(format.dataBits != odd.dataBits && format.parity != odd.parity && format.stopBits != odd.stopBits);
+            QVERIFY(format.dataBits != odd.dataBits && format.parity != odd.parity &&
+                    format.stopBits != odd.stopBits);
         }
     }
 

@@ -13,7 +13,8 @@ static QStringList labels(const QSignalSpy &spy)
     return texts;
 }
 
-class TestTcpLink : public QObject {
+class TestTcpLink : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void defaults()
