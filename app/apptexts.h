@@ -12,10 +12,6 @@ inline const QString TabCaptionTransparent = QStringLiteral("  透明传输测�
 inline const QString TabCaptionControl = QStringLiteral("控制模式测试");
 inline const QString TabCaptionExtended = QStringLiteral("   接口参数设置   ");
 
-inline const QString PortClosedText = QStringLiteral("串口未打开");
-inline const QString OpenPortCaption = QStringLiteral("打开串口");
-inline const QString ClosePortCaption = QStringLiteral("关闭串口");
-
 inline const QColor PortIdleColour(172, 196, 213);
 inline const QColor PortOpenColour(180, 220, 240);
 

@@ -3,6 +3,8 @@
 #include "app/apptexts.h"
 #include "app/banner.h"
 #include "app/choicecombo.h"
+#include "link/connection.h"
+#include "link/serialsettings.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -10,36 +12,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSerialPortInfo>
 #include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
-const QStringList BaudRates{"300", "600", "1200", "2400", "4800", "9600", "14400", "19200",
-                            "28800", "38400", "57600", "115200", "230400", "460800", "921600"};
-const QStringList Formats{"8N1", "8E1", "8O1", "7N1", "7E1", "7O1", "8N2", "8E2", "8O2", "7N2", "7E2", "7O2"};
-
-QString defaultDevice()
-{
-#ifdef Q_OS_WIN
-    return QStringLiteral("COM1");
-#else
-    return QStringLiteral("/dev/ttyUSB0");
-#endif
-}
-
 QComboBox *makeDeviceField(QWidget *parent)
 {
     auto *field = new QComboBox(parent);
     field->setObjectName(QStringLiteral("Edit1"));
     field->setEditable(true);
     field->setInsertPolicy(QComboBox::NoInsert);
-    QStringList names;
-    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
-        names << info.systemLocation();
-    names.sort();
-    field->addItems(names);
-    field->setEditText(defaultDevice());
+    field->addItems(AvailablePortNames());
+    field->setEditText(DefaultDeviceName());
     field->setMinimumWidth(130);
     return field;
 }
@@ -86,11 +70,11 @@ CommsTab::CommsTab(QWidget *parent) : QWidget(parent)
     Edit1 = makeDeviceField(GroupBox2);
     Button3 = new QPushButton(OpenPortCaption, GroupBox2);
     Button3->setObjectName(QStringLiteral("Button3"));
-    ComboBox1 = new ChoiceCombo(QStringLiteral("ComboBox1"), BaudRates, GroupBox2);
-    ComboBox1->setChoiceText(QStringLiteral("57600"));
+    ComboBox1 = new ChoiceCombo(QStringLiteral("ComboBox1"), BaudRateEntries, GroupBox2);
+    ComboBox1->setChoiceText(DefaultBaudText);
     ComboBox1->setMinimumWidth(84);
-    ComboBox6 = new ChoiceCombo(QStringLiteral("ComboBox6"), Formats, GroupBox2);
-    ComboBox6->setChoiceText(QStringLiteral("8N1"));
+    ComboBox6 = new ChoiceCombo(QStringLiteral("ComboBox6"), FormatEntries, GroupBox2);
+    ComboBox6->setChoiceText(DefaultFormatText);
     ComboBox6->setMinimumWidth(64);
     serial->addWidget(Edit1);
     serial->addWidget(Button3);

@@ -2,6 +2,8 @@
 
 #include "app/actionrunner.h"
 #include "app/apptexts.h"
+#include "app/portwiring.h"
+#include "link/connection.h"
 #include "app/choicecombo.h"
 #include "app/commstab.h"
 #include "app/controltab.h"
@@ -38,6 +40,7 @@ MainWindow::MainWindow(Dialogs &dialogs, QWidget *parent) : QMainWindow(parent),
 
     frontend_ = std::make_unique<WindowFrontend>(
         FrontendWidgets{this, StatusPanels[3], Memo1, TabSheet2->Memo2, TabSheet3->Memo4}, dialogs_);
+    session_ = std::make_unique<AppSession>(*frontend_);
     runner_ = new ActionRunner(*frontend_, this);
     connect(runner_, &ActionRunner::busyChanged, this, &MainWindow::refreshSendingControls);
     registerSendingControls();
@@ -55,6 +58,7 @@ MainWindow::MainWindow(Dialogs &dialogs, QWidget *parent) : QMainWindow(parent),
         move(screen->availableGeometry().center() - rect().center());
 
     FormCreate();
+    wire();
     Timer3->start();
 }
 
@@ -137,27 +141,34 @@ void MainWindow::buildStatusBar()
 void MainWindow::FormCreate()
 {
     QString reason;
-    if (!session_.script.LoadScript(ScriptPath, &reason)) {
+    if (!session_->script.LoadScript(ScriptPath, &reason)) {
         const QString text = QStringLiteral("无法读取脚本文件 %1：%2\n没有脚本，设备命令无法执行。").arg(ScriptPath, reason);
         frontend_->addLog(text);
         // The window stays usable; the box comes once the window is on screen behind it.
         QTimer::singleShot(0, this, [this, text] { frontend_->showError(text); });
     }
-    session_.state.AdvancedMode = false;
-    session_.state.WorkMode = 0;
-    session_.state.PendingWrites.clear();
+    session_->state.AdvancedMode = false;
+    session_->state.WorkMode = 0;
+    session_->state.PendingWrites.clear();
+}
+
+void MainWindow::wire()
+{
+    new PortWiring(*TabSheet1, *TabSheet2, *StatusPanels[1], *Timer1, *session_, *runner_, this);
+    for (QWidget *widget : QList<QWidget *>{TabSheet1->Button3, TabSheet1->ComboBox1, TabSheet1->ComboBox6, TabSheet1->Button15})
+        setAvailable(widget, true);
 }
 
 void MainWindow::FormActivate()
 {
-    if (session_.state.Family7000)
+    if (session_->state.Family7000)
         setAvailable(TabSheet3->Button9, false);
     startReceivePoll();
 }
 
 void MainWindow::startReceivePoll()
 {
-    if (!Timer1->isActive() && !session_.state.AppClosing)
+    if (!Timer1->isActive() && !session_->state.AppClosing)
         Timer1->start();
 }
 
@@ -177,7 +188,7 @@ void MainWindow::showEvent(QShowEvent *event)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    session_.state.AppClosing = true;
+    session_->state.AppClosing = true;
     runner_->stopAccepting();
     if (runner_->busy()) {
         // The running action's wait ends at its next step; close once it has unwound.

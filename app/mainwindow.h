@@ -28,7 +28,7 @@ public:
     explicit MainWindow(Dialogs &dialogs, QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    AppSession &session() { return session_; }
+    AppSession &session() { return *session_; }
     WindowFrontend &frontend() { return *frontend_; }
     ActionRunner &runner() { return *runner_; }
 
@@ -61,6 +61,7 @@ private:
     void buildStatusBar();
     QWidget *buildCentre();
     void FormCreate();
+    void wire();
     void FormActivate();
     void startReceivePoll();
     void Memo1AccessRequested();
@@ -72,7 +73,7 @@ private:
     void refreshSendingControls();
 
     Dialogs &dialogs_;
-    AppSession session_;
+    std::unique_ptr<AppSession> session_;
     std::unique_ptr<WindowFrontend> frontend_;
     ActionRunner *runner_ = nullptr;
     QHash<QWidget *, bool> sendingWidgets_;

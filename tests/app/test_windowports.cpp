@@ -1,0 +1,124 @@
+#include "app/appsession.h"
+#include "app/choicecombo.h"
+#include "app/commstab.h"
+#include "app/logpane.h"
+#include "app/mainwindow.h"
+#include "app/recordingdialogs.h"
+#include "app/transparenttab.h"
+#include "link/pseudoterminal.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+void writeScript(const QString &dir, const QByteArray &text)
+{
+    QFile file(dir + "/script.js");
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+}
+
+QColor groupColour(const CommsTab &tab) { return tab.GroupBox2->palette().color(QPalette::Window); }
+} // namespace
+
+// The serial controls of the first tab driven the way a person would, against a
+// pseudo-terminal playing the device.
+class TestWindowPorts : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(dir_.isValid());
+        QDir::setCurrent(dir_.path());
+        writeScript(dir_.path(), "function PrevCmd(){ return \"\"; }\nfunction GetCmd(n){ return \"E000\"; }\n");
+    }
+
+    void aDeviceThatCannotOpenIsNamedInThePanel()
+    {
+        RecordingDialogs dialogs;
+        MainWindow window(dialogs);
+        CommsTab &tab = *window.TabSheet1;
+        tab.Edit1->setEditText(QStringLiteral("/dev/nonexistent-tty"));
+        tab.Button3->click();
+        QCOMPARE(window.StatusPanels[1]->text(), QStringLiteral("/dev/nonexistent-tty打开失败"));
+        QCOMPARE(tab.Button3->text(), QStringLiteral("打开串口"));
+        QCOMPARE(groupColour(tab), QColor(172, 196, 213));
+        QCOMPARE(window.session().state.AccessLevel, 1);
+    }
+
+    void openReceiveAndLoseThePort()
+    {
+        PseudoTerminal device;
+        QVERIFY(device.isValid());
+        RecordingDialogs dialogs;
+        MainWindow window(dialogs);
+        window.show();
+        CommsTab &tab = *window.TabSheet1;
+        tab.Edit1->setEditText(device.slavePath());
+        tab.Button3->click();
+
+        QCOMPARE(window.StatusPanels[1]->text(), device.slavePath() + "打开成功,BaudRate=57600,参数=8N1");
+        QCOMPARE(tab.Button3->text(), QStringLiteral("关闭串口"));
+        QCOMPARE(groupColour(tab), QColor(180, 220, 240));
+        QCOMPARE(tab.Panel16->palette().color(QPalette::Window), QColor(180, 220, 240));
+
+        // Unsolicited bytes reach the transparent test through the 100 ms poll; the frame
+        // trace shows them too, since opening set the access level to 1.
+        window.TabSheet2->CheckBox2->click();
+        device.send(QByteArray("A\0B", 3));
+        QTRY_VERIFY(window.TabSheet2->Memo2->toPlainText().contains(QStringLiteral("收到数据：{41 00 42 }A")));
+        QTRY_COMPARE(window.TabSheet2->counterText(), QStringLiteral("收：3字节，发:0字节"));
+        QVERIFY(window.Memo1->toPlainText().contains(QStringLiteral("上行：41 00 42")));
+
+        // The adapter is pulled: the window shows the closed port and says so in the log.
+        device.closeMaster();
+        QTRY_COMPARE(window.StatusPanels[1]->text(), QStringLiteral("串口未打开"));
+        QCOMPARE(tab.Button3->text(), QStringLiteral("打开串口"));
+        QCOMPARE(groupColour(tab), QColor(172, 196, 213));
+        QVERIFY(window.Memo1->toPlainText().contains(QStringLiteral("串口已断开")));
+    }
+
+    void choosingAnotherRateClosesAnOpenPort()
+    {
+        PseudoTerminal device;
+        QVERIFY(device.isValid());
+        RecordingDialogs dialogs;
+        MainWindow window(dialogs);
+        window.show();
+        CommsTab &tab = *window.TabSheet1;
+        tab.Edit1->setEditText(device.slavePath());
+        tab.Button3->click();
+        QVERIFY(window.session().serial.isOpen());
+
+        QTest::keyClick(tab.ComboBox1, Qt::Key_Down);
+        QCOMPARE(tab.ComboBox1->currentText(), QStringLiteral("115200"));
+        QVERIFY(!window.session().serial.isOpen());
+        QTest::keyClick(tab.ComboBox1, Qt::Key_Up);
+        QVERIFY(window.session().serial.isOpen());
+        QCOMPARE(window.StatusPanels[1]->text(), device.slavePath() + "打开成功,BaudRate=57600,参数=8N1");
+    }
+
+    void aScriptErrorLeavesThePortAlone()
+    {
+        writeScript(dir_.path(), "function PrevCmd(){ return \"\"; }\n");
+        RecordingDialogs dialogs;
+        MainWindow window(dialogs);
+        window.TabSheet1->Button3->click();
+        QCOMPARE(dialogs.errors.size(), 1);
+        QVERIFY(dialogs.errors.first().contains("GetCmd"));
+        QCOMPARE(window.StatusPanels[1]->text(), QStringLiteral("串口未打开"));
+        QVERIFY(window.TabSheet1->Button3->isEnabled());
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+QTEST_MAIN(TestWindowPorts)
+#include "test_windowports.moc"
