@@ -2,6 +2,7 @@
 
 #include "app/actionrunner.h"
 #include "app/apptexts.h"
+#include "app/devicewiring.h"
 #include "app/portwiring.h"
 #include "link/connection.h"
 #include "app/choicecombo.h"
@@ -155,8 +156,11 @@ void MainWindow::FormCreate()
 void MainWindow::wire()
 {
     new PortWiring(*TabSheet1, *TabSheet2, *StatusPanels[1], *Timer1, *session_, *runner_, this);
+    new DeviceWiring(*this, this);
     for (QWidget *widget : QList<QWidget *>{TabSheet1->Button3, TabSheet1->ComboBox1, TabSheet1->ComboBox6, TabSheet1->Button15})
         setAvailable(widget, true);
+    setAvailable(N1, true);
+    setAvailable(N6, true);
 }
 
 void MainWindow::FormActivate()

@@ -1,3 +1,4 @@
+#include "app/actionrunner.h"
 #include "app/appsession.h"
 #include "app/choicecombo.h"
 #include "app/commstab.h"
@@ -5,7 +6,8 @@
 #include "app/mainwindow.h"
 #include "app/recordingdialogs.h"
 #include "app/transparenttab.h"
-#include "link/pseudoterminal.h"
+#include "app/ptydevice.h"
+#include "protocol/frame.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -114,6 +116,47 @@ private Q_SLOTS:
         QVERIFY(dialogs.errors.first().contains("GetCmd"));
         QCOMPARE(window.StatusPanels[1]->text(), QStringLiteral("串口未打开"));
         QVERIFY(window.TabSheet1->Button3->isEnabled());
+    }
+
+    // A device command from the menu: the question, the frame on the wire, the answer in the
+    // result panel and the log, with the window live during the wait.
+    void resetFromTheMenu()
+    {
+        PtyDevice device;
+        QVERIFY(device.pty.isValid());
+        device.respond = [](const QByteArray &) { return FrameBytes({}, 0x00F0, {}); };
+        RecordingDialogs dialogs;
+        MainWindow window(dialogs);
+        window.show();
+        window.TabSheet1->Edit1->setEditText(device.pty.slavePath());
+        window.TabSheet1->Button3->click();
+        QVERIFY(window.N6->isEnabled());
+
+        bool disabledDuringWait = false;
+        QTimer probe;
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            if (window.runner().busy())
+                disabledDuringWait = disabledDuringWait || !window.N1->isEnabled();
+        });
+        probe.start(20);
+        window.N6->trigger();
+
+        QCOMPARE(dialogs.questions, QStringList{"提示|真的要复位设备吗？"});
+        QCOMPARE(window.StatusPanels[3]->text(), QStringLiteral("[复位设备成功]"));
+        QVERIFY(window.Memo1->toPlainText().endsWith(QStringLiteral("[复位设备成功]")));
+        QVERIFY(!device.chunks.isEmpty());
+        QVERIFY(device.chunks.first().startsWith(QByteArray::fromHex("AA55")));
+        QVERIFY(disabledDuringWait);
+        QVERIFY(window.N1->isEnabled());
+    }
+
+    void menuCommandsWithoutALinkComplain()
+    {
+        RecordingDialogs dialogs;
+        MainWindow window(dialogs);
+        window.N1->trigger();
+        QCOMPARE(dialogs.messages, QStringList{"数据通道未打开，请先打开串口或建立TCP链接"});
+        QVERIFY(dialogs.questions.isEmpty());
     }
 
 private:
