@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
 #include <QTest>
 
 namespace {
@@ -148,6 +149,25 @@ private Q_SLOTS:
         QVERIFY(device.chunks.first().startsWith(QByteArray::fromHex("AA55")));
         QVERIFY(disabledDuringWait);
         QVERIFY(window.N1->isEnabled());
+    }
+
+    void closingDuringAReplyWaitEndsItAndThenCloses()
+    {
+        PtyDevice silent;
+        QVERIFY(silent.pty.isValid());
+        RecordingDialogs dialogs;
+        MainWindow window(dialogs);
+        window.show();
+        window.TabSheet1->Edit1->setEditText(silent.pty.slavePath());
+        window.TabSheet1->Button3->click();
+
+        QTimer::singleShot(150, &window, [&] { window.close(); });
+        QElapsedTimer clock;
+        clock.start();
+        window.N6->trigger();  // waits up to 3 s for an acknowledgement that never comes
+        QVERIFY(clock.elapsed() < 2000);
+        QVERIFY(window.session().state.AppClosing);
+        QTRY_VERIFY(!window.isVisible());
     }
 
     void menuCommandsWithoutALinkComplain()
