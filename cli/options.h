@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// What dtuctl was asked to do, parsed from its command line.
+struct CliOptions {
+    // Link
+    QString serialDevice;   // --serial
+    QString baud;           // --baud (empty: from the definition file, else 57600)
+    QString format;         // --format (empty: from the definition file, else 8N1)
+    QString tcpHost;        // --tcp HOST[:PORT]
+    quint16 tcpPort = 8888;
+    QString password = QStringLiteral("908172");
+    // Files
+    QString script = QStringLiteral("script.js");
+    QString defs;
+    bool builtin = false;
+    enum class Table { Main, Extended } table = Table::Main;
+    // Output
+    bool json = false;
+    bool trace = false;
+    bool help = false;
+    bool version = false;
+    // Command
+    QString command;
+    QStringList args;
+    // send
+    bool sendHex = false;
+    bool sendCrc = false;
+    int repeat = 1;
+    int listenMs = 1000;
+
+    bool hasSerial() const { return !serialDevice.isEmpty(); }
+    bool hasTcp() const { return !tcpHost.isEmpty(); }
+};
+
+struct CliParse {
+    std::optional<CliOptions> options;
+    QString error;  // a usage error when options is empty
+};
+
+// Parses the arguments after the program name. Checks everything that can be checked
+// without a file or a device.
+CliParse ParseCommandLine(const QStringList &arguments);
+
+QString UsageText();
