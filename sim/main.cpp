@@ -129,7 +129,6 @@ int main(int argc, char *argv[])
         auto *session = new SimSession(device, [&pty](const QByteArray &bytes) { pty.write(bytes); }, {}, &pty);
         QObject::connect(&pty, &PtyPort::received, session, &SimSession::receive);
         sessions.append(session);
-        say(QStringLiteral("pty: ") + pty.slavePath());
         if (!options->linkPath.isEmpty()) {
             if (!makeLink(options->linkPath, pty.slavePath(), &message)) {
                 warn(message);
@@ -137,6 +136,7 @@ int main(int argc, char *argv[])
             }
             linkPath = options->linkPath;
         }
+        say(QStringLiteral("pty: ") + pty.slavePath());  // once it can be opened, by the link too
     }
 
     QTcpServer server;
