@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/devicelink.h"
+#include "link/serialsettings.h"
+
+#include <QObject>
+#include <QSerialPort>
+
+// The serial cable to the device. No flow control; RTS and DTR are left alone. All reading
+// is by polling (takeAvailable), nothing reacts to incoming bytes.
+class SerialPortLink : public QObject, public DeviceLink
+{
+    Q_OBJECT
+public:
+    explicit SerialPortLink(QObject *parent = nullptr);
+
+    // Applies the settings and opens the port; true when it is open. A format character that
+    // is not understood keeps what the previous opening used.
+    bool open(const SerialSettings &settings);
+    void close();
+    bool isOpen() const;
+    QString errorText() const { return port_.errorString(); }
+
+    // Queues the bytes and pushes out at once what the driver takes; the rest follows from
+    // the event loop.
+    void write(const QByteArray &bytes) override;
+    // The bytes received so far, empty when none.
+    QByteArray takeAvailable();
+
+    // What the last opening applied.
+    RateChoice rate() const { return rate_; }
+    SerialFormat format() const { return format_; }
+
+    // DeviceLink
+    bool serialOpen() const override { return isOpen(); }
+    bool tcpConnected() const override { return false; }
+    QByteArray read() override { return takeAvailable(); }
+
+Q_SIGNALS:
+    // The port was closed because the device went away (cable pulled, adapter removed).
+    void lost();
+
+private:
+    void onError(QSerialPort::SerialPortError error);
+
+    QSerialPort port_;
+    RateChoice rate_;
+    SerialFormat format_;
+};

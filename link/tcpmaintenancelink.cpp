@@ -1,0 +1,82 @@
+#include "link/tcpmaintenancelink.h"
+
+#include "core/gbk.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcTcp, "dtu.link.tcp")
+
+TcpMaintenanceLink::TcpMaintenanceLink(QObject *parent) : QObject(parent), socket_(this)
+{
+    connect(&socket_, &QAbstractSocket::stateChanged, this, &TcpMaintenanceLink::onStateChanged);
+    connect(&socket_, &QAbstractSocket::connected, this, &TcpMaintenanceLink::onConnected);
+    connect(&socket_, &QAbstractSocket::disconnected, this, [this] {
+        Q_EMIT labelChanged(TcpFailedText);
+        Q_EMIT disconnected();
+    });
+    connect(&socket_, &QAbstractSocket::errorOccurred, this, &TcpMaintenanceLink::onError);
+}
+
+void TcpMaintenanceLink::connectToDevice(const TcpSettings &settings)
+{
+    if (socket_.state() != QAbstractSocket::UnconnectedState)
+        return;
+    password_ = settings.password;
+    attemptPending_ = true;
+    socket_.connectToHost(settings.host, settings.port);
+}
+
+void TcpMaintenanceLink::disconnectFromDevice()
+{
+    if (socket_.state() == QAbstractSocket::ConnectedState)
+        socket_.disconnectFromHost();
+    else if (socket_.state() != QAbstractSocket::UnconnectedState) {
+        // Lets the person give up on a host that does not answer.
+        attemptPending_ = false;
+        socket_.abort();
+        Q_EMIT labelChanged(TcpFailedText);
+    }
+}
+
+bool TcpMaintenanceLink::isConnected() const
+{
+    return socket_.state() == QAbstractSocket::ConnectedState;
+}
+
+void TcpMaintenanceLink::write(const QByteArray &bytes)
+{
+    if (isConnected() && !bytes.isEmpty())
+        socket_.write(bytes);
+}
+
+QByteArray TcpMaintenanceLink::read()
+{
+    if (!isConnected())
+        return {};
+    return socket_.readAll();
+}
+
+void TcpMaintenanceLink::onStateChanged(QAbstractSocket::SocketState state)
+{
+    if (state == QAbstractSocket::ConnectingState)
+        Q_EMIT labelChanged(TcpConnectingText);
+}
+
+void TcpMaintenanceLink::onConnected()
+{
+    attemptPending_ = false;
+    socket_.write(toGbk(password_));
+    Q_EMIT labelChanged(TcpConnectedText);
+    Q_EMIT connected();
+}
+
+void TcpMaintenanceLink::onError(QAbstractSocket::SocketError error)
+{
+    qCInfo(lcTcp) << "socket error" << error << socket_.errorString();
+    // A connection that never came about (refused, unreachable, time-out) gets no
+    // disconnected signal; without this the label would keep saying it is still connecting.
+    if (attemptPending_) {
+        attemptPending_ = false;
+        Q_EMIT labelChanged(TcpFailedText);
+    }
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/devicelink.h"
+
+#include <QObject>
+#include <QString>
+#include <QTcpSocket>
+
+constexpr quint16 MaintenancePort = 8888;
+
+inline const QString TcpConnectingText = QStringLiteral("TCP维护端口连接中...");
+inline const QString TcpConnectedText = QStringLiteral("TCP维护端口连接成功");
+inline const QString TcpFailedText = QStringLiteral("TCP维护端口连接失败");
+
+struct TcpSettings {
+    QString host = QStringLiteral("192.168.1.56");
+    quint16 port = MaintenancePort;
+    QString password = QStringLiteral("908172");
+};
+
+// The device's TCP maintenance port. The password goes out unchanged (no frame, no
+// terminator) as the first bytes of every connection. Socket errors never reach the person
+// as errors; the label text tells what happened.
+class TcpMaintenanceLink : public QObject, public DeviceLink
+{
+    Q_OBJECT
+public:
+    explicit TcpMaintenanceLink(QObject *parent = nullptr);
+
+    // Starts connecting unless a connection is already up or under way; the outcome arrives
+    // as signals.
+    void connectToDevice(const TcpSettings &settings);
+    // Closes the connection if there is one.
+    void disconnectFromDevice();
+    bool isConnected() const;
+
+    // DeviceLink
+    bool serialOpen() const override { return false; }
+    bool tcpConnected() const override { return isConnected(); }
+    void write(const QByteArray &bytes) override;
+    QByteArray read() override;
+
+Q_SIGNALS:
+    // One of TcpConnectingText, TcpConnectedText, TcpFailedText.
+    void labelChanged(const QString &text);
+    // The connection is up and the password has been sent.
+    void connected();
+    void disconnected();
+
+private:
+    void onStateChanged(QAbstractSocket::SocketState state);
+    void onConnected();
+    void onError(QAbstractSocket::SocketError error);
+
+    QTcpSocket socket_;
+    QString password_;
+    bool attemptPending_ = false; // connectToDevice was called and neither connected nor failed yet
+};

@@ -1,0 +1,38 @@
+#include "link/tlineget.h"
+
+#include "core/gbk.h"
+#include "protocol/hex.h"
+
+#include <QLocale>
+#include <QTime>
+
+QString SystemTimeText()
+{
+    // The long format carries the seconds; its time-zone part says nothing useful here.
+    QString format = QLocale::system().timeFormat(QLocale::LongFormat);
+    format.remove(QLatin1Char('t'));
+    return QTime::currentTime().toString(format.trimmed());
+}
+
+QString TLineGet::lineFor(const QByteArray &bytes) const
+{
+    QByteArray shown = bytes;
+    shown.replace('\0', '\x01');
+
+    QString hexPart;
+    if (hexView_) {
+        hexPart = QStringLiteral("{");
+        for (char byte : bytes)
+            hexPart += ByteToHex(quint8(byte)) + QLatin1Char(' ');
+        hexPart += QLatin1Char('}');
+    }
+    return clockText() + QStringLiteral(" 收到数据：") + hexPart + fromGbk(shown);
+}
+
+void TLineGet::show()
+{
+    ui_.addConsoleLine(Console::Transparent, lineFor(buffer_));
+    // The counter wraps like the 32-bit counter it is, never overflowing into undefined behaviour.
+    state_.RxCount = qint32(quint32(state_.RxCount) + quint32(buffer_.size()));
+    buffer_.clear();
+}
