@@ -28,8 +28,8 @@ QString StatusReadLine(int result)
 {
     if (result >= 0)
         return StatusText(result);
-    return familyText(result, {"", "DTU状态读取失败", "DTU状态读取失败，设备无响应！", "DTU状态读取失败，参数错误！",
-                               "DTU状态读取失败，返回帧校验错误！"});
+    return familyText(result, {"", "DTU状态读取失败", "DTU状态读取失败，设备无响应！",
+                               "DTU状态读取失败，参数错误！", "DTU状态读取失败，返回帧校验错误！"});
 }
 
 QString StateSetText(int result)
@@ -62,8 +62,7 @@ QString ControlConsole::setPanel(const QString &text)
 }
 
 // A script error ends the button's work before anything is sent; the person sees its text.
-template<typename Work>
-static void guarded(Exchange &ex, Work work)
+template <typename Work> static void guarded(Exchange &ex, Work work)
 {
     try {
         work();
@@ -100,7 +99,8 @@ void ControlConsole::Button19Click()
 {
     guarded(ex_, [this] {
         const QString clock = GetClock(ex_);
-        line(setPanel(clock.isEmpty() ? QStringLiteral("设备时钟读取失败") : QStringLiteral("设备时钟读取成功")));
+        line(setPanel(clock.isEmpty() ? QStringLiteral("设备时钟读取失败")
+                                      : QStringLiteral("设备时钟读取成功")));
         line(clock);
     });
 }

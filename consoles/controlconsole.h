@@ -22,7 +22,8 @@ QString ClockSetText(int result);
 // Line for a signal read: "信号读取失败" for a negative result, "DTU CSQ=<n>" otherwise.
 QString CsqLine(int result);
 
-class ControlConsole {
+class ControlConsole
+{
 public:
     explicit ControlConsole(Exchange &exchange) : ex_(exchange) {}
 
@@ -31,8 +32,8 @@ public:
     void Button10Click(int stateItemIndex); // "设置DTU状态"; -1 when nothing is chosen
     void Button6Click();                    // "读取信号强度"
     void Button19Click();                   // "读取设备时钟"
-    void Button20Click(const QDateTime &localTime = QDateTime::currentDateTime());  // "设置设备时钟"
-    void Button14Click();                   // "查询DTU版本/IMEI"
+    void Button20Click(const QDateTime &localTime = QDateTime::currentDateTime()); // "设置设备时钟"
+    void Button14Click();                                                          // "查询DTU版本/IMEI"
 
 private:
     void line(const QString &text);

@@ -6,8 +6,8 @@
 
 // How the transparent test reads its input box and shows its lines.
 enum class InputMode {
-    Text,  // the input's characters are the data
-    Hex,   // the input is hex digits; lines carry a hex rendering of their bytes
+    Text, // the input's characters are the data
+    Hex,  // the input is hex digits; lines carry a hex rendering of their bytes
 };
 
 // Hex input: every blank is removed, the rest is cut into pairs from the start (a last odd

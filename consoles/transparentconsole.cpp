@@ -7,7 +7,8 @@
 
 QString InputCaption(InputMode mode)
 {
-    return mode == InputMode::Hex ? QStringLiteral("文字输入窗口[HEX模式]") : QStringLiteral("文字输入窗口(文本模式)");
+    return mode == InputMode::Hex ? QStringLiteral("文字输入窗口[HEX模式]")
+                                  : QStringLiteral("文字输入窗口(文本模式)");
 }
 
 const QStringList &RepeatCounts()
@@ -37,8 +38,10 @@ QString SentLine(const QString &time, InputMode mode, const QByteArray &data, co
 
 TransparentConsole::TransparentConsole(Exchange &exchange) : ex_(exchange) {}
 
-namespace {
-class SendingScope {
+namespace
+{
+class SendingScope
+{
 public:
     explicit SendingScope(bool &flag) : flag_(flag) { flag_ = true; }
     ~SendingScope() { flag_ = false; }
@@ -73,7 +76,7 @@ SendOutcome TransparentConsole::Send(const QString &input, InputMode mode, const
         ex_.SendRaw(data);
         // The counter wraps like the 32-bit counter it is instead of overflowing.
         ex_.state.TxCount = qint32(quint32(ex_.state.TxCount) + quint32(data.size()));
-        ex_.waiter.sleep(0);  // the receive poll and the window keep running between writes
+        ex_.waiter.sleep(0); // the receive poll and the window keep running between writes
     }
     ex_.ui.addConsoleLine(Console::Transparent, SentLine(timeOfDay(), mode, data, repeatText));
     return SendOutcome::Sent;

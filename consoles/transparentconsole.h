@@ -15,7 +15,7 @@ inline const QString InvalidRepeatMessage = QStringLiteral("重复发送次数�
 
 // Captions of the input group box: before the hex-mode box was ever clicked, then by its state.
 inline const QString InputCaptionInitial = QStringLiteral("文字输入窗口");
-QString InputCaption(InputMode mode);  // "文字输入窗口[HEX模式]" / "文字输入窗口(文本模式)"
+QString InputCaption(InputMode mode); // "文字输入窗口[HEX模式]" / "文字输入窗口(文本模式)"
 
 // Items of the repeat-count list; the first is the initial choice.
 const QStringList &RepeatCounts();
@@ -28,15 +28,16 @@ QString ConsoleTimeText(const QTime &time);
 QString SentLine(const QString &time, InputMode mode, const QByteArray &data, const QString &repeatText);
 
 enum class SendOutcome {
-    Sent,           // the window clears the input box
-    NoLink,         // the message box was shown; nothing sent
-    NothingToSend,  // empty data: nothing happens, the input stays
-    InvalidRepeat,  // a repeat count that is not a positive number: message shown, nothing sent
-    Busy,           // a send is already running (a click handled between its writes)
-    Interrupted,    // the program began closing between two writes
+    Sent,          // the window clears the input box
+    NoLink,        // the message box was shown; nothing sent
+    NothingToSend, // empty data: nothing happens, the input stays
+    InvalidRepeat, // a repeat count that is not a positive number: message shown, nothing sent
+    Busy,          // a send is already running (a click handled between its writes)
+    Interrupted,   // the program began closing between two writes
 };
 
-class TransparentConsole {
+class TransparentConsole
+{
 public:
     explicit TransparentConsole(Exchange &exchange);
 

@@ -6,10 +6,19 @@
 
 // Each handler answers one command; the device's shared state lives in SimDevice.
 
-QByteArray AckReply(const SimFrame &frame, quint16 word) { return FrameBytes(frame.prefix, word, {}); }
-QByteArray ShortAckReply(quint16 word) { return FrameBytes({}, word, {}); }
+QByteArray AckReply(const SimFrame &frame, quint16 word)
+{
+    return FrameBytes(frame.prefix, word, {});
+}
+QByteArray ShortAckReply(quint16 word)
+{
+    return FrameBytes({}, word, {});
+}
 
-static QByteArray refused(const SimFrame &frame) { return AckReply(frame, AckRefused); }
+static QByteArray refused(const SimFrame &frame)
+{
+    return AckReply(frame, AckRefused);
+}
 
 static QByteArray selectChannel(SimDevice &device, const SimFrame &frame)
 {
@@ -118,7 +127,10 @@ static QByteArray writeParam(SimDevice &device, const SimFrame &frame)
 
 const SimCommand WriteParamCommand{"write parameter", writeParam};
 
-bool IsParamWord(quint16 word) { return word > 0 && word < 0x7000; }
+bool IsParamWord(quint16 word)
+{
+    return word > 0 && word < 0x7000;
+}
 
 std::map<quint16, SimCommand> CommandTable(const CommandWords &words)
 {

@@ -11,7 +11,7 @@ bool ApplyFault(Faults &faults, const QString &words, QString *error)
             faults = Faults{};
             return true;
         }
-        bool *flag = name == "silent" ? &faults.silent
+        bool *flag = name == "silent"   ? &faults.silent
                      : name == "refuse" ? &faults.refuse
                      : name == "badsum" ? &faults.badSum
                      : name == "stray"  ? &faults.stray
@@ -31,8 +31,9 @@ bool ApplyFault(Faults &faults, const QString &words, QString *error)
         }
     }
     if (error)
-        *error = QStringLiteral("unknown fault \"%1\" (silent, refuse, badsum, stray, split, ack-after N, none)")
-                     .arg(words.simplified());
+        *error =
+            QStringLiteral("unknown fault \"%1\" (silent, refuse, badsum, stray, split, ack-after N, none)")
+                .arg(words.simplified());
     return false;
 }
 

@@ -6,12 +6,12 @@
 
 // Misbehaviour the simulator can be told to show, for testing the tool's error paths.
 struct Faults {
-    bool silent = false;  // frames get no reply at all
-    bool refuse = false;  // every command is refused (acknowledgement word 00F1)
-    bool badSum = false;  // replies carry a wrong checksum
-    bool stray = false;   // a line of text goes out before each reply
-    bool split = false;   // replies go out in three pieces, SplitGapMs apart
-    int ackAfter = 0;     // the work-mode switch is answered only from this attempt on
+    bool silent = false; // frames get no reply at all
+    bool refuse = false; // every command is refused (acknowledgement word 00F1)
+    bool badSum = false; // replies carry a wrong checksum
+    bool stray = false;  // a line of text goes out before each reply
+    bool split = false;  // replies go out in three pieces, SplitGapMs apart
+    int ackAfter = 0;    // the work-mode switch is answered only from this attempt on
 
     static constexpr int SplitGapMs = 300;
 };

@@ -31,7 +31,7 @@ QList<Received> FrameAssembler::feed(const QByteArray &bytes)
             break;
         const int length = WordAt(buffer_, 2);
         if (length < prefixLength_ + 4 || length > MaxFrameLength) {
-            emitTransparent(1);  // not a frame after all: resynchronise after this AA
+            emitTransparent(1); // not a frame after all: resynchronise after this AA
             continue;
         }
         if (buffer_.size() < length + 4)

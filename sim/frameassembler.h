@@ -13,19 +13,20 @@ struct SimFrame {
 // What a stretch of received bytes turned out to be.
 struct Received {
     enum Kind {
-        Frame,        // a complete frame with a sound checksum
-        Transparent,  // bytes outside any frame, to be carried as user data
-        Corrupt,      // a complete frame whose checksum does not match; dropped
+        Frame,       // a complete frame with a sound checksum
+        Transparent, // bytes outside any frame, to be carried as user data
+        Corrupt,     // a complete frame whose checksum does not match; dropped
     };
     Kind kind;
-    QByteArray bytes;  // the raw bytes (all kinds)
-    SimFrame frame;    // Frame only
+    QByteArray bytes; // the raw bytes (all kinds)
+    SimFrame frame;   // Frame only
 };
 
 // Cuts the byte stream of a link into frames and transparent data. A frame may arrive in any
 // number of pieces; bytes before a header are transparent data; a header whose length field
 // cannot be right is taken as data and the search goes on at the next AA 55.
-class FrameAssembler {
+class FrameAssembler
+{
 public:
     static constexpr int MaxFrameLength = 4096;
 

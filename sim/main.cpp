@@ -23,14 +23,15 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace {
-void say(const QString &line)  // stdout: the lines tests and scripts wait for
+namespace
+{
+void say(const QString &line) // stdout: the lines tests and scripts wait for
 {
     std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
     std::fflush(stdout);
 }
 
-void warn(const QString &line)  // stderr: what the device does, for the person watching
+void warn(const QString &line) // stderr: what the device does, for the person watching
 {
     std::fputs(qPrintable(QStringLiteral("dtusim: ") + line + QLatin1Char('\n')), stderr);
 }
@@ -49,7 +50,8 @@ void quitOnSignals(QCoreApplication &app)
         return;
     auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
     QObject::connect(notifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
-    struct sigaction action {};
+    struct sigaction action {
+    };
     action.sa_handler = onSignal;
     for (const int signal : {SIGINT, SIGTERM, SIGHUP})
         ::sigaction(signal, &action, nullptr);
@@ -126,7 +128,8 @@ int main(int argc, char *argv[])
             warn(message);
             return 1;
         }
-        auto *session = new SimSession(device, [&pty](const QByteArray &bytes) { pty.write(bytes); }, {}, &pty);
+        auto *session = new SimSession(
+            device, [&pty](const QByteArray &bytes) { pty.write(bytes); }, {}, &pty);
         QObject::connect(&pty, &PtyPort::received, session, &SimSession::receive);
         sessions.append(session);
         if (!options->linkPath.isEmpty()) {
@@ -136,21 +139,28 @@ int main(int argc, char *argv[])
             }
             linkPath = options->linkPath;
         }
-        say(QStringLiteral("pty: ") + pty.slavePath());  // once it can be opened, by the link too
+        say(QStringLiteral("pty: ") + pty.slavePath()); // once it can be opened, by the link too
     }
 
     QTcpServer server;
     if (options->tcp) {
         if (!server.listen(QHostAddress(options->tcpHost), options->tcpPort)) {
-            warn(QStringLiteral("cannot listen on %1:%2: %3").arg(options->tcpHost).arg(options->tcpPort).arg(server.errorString()));
+            warn(QStringLiteral("cannot listen on %1:%2: %3")
+                     .arg(options->tcpHost)
+                     .arg(options->tcpPort)
+                     .arg(server.errorString()));
             return 1;
         }
         QObject::connect(&server, &QTcpServer::newConnection, [&] {
             while (QTcpSocket *socket = server.nextPendingConnection()) {
-                warn(QStringLiteral("TCP connection from %1:%2").arg(socket->peerAddress().toString()).arg(socket->peerPort()));
-                auto *session = new SimSession(device, [socket](const QByteArray &bytes) { socket->write(bytes); },
-                                               options->password.toUtf8(), socket);
-                QObject::connect(socket, &QTcpSocket::readyRead, session, [socket, session] { session->receive(socket->readAll()); });
+                warn(QStringLiteral("TCP connection from %1:%2")
+                         .arg(socket->peerAddress().toString())
+                         .arg(socket->peerPort()));
+                auto *session = new SimSession(
+                    device, [socket](const QByteArray &bytes) { socket->write(bytes); },
+                    options->password.toUtf8(), socket);
+                QObject::connect(socket, &QTcpSocket::readyRead, session,
+                                 [socket, session] { session->receive(socket->readAll()); });
                 QObject::connect(session, &SimSession::rejected, socket, &QTcpSocket::disconnectFromHost);
                 QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
                 sessions.append(session);
@@ -163,7 +173,8 @@ int main(int argc, char *argv[])
     int chatterCount = 0;
     if (options->chatterMs > 0) {
         QObject::connect(&chatter, &QTimer::timeout, [&] {
-            const QByteArray line = QByteArrayLiteral("DTUSIM chatter ") + QByteArray::number(++chatterCount) + "\r\n";
+            const QByteArray line =
+                QByteArrayLiteral("DTUSIM chatter ") + QByteArray::number(++chatterCount) + "\r\n";
             sessions.removeAll(nullptr);
             for (const auto &session : std::as_const(sessions))
                 session->sendUnsolicited(line);
@@ -198,7 +209,8 @@ int main(int argc, char *argv[])
 
     quitOnSignals(app);
     const int result = app.exec();
-    if (!linkPath.isEmpty() && QFileInfo(linkPath).symLinkTarget() == QFileInfo(pty.slavePath()).absoluteFilePath())
+    if (!linkPath.isEmpty() &&
+        QFileInfo(linkPath).symLinkTarget() == QFileInfo(pty.slavePath()).absoluteFilePath())
         QFile::remove(linkPath);
     return result;
 }

@@ -22,7 +22,8 @@ PtyPort::~PtyPort()
 bool PtyPort::open(QString *error)
 {
     auto fail = [error](const char *what) {
-        *error = QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromLocal8Bit(std::strerror(errno)));
+        *error =
+            QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     };
     master_ = ::posix_openpt(O_RDWR | O_NOCTTY);

@@ -9,7 +9,8 @@ class QSocketNotifier;
 // The master side of a pseudo-terminal whose slave a serial-port program opens like a port.
 // The slave is set to raw mode and held open here too, so that a client closing and reopening
 // it does not hang up the master.
-class PtyPort : public QObject {
+class PtyPort : public QObject
+{
     Q_OBJECT
 public:
     explicit PtyPort(QObject *parent = nullptr);

@@ -24,7 +24,9 @@ CommandWords CommandWordsFromScript(ScriptHost &script, QStringList *warnings)
                 words.family7000 = text == QLatin1String("7000");
         } catch (const ScriptError &error) {
             if (warnings)
-                warnings->append(QStringLiteral("%1: %2; using %3").arg(QLatin1String(name), error.text(), ByteToHex(*word >> 8) + ByteToHex(*word & 0xFF)));
+                warnings->append(QStringLiteral("%1: %2; using %3")
+                                     .arg(QLatin1String(name), error.text(),
+                                          ByteToHex(*word >> 8) + ByteToHex(*word & 0xFF)));
         }
     }
     try {
@@ -52,7 +54,9 @@ QByteArray SimDevice::answer(const SimFrame &frame)
 {
     const QString word = ByteToHex(frame.word >> 8) + ByteToHex(frame.word & 0xFF);
     const SimCommand *command = commandFor(frame.word);
-    log(QStringLiteral("frame %1 (%2), %3 data bytes").arg(word, command ? command->name : "unknown").arg(frame.data.size()));
+    log(QStringLiteral("frame %1 (%2), %3 data bytes")
+            .arg(word, command ? command->name : "unknown")
+            .arg(frame.data.size()));
     if (faults.silent)
         return {};
     if (!command || faults.refuse) {

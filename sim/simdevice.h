@@ -22,8 +22,8 @@ struct CommandWords {
     quint16 setStatus = 0xE005;
     quint16 getCsq = 0xE023;
     quint16 getVersion = 0xE024;
-    bool family7000 = false;  // CMD_GETPARAM is "7000"
-    QByteArray prefix;        // PrevCmd()
+    bool family7000 = false; // CMD_GETPARAM is "7000"
+    QByteArray prefix;       // PrevCmd()
 };
 
 // Asks the script for every word; a word the script cannot give keeps its default and adds a
@@ -32,14 +32,15 @@ CommandWords CommandWordsFromScript(ScriptHost &script, QStringList *warnings);
 
 class SimDevice;
 struct SimCommand {
-    enum class Ack { Prefixed, Short };  // the acknowledgement layout the command uses
+    enum class Ack { Prefixed, Short }; // the acknowledgement layout the command uses
     const char *name;
     QByteArray (*handler)(SimDevice &, const SimFrame &);
     Ack ack = Ack::Prefixed;
 };
 
 // The simulated DTU: its state and the answer to each command frame.
-class SimDevice {
+class SimDevice
+{
 public:
     SimDevice(const CommandWords &words, const ParamStore &params);
 

@@ -12,15 +12,20 @@ std::optional<SimOptions> ParseSimOptions(const QStringList &arguments, QString 
         "Control lines on stdin: fault silent|refuse|badsum|stray|split|none, fault ack-after N,\n"
         "status N, csq N, quit."));
     const QCommandLineOption help({"h", "help"}, "Show this help.");
-    const QCommandLineOption pty("pty", "Serve on a new pseudo-terminal (its path is printed as \"pty: PATH\").");
+    const QCommandLineOption pty("pty",
+                                 "Serve on a new pseudo-terminal (its path is printed as \"pty: PATH\").");
     const QCommandLineOption link("link", "Make PATH a symlink to the pseudo-terminal.", "PATH");
     const QCommandLineOption tcp("tcp", "Listen on HOST:PORT (port 0: any free port).", "HOST:PORT");
-    const QCommandLineOption password("password", "Password expected first on a TCP connection.", "TEXT", "908172");
-    const QCommandLineOption script("script", "script.js giving the command words and the prefix.", "FILE", "script.js");
+    const QCommandLineOption password("password", "Password expected first on a TCP connection.", "TEXT",
+                                      "908172");
+    const QCommandLineOption script("script", "script.js giving the command words and the prefix.", "FILE",
+                                    "script.js");
     const QCommandLineOption defs("defs", "Parameter definition file with the initial values.", "FILE");
     const QCommandLineOption chatter("chatter", "Send an unsolicited line every MS milliseconds.", "MS");
-    const QCommandLineOption fault("fault", "Start with a fault (repeatable): silent, refuse, badsum, stray, split, none.", "NAME");
-    const QCommandLineOption ackAfter("ack-after", "Answer the work-mode switch only from attempt N on.", "N");
+    const QCommandLineOption fault(
+        "fault", "Start with a fault (repeatable): silent, refuse, badsum, stray, split, none.", "NAME");
+    const QCommandLineOption ackAfter("ack-after", "Answer the work-mode switch only from attempt N on.",
+                                      "N");
     parser.addOptions({help, pty, link, tcp, password, script, defs, chatter, fault, ackAfter});
 
     if (!parser.parse(arguments)) {

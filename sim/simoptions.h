@@ -7,7 +7,7 @@
 // What dtusim was asked to do on its command line.
 struct SimOptions {
     bool pty = false;
-    QString linkPath;  // a symlink to the pseudo-terminal
+    QString linkPath; // a symlink to the pseudo-terminal
     bool tcp = false;
     QString tcpHost = QStringLiteral("127.0.0.1");
     quint16 tcpPort = 8888;
@@ -15,7 +15,7 @@ struct SimOptions {
     QString scriptPath = QStringLiteral("script.js");
     QString defsPath;
     int chatterMs = 0;
-    QStringList faults;  // fault words, as on the control line
+    QStringList faults; // fault words, as on the control line
 };
 
 // Parses the arguments (the program name first). Without --pty and --tcp both run with their

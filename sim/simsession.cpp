@@ -47,10 +47,11 @@ void SimSession::handle(const Received &item)
 {
     switch (item.kind) {
     case Received::Transparent:
-        writer_(item.bytes);  // carried to the "data centre", which echoes it
+        writer_(item.bytes); // carried to the "data centre", which echoes it
         return;
     case Received::Corrupt:
-        device_.log(QStringLiteral("dropped a frame with a bad checksum: %1").arg(HexTrace(QString(), item.bytes)));
+        device_.log(
+            QStringLiteral("dropped a frame with a bad checksum: %1").arg(HexTrace(QString(), item.bytes)));
         return;
     case Received::Frame:
         break;

@@ -11,7 +11,8 @@ class SimDevice;
 // One link to the simulated device (the pseudo-terminal, or one TCP connection): checks the
 // password of a TCP connection, cuts the incoming bytes into frames, answers them through the
 // device, echoes transparent data, and sends replies shaped by the faults.
-class SimSession : public QObject {
+class SimSession : public QObject
+{
     Q_OBJECT
 public:
     using Writer = std::function<void(const QByteArray &)>;
@@ -27,7 +28,7 @@ public:
     bool admitted() const { return gate_ == Gate::Open; }
 
 Q_SIGNALS:
-    void rejected();  // the first bytes were not the password
+    void rejected(); // the first bytes were not the password
 
 private:
     void handle(const Received &item);

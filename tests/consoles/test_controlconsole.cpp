@@ -4,7 +4,10 @@
 
 #include <QTest>
 
-static QByteArray hex(const char *text) { return QByteArray::fromHex(text); }
+static QByteArray hex(const char *text)
+{
+    return QByteArray::fromHex(text);
+}
 
 static const char *const TestScript = R"(
 function PrevCmd() { return ""; }
@@ -35,7 +38,10 @@ struct Rig {
     QByteArray ack(quint16 word = AckAccepted) const { return FrameBytes({}, word, {}); }
 };
 
-static QByteArray statusReply(quint8 state) { return FrameBytes({}, 0xE004, QByteArray(1, char(state))); }
+static QByteArray statusReply(quint8 state)
+{
+    return FrameBytes({}, 0xE004, QByteArray(1, char(state)));
+}
 
 static QByteArray badSum(QByteArray reply)
 {
@@ -43,7 +49,8 @@ static QByteArray badSum(QByteArray reply)
     return reply;
 }
 
-class TestControlConsole : public QObject {
+class TestControlConsole : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void statusRead_data()
@@ -54,8 +61,10 @@ private Q_SLOTS:
         QTest::newRow("logged in") << statusReply(5) << QStringList{"DTU状态=5,在线状态，已登录到数据中心"};
         QTest::newRow("state 7 shows nothing") << statusReply(7) << QStringList{};
         QTest::newRow("silent") << QByteArray() << QStringList{"DTU状态读取失败，设备无响应！"};
-        QTest::newRow("no header") << hex("77AA550005E0040500EE") << QStringList{"DTU状态读取失败，参数错误！"};
-        QTest::newRow("bad checksum") << badSum(statusReply(5)) << QStringList{"DTU状态读取失败，返回帧校验错误！"};
+        QTest::newRow("no header") << hex("77AA550005E0040500EE")
+                                   << QStringList{"DTU状态读取失败，参数错误！"};
+        QTest::newRow("bad checksum")
+            << badSum(statusReply(5)) << QStringList{"DTU状态读取失败，返回帧校验错误！"};
         QTest::newRow("extra byte") << statusReply(5) + "x" << QStringList{"DTU状态读取失败，设备无响应！"};
         QTest::newRow("other reply word") << FrameBytes({}, 0xE023, hex("05")) << QStringList{};
     }
@@ -104,7 +113,8 @@ private Q_SLOTS:
         QTest::newRow("read") << FrameBytes({}, 0xE00E, "2024-03-05 07:08:09")
                               << QStringList{"设备时钟读取成功", "2024-03-05 07:08:09"};
         QTest::newRow("silent") << QByteArray() << QStringList{"设备时钟读取失败", ""};
-        QTest::newRow("bad checksum") << badSum(FrameBytes({}, 0xE00E, "2024")) << QStringList{"设备时钟读取失败", ""};
+        QTest::newRow("bad checksum")
+            << badSum(FrameBytes({}, 0xE00E, "2024")) << QStringList{"设备时钟读取失败", ""};
     }
     void clockRead()
     {
@@ -130,10 +140,12 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("version");
         QTest::addColumn<QByteArray>("imei");
         QTest::addColumn<QStringList>("lines");
-        QTest::newRow("both read") << FrameBytes({}, 0xE024, "V2.1") << FrameBytes({}, 0xE025, "861234567890123")
+        QTest::newRow("both read") << FrameBytes({}, 0xE024, "V2.1")
+                                   << FrameBytes({}, 0xE025, "861234567890123")
                                    << QStringList{"DTU版本号=V2.1", "IMEI=861234567890123"};
         QTest::newRow("both failed") << QByteArray() << QByteArray()
-                                     << QStringList{"DTU版本号读取失败", "DTU版本号=", "IMEI读取失败", "IMEI="};
+                                     << QStringList{"DTU版本号读取失败", "DTU版本号=", "IMEI读取失败",
+                                                    "IMEI="};
         QTest::newRow("version failed") << QByteArray() << FrameBytes({}, 0xE025, "86")
                                         << QStringList{"DTU版本号读取失败", "DTU版本号=", "IMEI=86"};
     }
@@ -145,7 +157,8 @@ private Q_SLOTS:
         Rig rig;
         rig.replies = {version, imei};
         rig.console.Button14Click();
-        QCOMPARE(rig.link.written, (QList<QByteArray>{FrameBytes({}, 0xE024, {}), FrameBytes({}, 0xE025, {})}));
+        QCOMPARE(rig.link.written,
+                 (QList<QByteArray>{FrameBytes({}, 0xE024, {}), FrameBytes({}, 0xE025, {})}));
         QCOMPARE(rig.ui.control, lines);
     }
 
@@ -168,8 +181,8 @@ private Q_SLOTS:
         QTest::newRow("GPRS refused") << 2 << FrameBytes({}, AckRefused, {}) << 5 << "[状态设置失败]";
         QTest::newRow("standby silent") << 1 << QByteArray() << 2 << "[状态设置失败，设备无响应！]";
         QTest::newRow("no header") << 2 << QByteArray("garbage") << 5 << "[状态设置失败，参数错误！]";
-        QTest::newRow("bad checksum") << 2 << badSum(FrameBytes({}, AckAccepted, {})) << 5
-                                      << "[状态设置失败，返回帧校验错误！]";
+        QTest::newRow("bad checksum")
+            << 2 << badSum(FrameBytes({}, AckAccepted, {})) << 5 << "[状态设置失败，返回帧校验错误！]";
         QTest::newRow("unknown word keeps panel") << 2 << FrameBytes({}, 0x00F2, {}) << 5 << "previous";
     }
     void stateSet()

@@ -2,9 +2,13 @@
 
 #include <QTest>
 
-static QByteArray hex(const char *text) { return QByteArray::fromHex(text); }
+static QByteArray hex(const char *text)
+{
+    return QByteArray::fromHex(text);
+}
 
-class TestHexInput : public QObject {
+class TestHexInput : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void decode_data()
@@ -33,11 +37,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("output");
-        QTest::newRow("read holding register") << "010300000001" << "010300000001840A";
-        QTest::newRow("spaced lower-case input") << "01 03 00 00 00 01" << "010300000001840A";
-        QTest::newRow("odd digit dropped first") << "0103000000010" << "010300000001840A";
-        QTest::newRow("empty input") << "" << "FFFF";
-        QTest::newRow("text is read as hex") << "hello" << "0E0005D0";
+        QTest::newRow("read holding register") << "010300000001"
+                                               << "010300000001840A";
+        QTest::newRow("spaced lower-case input") << "01 03 00 00 00 01"
+                                                 << "010300000001840A";
+        QTest::newRow("odd digit dropped first") << "0103000000010"
+                                                 << "010300000001840A";
+        QTest::newRow("empty input") << ""
+                                     << "FFFF";
+        QTest::newRow("text is read as hex") << "hello"
+                                             << "0E0005D0";
     }
     void crc()
     {

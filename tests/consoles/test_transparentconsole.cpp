@@ -3,7 +3,10 @@
 
 #include <QTest>
 
-static QByteArray hex(const char *text) { return QByteArray::fromHex(text); }
+static QByteArray hex(const char *text)
+{
+    return QByteArray::fromHex(text);
+}
 
 struct Rig {
     AppState state;
@@ -22,7 +25,8 @@ struct Rig {
     }
 };
 
-class TestTransparentConsole : public QObject {
+class TestTransparentConsole : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void sentLine_data()
@@ -31,7 +35,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("data");
         QTest::addColumn<QString>("repeat");
         QTest::addColumn<QString>("line");
-        QTest::newRow("hex") << int(InputMode::Hex) << hex("0103") << "1" << "07:08:09 发送数据：{01 03 }\x01\x03[1次]";
+        QTest::newRow("hex") << int(InputMode::Hex) << hex("0103") << "1"
+                             << "07:08:09 发送数据：{01 03 }\x01\x03[1次]";
         QTest::newRow("text") << int(InputMode::Text) << QByteArray("AT\r\n") << "10"
                               << "07:08:09 发送数据：AT\r\n[10次]";
         QTest::newRow("zero byte kept") << int(InputMode::Text) << QByteArray("A\0B", 3) << "1"
@@ -95,8 +100,9 @@ private Q_SLOTS:
         QCOMPARE(rig.link.written.size(), 1000);
         QCOMPARE(rig.link.written.last(), hex("0102030405"));
         QCOMPARE(rig.state.TxCount, 5000);
-        QCOMPARE(rig.sleeps, 1000);  // events handled between the writes
-        QCOMPARE(rig.ui.transparent, QStringList{"07:08:09 发送数据：{01 02 03 04 05 }\x01\x02\x03\x04\x05[1000次]"});
+        QCOMPARE(rig.sleeps, 1000); // events handled between the writes
+        QCOMPARE(rig.ui.transparent,
+                 QStringList{"07:08:09 发送数据：{01 02 03 04 05 }\x01\x02\x03\x04\x05[1000次]"});
     }
 
     void rawDataIsTracedAtAccessLevelOne()
@@ -169,7 +175,7 @@ private Q_SLOTS:
     void clearCounters()
     {
         Rig rig;
-        rig.link.serial = false;  // works without a link
+        rig.link.serial = false; // works without a link
         rig.state.TxCount = 30;
         rig.state.RxCount = 12;
         rig.console.ClearCounters();

@@ -19,7 +19,10 @@
 #include <termios.h>
 #include <unistd.h>
 
-static QByteArray hex(const char *text) { return QByteArray::fromHex(text); }
+static QByteArray hex(const char *text)
+{
+    return QByteArray::fromHex(text);
+}
 
 static const char *const Script = R"(
 function PrevCmd() { return "0102"; }
@@ -31,7 +34,8 @@ function GetCmd(name) {
 static const QByteArray Prefix = QByteArray::fromHex("0102");
 
 // The simulator as a child process with its stdout lines and its control line on stdin.
-class Simulator {
+class Simulator
+{
 public:
     bool start(const QStringList &arguments, int expectedLines)
     {
@@ -94,7 +98,8 @@ public:
 };
 
 // The tool's side of the pseudo-terminal.
-class PtyLink : public DeviceLink {
+class PtyLink : public DeviceLink
+{
 public:
     explicit PtyLink(const QString &path)
     {
@@ -139,7 +144,8 @@ private:
     int fd_ = -1;
 };
 
-class SocketLink : public DeviceLink {
+class SocketLink : public DeviceLink
+{
 public:
     explicit SocketLink(QTcpSocket &socket) : socket_(socket) {}
     bool serialOpen() const override { return false; }
@@ -157,10 +163,7 @@ private:
 
 // The tool's exchange machinery on a real link and a real clock.
 struct Tool {
-    explicit Tool(DeviceLink &link) : link(link)
-    {
-        script.evaluate(Script);
-    }
+    explicit Tool(DeviceLink &link) : link(link) { script.evaluate(Script); }
     QByteArray ask(quint16 word, const QByteArray &data = {}, int timeoutMs = 3000)
     {
         link.write(ex.BuildFrame(word, data));
@@ -183,7 +186,8 @@ static QByteArray records(const QList<std::pair<quint16, QByteArray>> &values)
     return data;
 }
 
-class TestDtuSim : public QObject {
+class TestDtuSim : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void ptyAnswersCommands()
@@ -201,7 +205,8 @@ private Q_SLOTS:
 
         const QByteArray reply = tool.ask(0xE001, hex("00300040"));
         QCOMPARE(quint8(reply[4 + Prefix.size()]), quint8(0xE0));
-        QCOMPARE(CheckData(reply, true, int(Prefix.size())).value(), records({{0x0030, "12345678"}, {0x0040, hex("08")}}));
+        QCOMPARE(CheckData(reply, true, int(Prefix.size())).value(),
+                 records({{0x0030, "12345678"}, {0x0040, hex("08")}}));
 
         // The device commands of the tool itself.
         QCOMPARE(SetStatus(tool.ex, 5), 0);
@@ -235,12 +240,12 @@ private Q_SLOTS:
 
         sim.control("fault none");
         sim.control("fault stray");
-        QCOMPARE(tool.ex.Command(0x0030, "87654321"), 0);  // acknowledgements skip leading garbage
+        QCOMPARE(tool.ex.Command(0x0030, "87654321"), 0); // acknowledgements skip leading garbage
         QCOMPARE(GetStatus(tool.ex), FrameResult::BadHeader);
 
         sim.control("fault none");
         sim.control("fault split");
-        QCOMPARE(GetStatus(tool.ex), 2);  // pieces 300 ms apart are one reply
+        QCOMPARE(GetStatus(tool.ex), 2); // pieces 300 ms apart are one reply
 
         sim.control("fault none");
         QCOMPARE(sim.control("fault ack-after 3"), QString("ok: fault ack-after 3"));
@@ -294,7 +299,7 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo(linkPath).symLinkTarget(), sim.lineStarting("pty: "));
         PtyLink link(linkPath);
         Tool tool(link);
-        QByteArray heard;  // chatter never falls silent, so no reply collector here
+        QByteArray heard; // chatter never falls silent, so no reply collector here
         for (int i = 0; i < 300 && !heard.contains("DTUSIM chatter 2\r\n"); ++i) {
             tool.waiter.sleep(10);
             heard += link.read();

@@ -7,7 +7,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-static QByteArray hex(const char *text) { return QByteArray::fromHex(text); }
+static QByteArray hex(const char *text)
+{
+    return QByteArray::fromHex(text);
+}
 
 using Kinds = QList<int>;
 
@@ -28,7 +31,8 @@ static QByteArray records(const QList<std::pair<quint16, QByteArray>> &values)
     return data;
 }
 
-class TestSimCore : public QObject {
+class TestSimCore : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void assembler_data()
@@ -37,30 +41,32 @@ private Q_SLOTS:
         QTest::addColumn<QList<QByteArray>>("chunks");
         QTest::addColumn<Kinds>("kinds");
         QTest::addColumn<QList<QByteArray>>("bytes");
-        QTest::newRow("whole frame") << QList<QByteArray>{frame} << Kinds{Received::Frame} << QList<QByteArray>{frame};
+        QTest::newRow("whole frame") << QList<QByteArray>{frame} << Kinds{Received::Frame}
+                                     << QList<QByteArray>{frame};
         QTest::newRow("byte by byte") << [&] {
             QList<QByteArray> bytes;
             for (char c : frame)
                 bytes.append(QByteArray(1, c));
             return bytes;
         }() << Kinds{Received::Frame} << QList<QByteArray>{frame};
-        QTest::newRow("header split after AA") << QList<QByteArray>{"hi\xAA", frame.mid(1)}
-                                               << Kinds{Received::Transparent, Received::Frame}
-                                               << QList<QByteArray>{"hi", frame};
-        QTest::newRow("text around a frame") << QList<QByteArray>{"AT\r\n" + frame + "OK"}
-                                             << Kinds{Received::Transparent, Received::Frame, Received::Transparent}
-                                             << QList<QByteArray>{"AT\r\n", frame, "OK"};
-        QTest::newRow("impossible length resyncs") << QList<QByteArray>{hex("AA55FFFF") + frame}
-                                                   << Kinds{Received::Transparent, Received::Frame}
-                                                   << QList<QByteArray>{hex("AA55FFFF"), frame};
+        QTest::newRow("header split after AA")
+            << QList<QByteArray>{"hi\xAA", frame.mid(1)} << Kinds{Received::Transparent, Received::Frame}
+            << QList<QByteArray>{"hi", frame};
+        QTest::newRow("text around a frame")
+            << QList<QByteArray>{"AT\r\n" + frame + "OK"}
+            << Kinds{Received::Transparent, Received::Frame, Received::Transparent}
+            << QList<QByteArray>{"AT\r\n", frame, "OK"};
+        QTest::newRow("impossible length resyncs")
+            << QList<QByteArray>{hex("AA55FFFF") + frame} << Kinds{Received::Transparent, Received::Frame}
+            << QList<QByteArray>{hex("AA55FFFF"), frame};
         QByteArray corrupt = frame;
         corrupt[corrupt.size() - 1] = 0;
-        QTest::newRow("bad checksum dropped") << QList<QByteArray>{corrupt + frame}
-                                              << Kinds{Received::Corrupt, Received::Frame}
-                                              << QList<QByteArray>{corrupt, frame};
-        QTest::newRow("two frames in one chunk") << QList<QByteArray>{frame + frame}
-                                                 << Kinds{Received::Frame, Received::Frame}
-                                                 << QList<QByteArray>{frame, frame};
+        QTest::newRow("bad checksum dropped")
+            << QList<QByteArray>{corrupt + frame} << Kinds{Received::Corrupt, Received::Frame}
+            << QList<QByteArray>{corrupt, frame};
+        QTest::newRow("two frames in one chunk")
+            << QList<QByteArray>{frame + frame} << Kinds{Received::Frame, Received::Frame}
+            << QList<QByteArray>{frame, frame};
     }
     void assembler()
     {
@@ -153,9 +159,10 @@ private Q_SLOTS:
         QCOMPARE(CheckAck(device.answer({{}, words.setStatus, hex("05")}), 0), 0);
         QCOMPARE(CheckCodeByte(device.answer({{}, words.getStatus, {}}), 0xE004).value, 5);
         QCOMPARE(CheckCodeByte(device.answer({{}, words.getCsq, {}}), 0xE023).value, 23);
-        QCOMPARE(CheckData(device.answer({hex("0102"), words.getVersion, {}}), true, 2).value(), QByteArray("DTUSIM V1.0"));
+        QCOMPARE(CheckData(device.answer({hex("0102"), words.getVersion, {}}), true, 2).value(),
+                 QByteArray("DTUSIM V1.0"));
         QCOMPARE(CheckData(device.answer({{}, 0xE025, {}}), false, 0).value(), QByteArray("861234567890123"));
-        QCOMPARE(CheckAck(device.answer({{}, 0xE0FF, {}}), 0), FrameResult::Refused);  // unknown command
+        QCOMPARE(CheckAck(device.answer({{}, 0xE0FF, {}}), 0), FrameResult::Refused); // unknown command
     }
 
     void parameterReadAndWrite()
@@ -174,7 +181,8 @@ private Q_SLOTS:
 
         // Channel 0 holds the extended values.
         QCOMPARE(CheckAck(device.answer({prefix, 0xE050, hex("00")}), 2), 0);
-        QCOMPARE(CheckData(device.answer({prefix, words.getParam, hex("0101")}), true, 2).value(), records({{0x0101, "ABC"}}));
+        QCOMPARE(CheckData(device.answer({prefix, words.getParam, hex("0101")}), true, 2).value(),
+                 records({{0x0101, "ABC"}}));
 
         QCOMPARE(CheckAck(device.answer({prefix, words.setDefault, {}}), 2), 0);
         QCOMPARE(CheckAck(device.answer({prefix, 0xE050, hex("01")}), 2), 0);
@@ -202,7 +210,8 @@ private Q_SLOTS:
         QVERIFY(device.answer(frame).isEmpty());
         QCOMPARE(device.answer(frame), hex("AA55000400F000F4"));
         QCOMPARE(device.workMode, quint8(1));
-        QCOMPARE(CheckShortAck(device.answer({{}, 0xE022, QByteArray(1, 1) + "WRONGTOKEN123"})), FrameResult::Refused);
+        QCOMPARE(CheckShortAck(device.answer({{}, 0xE022, QByteArray(1, 1) + "WRONGTOKEN123"})),
+                 FrameResult::Refused);
     }
 
     void refuseAndSilence()
@@ -210,7 +219,8 @@ private Q_SLOTS:
         SimDevice device({}, {BuiltinParamValues(), {}});
         ApplyFault(device.faults, "refuse", nullptr);
         QCOMPARE(CheckAck(device.answer({hex("01"), 0x0030, "87654321"}), 1), FrameResult::Refused);
-        QCOMPARE(CheckShortAck(device.answer({{}, 0xE022, QByteArray(1, 1) + "KQVMDRAHXUBNO"})), FrameResult::Refused);
+        QCOMPARE(CheckShortAck(device.answer({{}, 0xE022, QByteArray(1, 1) + "KQVMDRAHXUBNO"})),
+                 FrameResult::Refused);
         QCOMPARE(device.params.main[0x0030], QByteArray("12345678"));
         ApplyFault(device.faults, "silent", nullptr);
         QVERIFY(device.answer({{}, 0xE00E, {}}).isEmpty());
@@ -220,7 +230,8 @@ private Q_SLOTS:
     {
         SimDevice device({}, {});
         device.now = [] { return QDateTime(QDate(2024, 1, 1), QTime(12, 0, 0)); };
-        QCOMPARE(CheckData(device.answer({{}, 0xE00E, {}}), false, 0).value(), QByteArray("2024-01-01 12:00:00"));
+        QCOMPARE(CheckData(device.answer({{}, 0xE00E, {}}), false, 0).value(),
+                 QByteArray("2024-01-01 12:00:00"));
         QCOMPARE(CheckAck(device.answer({{}, 0x700D, "2024-03-05 07:08:09"}), 0), 0);
         QCOMPARE(device.clockText(), QString("2024-03-05 07:08:09"));
         QCOMPARE(CheckAck(device.answer({{}, 0xE00D, "2024-13-05 07:08:09"}), 0), FrameResult::Refused);
@@ -233,10 +244,11 @@ private Q_SLOTS:
         QFile main(dir.filePath("main.txt"));
         QVERIFY(main.open(QIODevice::WriteOnly));
         // GBK text, a comment, a raw tab inside a string, an extended file beside it.
-        main.write(QByteArray("{ // saved by hand\n \"ExParamFile\": \"ext.txt\", \"Params\": {\n"
-                              "  \"0\": {\"CMDID\": \"\", \"PNAME\": \"\xBB\xF9\xB1\xBE\"},\n"
-                              "  \"1\": {\"CMDID\": \"0030\", \"PVALUE\": \"HEX:3837363534333231\", \"PNOTE\": \"a\tb\"},\n"
-                              "  \"2\": {\"CMDID\": \"0101\", \"PVALUE\": \"HEX:01\"}}}"));
+        main.write(QByteArray(
+            "{ // saved by hand\n \"ExParamFile\": \"ext.txt\", \"Params\": {\n"
+            "  \"0\": {\"CMDID\": \"\", \"PNAME\": \"\xBB\xF9\xB1\xBE\"},\n"
+            "  \"1\": {\"CMDID\": \"0030\", \"PVALUE\": \"HEX:3837363534333231\", \"PNOTE\": \"a\tb\"},\n"
+            "  \"2\": {\"CMDID\": \"0101\", \"PVALUE\": \"HEX:01\"}}}"));
         main.close();
         QFile ext(dir.filePath("ext.txt"));
         QVERIFY(ext.open(QIODevice::WriteOnly));
@@ -248,7 +260,7 @@ private Q_SLOTS:
         QVERIFY2(store, qPrintable(error));
         QCOMPARE(store->main.at(0x0030), QByteArray("87654321"));
         QCOMPARE(store->main.at(0x0101), hex("01"));
-        QCOMPARE(store->main.at(0x0040), hex("08"));  // built-in values stay for the catalogue
+        QCOMPARE(store->main.at(0x0040), hex("08")); // built-in values stay for the catalogue
         QCOMPARE(store->extended, (ParamValues{{0x0201, hex("ABCD")}}));
 
         QVERIFY(!LoadParamStore(dir.filePath("missing.txt"), &error));
