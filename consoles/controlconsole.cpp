@@ -1,0 +1,125 @@
+#include "consoles/controlconsole.h"
+
+#include "protocol/devicecommands.h"
+
+#include <array>
+
+const QStringList &StateItems()
+{
+    static const QStringList items{"00-睡眠状态", "02-待机状态", "05-GPRS状态"};
+    return items;
+}
+
+int StateForItem(int index)
+{
+    static constexpr std::array<int, 3> states{0, 2, 5};
+    return index >= 0 && index < int(states.size()) ? states[index] : -1;
+}
+
+// Texts for the results 0, -1, -2, -3, -4 in that order; empty for any other result.
+static QString familyText(int result, const std::array<const char *, 5> &texts)
+{
+    if (result > 0 || result < -4)
+        return QString();
+    return QString::fromUtf8(texts[-result]);
+}
+
+QString StatusReadLine(int result)
+{
+    if (result >= 0)
+        return StatusText(result);
+    return familyText(result, {"", "DTU状态读取失败", "DTU状态读取失败，设备无响应！",
+                               "DTU状态读取失败，参数错误！", "DTU状态读取失败，返回帧校验错误！"});
+}
+
+QString StateSetText(int result)
+{
+    return familyText(result, {"[状态设置成功]", "[状态设置失败]", "[状态设置失败，设备无响应！]",
+                               "[状态设置失败，参数错误！]", "[状态设置失败，返回帧校验错误！]"});
+}
+
+QString ClockSetText(int result)
+{
+    return familyText(result, {"[设备时钟设置成功]", "[设备时钟设置失败]", "[设备时钟设置失败，设备无响应！]",
+                               "[设备时钟设置失败，参数错误！]", "[设备时钟设置失败，返回帧校验错误！]"});
+}
+
+QString CsqLine(int result)
+{
+    return result < 0 ? QStringLiteral("信号读取失败") : QStringLiteral("DTU CSQ=%1").arg(result);
+}
+
+void ControlConsole::line(const QString &text)
+{
+    ex_.ui.addConsoleLine(Console::Control, text);
+}
+
+QString ControlConsole::setPanel(const QString &text)
+{
+    if (!text.isEmpty())
+        ex_.ui.setResult(text);
+    return ex_.ui.result();
+}
+
+// A script error ends the button's work before anything is sent; the person sees its text.
+template <typename Work> static void guarded(Exchange &ex, Work work)
+{
+    try {
+        work();
+    } catch (const ScriptError &error) {
+        ex.ui.showScriptError(error.text());
+    }
+}
+
+void ControlConsole::Button9Click()
+{
+    guarded(ex_, [this] {
+        const QString text = StatusReadLine(GetStatus(ex_));
+        if (!text.isEmpty())
+            line(text);
+    });
+}
+
+void ControlConsole::Button10Click(int stateItemIndex)
+{
+    const int state = StateForItem(stateItemIndex);
+    if (state < 0) {
+        ex_.ui.showMessage(ChooseStateMessage);
+        return;
+    }
+    guarded(ex_, [this, state] { ex_.ui.addLog(setPanel(StateSetText(SetStatus(ex_, quint8(state))))); });
+}
+
+void ControlConsole::Button6Click()
+{
+    guarded(ex_, [this] { line(CsqLine(GetCsq(ex_))); });
+}
+
+void ControlConsole::Button19Click()
+{
+    guarded(ex_, [this] {
+        const QString clock = GetClock(ex_);
+        line(setPanel(clock.isEmpty() ? QStringLiteral("设备时钟读取失败")
+                                      : QStringLiteral("设备时钟读取成功")));
+        line(clock);
+    });
+}
+
+void ControlConsole::Button20Click(const QDateTime &localTime)
+{
+    guarded(ex_, [this, localTime] { line(setPanel(ClockSetText(SetClock(ex_, localTime)))); });
+}
+
+void ControlConsole::Button14Click()
+{
+    guarded(ex_, [this] {
+        const QString version = GetVersion(ex_);
+        if (version.isEmpty())
+            line(QStringLiteral("DTU版本号读取失败"));
+        line(QStringLiteral("DTU版本号=") + version);
+        const QString imei = GetImei(ex_);
+        if (imei.isEmpty())
+            line(QStringLiteral("IMEI读取失败"));
+        line(QStringLiteral("IMEI=") + imei);
+    });
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "protocol/exchange.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+// The control-mode tab: one device command per button, results as lines of the tab's
+// dialogue display (Console::Control), except the state set, which reports in the result panel.
+
+inline const QString ChooseStateMessage = QStringLiteral("请选择一个状态!");
+
+// Items of the state list and the state byte each one sets (0, 2, 5); -1 for no valid item.
+const QStringList &StateItems();
+int StateForItem(int index);
+
+// Line for a state read: the state texts for 0..5, failure texts for -1..-4, empty otherwise.
+QString StatusReadLine(int result);
+// Result texts of the state set and the clock set for 0..-4; empty for any other result.
+QString StateSetText(int result);
+QString ClockSetText(int result);
+// Line for a signal read: "信号读取失败" for a negative result, "DTU CSQ=<n>" otherwise.
+QString CsqLine(int result);
+
+class ControlConsole
+{
+public:
+    explicit ControlConsole(Exchange &exchange) : ex_(exchange) {}
+
+    // Each handler catches a script error (GetCmd, PrevCmd) and shows it; nothing is sent then.
+    void Button9Click();                    // "读DTU状态"
+    void Button10Click(int stateItemIndex); // "设置DTU状态"; -1 when nothing is chosen
+    void Button6Click();                    // "读取信号强度"
+    void Button19Click();                   // "读取设备时钟"
+    void Button20Click(const QDateTime &localTime = QDateTime::currentDateTime()); // "设置设备时钟"
+    void Button14Click();                                                          // "查询DTU版本/IMEI"
+
+private:
+    void line(const QString &text);
+    // The panel gets the text (or keeps its own when there is none); returns the panel's text.
+    QString setPanel(const QString &text);
+
+    Exchange &ex_;
+};

@@ -1,0 +1,89 @@
+#include "consoles/transparentconsole.h"
+
+#include "core/gbk.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+QString InputCaption(InputMode mode)
+{
+    return mode == InputMode::Hex ? QStringLiteral("文字输入窗口[HEX模式]")
+                                  : QStringLiteral("文字输入窗口(文本模式)");
+}
+
+const QStringList &RepeatCounts()
+{
+    static const QStringList counts{"1", "10", "50", "100", "1000", "10000"};
+    return counts;
+}
+
+QString ConsoleTimeText(const QTime &time)
+{
+    // The dialogue shows a time of day; the zone Qt adds to long formats says nothing here.
+    static const QRegularExpression zone(QStringLiteral("\\s*\\bt+\\b\\s*"));
+    QString format = QLocale::system().timeFormat(QLocale::LongFormat);
+    format.remove(zone);
+    return QLocale::system().toString(time, format.trimmed());
+}
+
+QString SentLine(const QString &time, InputMode mode, const QByteArray &data, const QString &repeatText)
+{
+    QString line = time + QStringLiteral(" 发送数据：");
+    if (mode == InputMode::Hex)
+        line += QLatin1Char('{') + SpacedHex(data) + QLatin1Char('}');
+    line += fromGbk(data);
+    line += QLatin1Char('[') + repeatText + QStringLiteral("次]");
+    return line;
+}
+
+TransparentConsole::TransparentConsole(Exchange &exchange) : ex_(exchange) {}
+
+namespace
+{
+class SendingScope
+{
+public:
+    explicit SendingScope(bool &flag) : flag_(flag) { flag_ = true; }
+    ~SendingScope() { flag_ = false; }
+
+private:
+    bool &flag_;
+};
+} // namespace
+
+SendOutcome TransparentConsole::Send(const QString &input, InputMode mode, const QString &repeatText)
+{
+    if (sending_)
+        return SendOutcome::Busy;
+    if (!ex_.link.anyOpen()) {
+        ex_.ui.showMessage(NoLinkMessage);
+        return SendOutcome::NoLink;
+    }
+    const QByteArray data = mode == InputMode::Hex ? DecodeHexInput(input) : TextInputBytes(input);
+    if (data.isEmpty())
+        return SendOutcome::NothingToSend;
+    bool ok = false;
+    const int repeats = repeatText.trimmed().toInt(&ok);
+    if (!ok || repeats < 1) {
+        ex_.ui.showMessage(InvalidRepeatMessage);
+        return SendOutcome::InvalidRepeat;
+    }
+
+    SendingScope scope(sending_);
+    for (int i = 0; i < repeats; ++i) {
+        if (ex_.state.AppClosing)
+            return SendOutcome::Interrupted;
+        ex_.SendRaw(data);
+        // The counter wraps like the 32-bit counter it is instead of overflowing.
+        ex_.state.TxCount = qint32(quint32(ex_.state.TxCount) + quint32(data.size()));
+        ex_.waiter.sleep(0); // the receive poll and the window keep running between writes
+    }
+    ex_.ui.addConsoleLine(Console::Transparent, SentLine(timeOfDay(), mode, data, repeatText));
+    return SendOutcome::Sent;
+}
+
+void TransparentConsole::ClearCounters()
+{
+    ex_.state.TxCount = 0;
+    ex_.state.RxCount = 0;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "consoles/hexinput.h"
+#include "protocol/exchange.h"
+
+#include <QStringList>
+#include <QTime>
+#include <functional>
+
+// The transparent transmission test: raw data out through SendRaw, one dialogue line per send,
+// byte counters shared with the receive poll. The window shows it; this class decides.
+
+inline const QString NoLinkMessage = QStringLiteral("数据通道未打开，请先打开串口或建立TCP链接");
+inline const QString InvalidRepeatMessage = QStringLiteral("重复发送次数无效");
+
+// Captions of the input group box: before the hex-mode box was ever clicked, then by its state.
+inline const QString InputCaptionInitial = QStringLiteral("文字输入窗口");
+QString InputCaption(InputMode mode); // "文字输入窗口[HEX模式]" / "文字输入窗口(文本模式)"
+
+// Items of the repeat-count list; the first is the initial choice.
+const QStringList &RepeatCounts();
+
+// The current time of day in the system's long time format (without a time zone).
+QString ConsoleTimeText(const QTime &time);
+
+// The dialogue line of one send: time, " 发送数据：", in hex mode "{" + spaced hex + "}", the data
+// as GBK characters (zero bytes kept), "[" + repeat text + "次]".
+QString SentLine(const QString &time, InputMode mode, const QByteArray &data, const QString &repeatText);
+
+enum class SendOutcome {
+    Sent,          // the window clears the input box
+    NoLink,        // the message box was shown; nothing sent
+    NothingToSend, // empty data: nothing happens, the input stays
+    InvalidRepeat, // a repeat count that is not a positive number: message shown, nothing sent
+    Busy,          // a send is already running (a click handled between its writes)
+    Interrupted,   // the program began closing between two writes
+};
+
+class TransparentConsole
+{
+public:
+    explicit TransparentConsole(Exchange &exchange);
+
+    // Button8Click "发送数据".
+    SendOutcome Send(const QString &input, InputMode mode, const QString &repeatText);
+    // Button7Click "统计清零".
+    void ClearCounters();
+
+    // Where the time of a sent line comes from (tests fix it).
+    std::function<QString()> timeOfDay = [] { return ConsoleTimeText(QTime::currentTime()); };
+
+private:
+    Exchange &ex_;
+    bool sending_ = false;
+};

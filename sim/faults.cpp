@@ -1,0 +1,54 @@
+#include "sim/faults.h"
+
+#include <QStringList>
+
+bool ApplyFault(Faults &faults, const QString &words, QString *error)
+{
+    const QStringList parts = words.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QString name = parts.value(0).toLower();
+    if (parts.size() == 1) {
+        if (name == "none") {
+            faults = Faults{};
+            return true;
+        }
+        bool *flag = name == "silent"   ? &faults.silent
+                     : name == "refuse" ? &faults.refuse
+                     : name == "badsum" ? &faults.badSum
+                     : name == "stray"  ? &faults.stray
+                     : name == "split"  ? &faults.split
+                                        : nullptr;
+        if (flag) {
+            *flag = true;
+            return true;
+        }
+    }
+    if (name == "ack-after" && parts.size() == 2) {
+        bool ok = false;
+        const int attempt = parts[1].toInt(&ok);
+        if (ok && attempt >= 0) {
+            faults.ackAfter = attempt;
+            return true;
+        }
+    }
+    if (error)
+        *error =
+            QStringLiteral("unknown fault \"%1\" (silent, refuse, badsum, stray, split, ack-after N, none)")
+                .arg(words.simplified());
+    return false;
+}
+
+QList<ReplyPiece> ShapeReply(QByteArray reply, const Faults &faults)
+{
+    if (reply.isEmpty())
+        return {};
+    if (faults.badSum)
+        reply[reply.size() - 1] = char(quint8(reply.back()) + 1);
+    if (faults.stray)
+        reply.prepend(StrayLine);
+    if (!faults.split || reply.size() < 3)
+        return {{0, reply}};
+    const qsizetype third = reply.size() / 3;
+    return {{0, reply.left(third)},
+            {Faults::SplitGapMs, reply.mid(third, third)},
+            {Faults::SplitGapMs, reply.mid(2 * third)}};
+}

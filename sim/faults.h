@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// Misbehaviour the simulator can be told to show, for testing the tool's error paths.
+struct Faults {
+    bool silent = false; // frames get no reply at all
+    bool refuse = false; // every command is refused (acknowledgement word 00F1)
+    bool badSum = false; // replies carry a wrong checksum
+    bool stray = false;  // a line of text goes out before each reply
+    bool split = false;  // replies go out in three pieces, SplitGapMs apart
+    int ackAfter = 0;    // the work-mode switch is answered only from this attempt on
+
+    static constexpr int SplitGapMs = 300;
+};
+
+// Applies one fault word: "silent", "refuse", "badsum", "stray", "split", "ack-after N" or
+// "none" (clears them all). Returns false with a reason for anything else.
+bool ApplyFault(Faults &faults, const QString &words, QString *error);
+
+// The text that the stray fault puts before a reply; it holds no frame header.
+inline const QByteArray StrayLine = QByteArrayLiteral("\r\n+STRAY: 1\r\n");
+
+// One piece of a reply and how long after the previous piece it goes out.
+struct ReplyPiece {
+    int delayMs;
+    QByteArray bytes;
+};
+
+// A reply as it leaves the device under the faults (silence and refusal are decided earlier).
+QList<ReplyPiece> ShapeReply(QByteArray reply, const Faults &faults);

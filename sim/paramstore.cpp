@@ -1,0 +1,172 @@
+#include "sim/paramstore.h"
+
+#include "core/gbk.h"
+#include "protocol/hex.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <nlohmann/json.hpp>
+
+static QByteArray word(quint16 value)
+{
+    return WordToBytes(value);
+}
+static QByteArray byte(quint8 value)
+{
+    return QByteArray(1, char(value));
+}
+
+ParamValues BuiltinParamValues()
+{
+    return {
+        {0x0030, "12345678"},
+        {0x0031, "123456"},
+        {0x0041, "192.168.1.100"},
+        {0x0045, "57600"},
+        {0x0046, "8N1"},
+        {0x0047, byte(0)},
+        {0x0040, byte(0x08)},
+        {0x0035, QByteArray::fromHex("CA608056")},
+        {0x0036, QByteArray::fromHex("08080808")},
+        {0x0042, "5001"},
+        {0x0044, word(240)},
+        {0x004C, QByteArray::fromHex("0244545531")},
+        {0x0049, byte(1)},
+        {0x004A, QByteArray::fromHex("01FE")},
+        {0x004B, QByteArray::fromHex("01FD")},
+        {0x004D, byte(0)},
+        {0x004E, byte(0)},
+        {0x004F, byte(0)},
+        {0x0048, word(5)},
+        {0x0032, "CMNET"},
+        {0x0033, "WAP"},
+        {0x0034, "WAP"},
+        {0x0038, "13800000000"},
+        {0x003D, "13900000000"},
+        {0x0050, word(60)},
+        {0x0051, byte(3)},
+        {0x0001, byte(5)},
+        {0x0052, word(6)},
+        {0x0005, word(60)},
+        {0x0053, byte(3)},
+        {0x0002, word(60)},
+        {0x0054, word(0)},
+        {0x0055, byte(3)},
+        {0x0056, word(10)},
+        {0x0057, byte(3)},
+        {0x0058, word(10)},
+        {0x0059, word(10)},
+        {0x005A, byte(3)},
+        {0x005B, byte(4)},
+        {0x005C, word(5)},
+        {0x0003, word(5)},
+        {0x0008, word(0)},
+        {0x005D, byte(3)},
+        {0x005E, word(10)},
+        {0x005F, byte(3)},
+        {0x0004, word(5)},
+        {0x0007, "115200"},
+        {0x0006, byte(0)},
+    };
+}
+
+// Raw control characters inside strings become \u escapes, so files saved with them parse.
+static std::string escapeControlsInStrings(const std::string &text)
+{
+    std::string out;
+    out.reserve(text.size());
+    bool inString = false, escaped = false;
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (inString && !escaped && u < 0x20) {
+            static const char digits[] = "0123456789abcdef";
+            out += "\\u00";
+            out += digits[u >> 4];
+            out += digits[u & 0xF];
+            continue;
+        }
+        if (inString && !escaped && c == '"')
+            inString = false;
+        else if (!inString && c == '"')
+            inString = true;
+        escaped = inString && !escaped && c == '\\';
+        out += c;
+    }
+    return out;
+}
+
+static QString memberText(const nlohmann::json &object, const char *name)
+{
+    if (!object.is_object() || !object.contains(name))
+        return QString();
+    const auto &value = object.at(name);
+    return value.is_string() ? QString::fromStdString(value.get<std::string>())
+                             : QString::fromStdString(value.dump());
+}
+
+DefinitionValues ParseDefinitionValues(const QByteArray &gbkText)
+{
+    const std::string text = escapeControlsInStrings(fromGbk(gbkText).toStdString());
+    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, true, true);
+    DefinitionValues result;
+    result.exParamFile = memberText(doc, "ExParamFile").trimmed();
+    if (!doc.is_object() || !doc.contains("Params"))
+        return result;
+    const auto &params = doc.at("Params");
+    if (!params.is_object() && !params.is_array())
+        return result;
+    for (const auto &entry : params) {
+        const QString id = memberText(entry, "CMDID");
+        const quint16 paramId = quint16(HexToInt(id.left(4)));
+        if (paramId == 0)
+            continue; // group rows and the id 0000
+        const QString value = memberText(entry, "PVALUE");
+        result.values[paramId] = HexPairsToBytes(value.mid(4));
+    }
+    return result;
+}
+
+static std::optional<DefinitionValues> readDefinition(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("%1: %2").arg(path, file.errorString());
+        return std::nullopt;
+    }
+    try {
+        return ParseDefinitionValues(file.readAll());
+    } catch (const std::exception &e) {
+        *error = QStringLiteral("%1: %2").arg(path, QString::fromUtf8(e.what()));
+        return std::nullopt;
+    }
+}
+
+std::optional<ParamStore> LoadParamStore(const QString &definitionPath, QString *error)
+{
+    QString reason;
+    const auto main = readDefinition(definitionPath, &reason);
+    if (!main) {
+        if (error)
+            *error = reason;
+        return std::nullopt;
+    }
+    ParamStore store;
+    store.main = BuiltinParamValues();
+    for (const auto &[id, value] : main->values)
+        store.main[id] = value;
+    if (main->exParamFile.isEmpty())
+        return store;
+
+    QString extPath = main->exParamFile;
+    if (!QFileInfo::exists(extPath))
+        extPath = QFileInfo(definitionPath).dir().filePath(main->exParamFile);
+    const auto extended = readDefinition(extPath, &reason);
+    if (!extended) {
+        if (error)
+            *error = reason;
+        return std::nullopt;
+    }
+    store.extended = extended->values;
+    return store;
+}

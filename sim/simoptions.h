@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// What dtusim was asked to do on its command line.
+struct SimOptions {
+    bool pty = false;
+    QString linkPath; // a symlink to the pseudo-terminal
+    bool tcp = false;
+    QString tcpHost = QStringLiteral("127.0.0.1");
+    quint16 tcpPort = 8888;
+    QString password = QStringLiteral("908172");
+    QString scriptPath = QStringLiteral("script.js");
+    QString defsPath;
+    int chatterMs = 0;
+    QStringList faults; // fault words, as on the control line
+};
+
+// Parses the arguments (the program name first). Without --pty and --tcp both run with their
+// defaults. Returns nothing and a message for bad arguments; --help gives the usage as message.
+std::optional<SimOptions> ParseSimOptions(const QStringList &arguments, QString *message);

@@ -1,0 +1,6 @@
+dtu_test(test_hexinput consoles/test_hexinput.cpp)
+target_link_libraries(test_hexinput PRIVATE dtu_consoles)
+dtu_test(test_transparentconsole consoles/test_transparentconsole.cpp)
+target_link_libraries(test_transparentconsole PRIVATE dtu_consoles)
+dtu_test(test_controlconsole consoles/test_controlconsole.cpp)
+target_link_libraries(test_controlconsole PRIVATE dtu_consoles)

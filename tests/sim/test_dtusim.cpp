@@ -1,0 +1,335 @@
+// Runs the dtusim program and talks to it the way the tool does: over its pseudo-terminal and
+// over a loopback TCP port, with raw frames, the reply checks and the device commands.
+
+#include "core/eventloopwaiter.h"
+#include "protocol/devicecommands.h"
+#include "protocol/exchange.h"
+#include "protocol/hex.h"
+#include "support/fakes.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+static QByteArray hex(const char *text)
+{
+    return QByteArray::fromHex(text);
+}
+
+static const char *const Script = R"(
+function PrevCmd() { return "0102"; }
+function GetCmd(name) {
+  return { CMD_GETPARAM: "E001", CMD_REPLYCONFIG: "E081", CMD_RESET: "E002", CMD_SETDEFAULT: "E003",
+           CMD_GETSTATUS: "E004", CMD_SETSTATUS: "E005", CMD_GETCSQ: "E023", CMD_GETDTUVER: "E024" }[name];
+}
+)";
+static const QByteArray Prefix = QByteArray::fromHex("0102");
+
+// The simulator as a child process with its stdout lines and its control line on stdin.
+class Simulator
+{
+public:
+    bool start(const QStringList &arguments, int expectedLines)
+    {
+        QFile script(dir.filePath("script.js"));
+        if (!script.open(QIODevice::WriteOnly) || script.write(Script) < 0)
+            return false;
+        script.close();
+        process.setWorkingDirectory(dir.path());
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(qEnvironmentVariable("DTU_BINARY_DIR") + "/sim/dtusim", arguments);
+        if (!process.waitForStarted(5000))
+            return false;
+        for (int i = 0; i < expectedLines; ++i)
+            if (nextLine().isEmpty())
+                return false;
+        return true;
+    }
+
+    QString nextLine(int timeoutMs = 5000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!process.canReadLine() && timer.elapsed() < timeoutMs)
+            process.waitForReadyRead(50);
+        const QString line = QString::fromUtf8(process.readLine()).trimmed();
+        if (!line.isEmpty())
+            lines.append(line);
+        return line;
+    }
+
+    QString lineStarting(const QString &start) const
+    {
+        for (const QString &line : lines)
+            if (line.startsWith(start))
+                return line.mid(start.size());
+        return QString();
+    }
+
+    // Sends a control line and returns the simulator's answer to it.
+    QString control(const QString &line)
+    {
+        process.write((line + "\n").toUtf8());
+        return nextLine();
+    }
+
+    ~Simulator()
+    {
+        if (process.state() == QProcess::NotRunning)
+            return;
+        process.write("quit\n");
+        if (!process.waitForFinished(3000)) {
+            process.kill();
+            process.waitForFinished(3000);
+        }
+    }
+
+    QTemporaryDir dir;
+    QProcess process;
+    QStringList lines;
+};
+
+// The tool's side of the pseudo-terminal.
+class PtyLink : public DeviceLink
+{
+public:
+    explicit PtyLink(const QString &path)
+    {
+        fd_ = ::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        termios raw{};
+        if (fd_ >= 0 && ::tcgetattr(fd_, &raw) == 0) {
+            ::cfmakeraw(&raw);
+            ::tcsetattr(fd_, TCSANOW, &raw);
+        }
+    }
+    ~PtyLink() override
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    bool isValid() const { return fd_ >= 0; }
+    bool serialOpen() const override { return true; }
+    bool tcpConnected() const override { return false; }
+    void write(const QByteArray &bytes) override
+    {
+        ++writes;
+        qsizetype done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(fd_, bytes.constData() + done, size_t(bytes.size() - done));
+            if (n <= 0)
+                break;
+            done += n;
+        }
+    }
+    QByteArray read() override
+    {
+        QByteArray bytes;
+        char buffer[512];
+        ssize_t n;
+        while ((n = ::read(fd_, buffer, sizeof buffer)) > 0)
+            bytes.append(buffer, n);
+        return bytes;
+    }
+    int writes = 0;
+
+private:
+    int fd_ = -1;
+};
+
+class SocketLink : public DeviceLink
+{
+public:
+    explicit SocketLink(QTcpSocket &socket) : socket_(socket) {}
+    bool serialOpen() const override { return false; }
+    bool tcpConnected() const override { return socket_.state() == QAbstractSocket::ConnectedState; }
+    void write(const QByteArray &bytes) override
+    {
+        socket_.write(bytes);
+        socket_.flush();
+    }
+    QByteArray read() override { return socket_.readAll(); }
+
+private:
+    QTcpSocket &socket_;
+};
+
+// The tool's exchange machinery on a real link and a real clock.
+struct Tool {
+    explicit Tool(DeviceLink &link) : link(link) { script.evaluate(Script); }
+    QByteArray ask(quint16 word, const QByteArray &data = {}, int timeoutMs = 3000)
+    {
+        link.write(ex.BuildFrame(word, data));
+        return ex.CollectReply(timeoutMs);
+    }
+
+    DeviceLink &link;
+    AppState state;
+    ScriptHost script;
+    EventLoopWaiter waiter;
+    RecordingFrontend ui;
+    Exchange ex{state, script, link, waiter, ui};
+};
+
+static QByteArray records(const QList<std::pair<quint16, QByteArray>> &values)
+{
+    QByteArray data;
+    for (const auto &[id, value] : values)
+        data += WordToBytes(quint16(value.size() + 2)) + WordToBytes(id) + value;
+    return data;
+}
+
+class TestDtuSim : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void ptyAnswersCommands()
+    {
+        Simulator sim;
+        QVERIFY(sim.start({"--pty"}, 1));
+        const QString path = sim.lineStarting("pty: ");
+        QVERIFY2(path.startsWith("/dev/"), qPrintable(sim.lines.join('|')));
+        PtyLink link(path);
+        QVERIFY(link.isValid());
+        Tool tool(link);
+
+        const CodeByteCheck status = CheckCodeByte(tool.ask(0xE004), 0xE004);
+        QCOMPARE(status.value, 2);
+
+        const QByteArray reply = tool.ask(0xE001, hex("00300040"));
+        QCOMPARE(quint8(reply[4 + Prefix.size()]), quint8(0xE0));
+        QCOMPARE(CheckData(reply, true, int(Prefix.size())).value(),
+                 records({{0x0030, "12345678"}, {0x0040, hex("08")}}));
+
+        // The device commands of the tool itself.
+        QCOMPARE(SetStatus(tool.ex, 5), 0);
+        QCOMPARE(GetStatus(tool.ex), 5);
+        QCOMPARE(GetCsq(tool.ex), 23);
+        QCOMPARE(GetVersion(tool.ex), QString("DTUSIM V1.0"));
+        QCOMPARE(GetImei(tool.ex), QString("861234567890123"));
+        QCOMPARE(SetClock(tool.ex, QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9))), 0);
+        QVERIFY(GetClock(tool.ex).startsWith("2024-03-05 07:0"));
+        QCOMPARE(tool.ex.Command(0x0030, "87654321"), 0);
+        QCOMPARE(CheckData(tool.ask(0xE001, hex("0030")), true, 2).value(), records({{0x0030, "87654321"}}));
+
+        // Bytes outside a frame come back as transparent data.
+        link.write("hello");
+        QCOMPARE(tool.ex.CollectReply(3000), QByteArray("hello"));
+    }
+
+    void faultsOnTheFly()
+    {
+        Simulator sim;
+        QVERIFY(sim.start({"--pty"}, 1));
+        PtyLink link(sim.lineStarting("pty: "));
+        Tool tool(link);
+
+        QCOMPARE(sim.control("fault refuse"), QString("ok: fault refuse"));
+        QCOMPARE(tool.ex.Command(0x0030, "87654321"), FrameResult::Refused);
+
+        QCOMPARE(sim.control("fault none"), QString("ok: fault none"));
+        QCOMPARE(sim.control("fault badsum"), QString("ok: fault badsum"));
+        QCOMPARE(tool.ex.Command(0x0030, "87654321"), FrameResult::BadChecksum);
+
+        sim.control("fault none");
+        sim.control("fault stray");
+        QCOMPARE(tool.ex.Command(0x0030, "87654321"), 0); // acknowledgements skip leading garbage
+        QCOMPARE(GetStatus(tool.ex), FrameResult::BadHeader);
+
+        sim.control("fault none");
+        sim.control("fault split");
+        QCOMPARE(GetStatus(tool.ex), 2); // pieces 300 ms apart are one reply
+
+        sim.control("fault none");
+        QCOMPARE(sim.control("fault ack-after 3"), QString("ok: fault ack-after 3"));
+        link.writes = 0;
+        QCOMPARE(SwitchWorkMode(tool.ex, 1), 0);
+        QCOMPARE(link.writes, 3);
+        QCOMPARE(tool.ui.log.last(), QString("[工作模式切换成功]"));
+
+        QCOMPARE(sim.control("fault silent"), QString("ok: fault silent"));
+        QCOMPARE(CheckCodeByte(tool.ask(0xE004, {}, 1000), 0xE004).value, FrameResult::NoReply);
+
+        QVERIFY(sim.control("fault explode").startsWith("error: "));
+        QVERIFY(sim.control("status 300").startsWith("error: "));
+    }
+
+    void tcpWantsThePasswordFirst()
+    {
+        Simulator sim;
+        QVERIFY(sim.start({"--tcp", "127.0.0.1:0", "--password", "secret"}, 1));
+        const QString address = sim.lineStarting("tcp: ");
+        QVERIFY2(address.startsWith("127.0.0.1:"), qPrintable(sim.lines.join('|')));
+        const quint16 port = quint16(address.section(':', 1).toUInt());
+
+        QTcpSocket socket;
+        socket.connectToHost("127.0.0.1", port);
+        QVERIFY(socket.waitForConnected(3000));
+        SocketLink link(socket);
+        Tool tool(link);
+
+        // The password and a status read, trickling in a few bytes at a time.
+        const QByteArray stream = "secret" + tool.ex.BuildFrame(0xE004);
+        for (qsizetype i = 0; i < stream.size(); i += 3) {
+            link.write(stream.mid(i, 3));
+            tool.waiter.sleep(20);
+        }
+        QCOMPARE(CheckCodeByte(tool.ex.CollectReply(3000), 0xE004).value, 2);
+        QCOMPARE(GetCsq(tool.ex), 23);
+
+        QTcpSocket intruder;
+        intruder.connectToHost("127.0.0.1", port);
+        QVERIFY(intruder.waitForConnected(3000));
+        intruder.write("908172");
+        QVERIFY(intruder.waitForDisconnected(3000));
+    }
+
+    void linkAndChatter()
+    {
+        Simulator sim;
+        const QString linkPath = sim.dir.filePath("dtu");
+        QVERIFY(sim.start({"--pty", "--link", linkPath, "--chatter", "100"}, 1));
+        QCOMPARE(QFileInfo(linkPath).symLinkTarget(), sim.lineStarting("pty: "));
+        PtyLink link(linkPath);
+        Tool tool(link);
+        QByteArray heard; // chatter never falls silent, so no reply collector here
+        for (int i = 0; i < 300 && !heard.contains("DTUSIM chatter 2\r\n"); ++i) {
+            tool.waiter.sleep(10);
+            heard += link.read();
+        }
+        QVERIFY2(heard.startsWith("DTUSIM chatter 1\r\nDTUSIM chatter 2\r\n"), heard.constData());
+
+        sim.process.write("quit\n");
+        QVERIFY(sim.process.waitForFinished(3000));
+        QCOMPARE(sim.process.exitCode(), 0);
+        QVERIFY(!QFileInfo::exists(linkPath) && !QFileInfo(linkPath).isSymLink());
+    }
+
+    void badArguments_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("tcp without port") << QStringList{"--tcp", "localhost"} << 2;
+        QTest::newRow("unknown fault") << QStringList{"--fault", "explode"} << 2;
+        QTest::newRow("missing definition file") << QStringList{"--pty", "--defs", "missing.txt"} << 1;
+    }
+    void badArguments()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        Simulator sim;
+        QVERIFY(sim.start(arguments, 0));
+        QVERIFY(sim.process.waitForFinished(5000));
+        QCOMPARE(sim.process.exitCode(), exitCode);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDtuSim)
+#include "test_dtusim.moc"

@@ -1,0 +1,7 @@
+dtu_test(test_simcore sim/test_simcore.cpp)
+target_link_libraries(test_simcore PRIVATE dtu_simcore)
+
+# Runs the dtusim program on a pseudo-terminal and a loopback port.
+dtu_test(test_dtusim sim/test_dtusim.cpp)
+target_link_libraries(test_dtusim PRIVATE Qt6::Network)
+add_dependencies(test_dtusim dtusim)
