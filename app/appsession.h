@@ -1,5 +1,7 @@
 #pragma once
 
+#include "consoles/controlconsole.h"
+#include "consoles/transparentconsole.h"
 #include "core/appstate.h"
 #include "core/eventloopwaiter.h"
 #include "link/connection.h"
@@ -11,8 +13,8 @@
 #include "protocol/exchange.h"
 #include "script/scripthost.h"
 
-// The window's core objects, free of widgets: program-wide state, script host, links and the
-// exchange over them. One per run, owned by the main window; the person is reached only
+// The window's core objects, free of widgets: program-wide state, script host, links, the
+// exchange over them and the consoles. One per run, owned by the main window; the person is reached only
 // through the Frontend given here.
 class AppSession {
 public:
@@ -29,4 +31,6 @@ public:
     TLineGet lines{state, ui};
     ReceivePoll poll{state, links, lines, ui};
     Connection connection{ex, serial, tcp};
+    TransparentConsole transparent{ex};
+    ControlConsole control{ex};
 };

@@ -1,6 +1,7 @@
 #include "app/controltab.h"
 
 #include "app/choicecombo.h"
+#include "consoles/controlconsole.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -38,7 +39,7 @@ ControlTab::ControlTab(QWidget *parent) : QWidget(parent)
     GroupBox5->setObjectName(QStringLiteral("GroupBox5"));
     auto *commands = new QVBoxLayout(GroupBox5);
     ComboBox3 = new ChoiceCombo(QStringLiteral("ComboBox3"),
-                                {QStringLiteral("00-睡眠状态"), QStringLiteral("02-待机状态"), QStringLiteral("05-GPRS状态")},
+                                StateItems(),
                                 GroupBox5);
     ComboBox3->setCurrentIndex(-1);
     ComboBox3->setEditText(QString());
@@ -60,7 +61,5 @@ int ControlTab::chosenState() const
 {
     if (ComboBox3->currentText().isEmpty())
         return -1;
-    static const int states[] = {0, 2, 5};
-    const int index = ComboBox3->findText(ComboBox3->currentText());
-    return index >= 0 && index < 3 ? states[index] : -1;
+    return StateForItem(ComboBox3->findText(ComboBox3->currentText()));
 }

@@ -2,6 +2,7 @@
 
 #include "app/actionrunner.h"
 #include "app/apptexts.h"
+#include "app/consolewiring.h"
 #include "app/devicewiring.h"
 #include "app/portwiring.h"
 #include "link/connection.h"
@@ -157,6 +158,11 @@ void MainWindow::wire()
 {
     new PortWiring(*TabSheet1, *TabSheet2, *StatusPanels[1], *Timer1, *session_, *runner_, this);
     new DeviceWiring(*this, this);
+    new ConsoleWiring(*TabSheet2, *TabSheet3, *session_, *runner_, this);
+    for (QWidget *widget : QList<QWidget *>{TabSheet2->Button8, TabSheet3->Button9, TabSheet3->Button10,
+                                            TabSheet3->Button6, TabSheet3->Button19, TabSheet3->Button20,
+                                            TabSheet3->Button14})
+        setAvailable(widget, true);
     for (QWidget *widget : QList<QWidget *>{TabSheet1->Button3, TabSheet1->ComboBox1, TabSheet1->ComboBox6, TabSheet1->Button15})
         setAvailable(widget, true);
     setAvailable(N1, true);

@@ -1,6 +1,8 @@
 #include "app/transparenttab.h"
 
 #include "app/choicecombo.h"
+#include "consoles/hexinput.h"
+#include "consoles/transparentconsole.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -13,8 +15,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString HexDigits = QStringLiteral("0123456789ABCDEFabcdef");
-
 // In hex mode the input takes hex digits and editing keys only; shortcuts (copy, paste,
 // undo) and cursor movement pass.
 bool refusedInHexMode(const QKeyEvent *key)
@@ -26,7 +26,7 @@ bool refusedInHexMode(const QKeyEvent *key)
     const QString text = key->text();
     if (text.isEmpty())
         return false;
-    return !(text.size() == 1 && HexDigits.contains(text.at(0)));
+    return !(text.size() == 1 && IsHexInputChar(text.at(0)));
 }
 } // namespace
 
@@ -36,7 +36,7 @@ TransparentTab::TransparentTab(QWidget *parent) : QWidget(parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(4, 4, 4, 0);
 
-    GroupBox1 = new QGroupBox(QStringLiteral("文字输入窗口"), this);
+    GroupBox1 = new QGroupBox(InputCaptionInitial, this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     auto *input = new QVBoxLayout(GroupBox1);
     Memo3 = new QPlainTextEdit(GroupBox1);
@@ -49,7 +49,7 @@ TransparentTab::TransparentTab(QWidget *parent) : QWidget(parent)
     CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
     CheckBox8 = new QCheckBox(QStringLiteral("MODBUSCRC"), GroupBox1);
     CheckBox8->setObjectName(QStringLiteral("CheckBox8"));
-    ComboBox2 = new ChoiceCombo(QStringLiteral("ComboBox2"), {"1", "10", "50", "100", "1000", "10000"}, GroupBox1);
+    ComboBox2 = new ChoiceCombo(QStringLiteral("ComboBox2"), RepeatCounts(), GroupBox1);
     ComboBox2->setMinimumWidth(80);
     Button8 = new QPushButton(QStringLiteral("发送数据"), GroupBox1);
     Button8->setObjectName(QStringLiteral("Button8"));
@@ -91,7 +91,7 @@ QString TransparentTab::counterText() const { return counterPanel_->text(); }
 
 void TransparentTab::CheckBox2Click()
 {
-    GroupBox1->setTitle(hexMode() ? QStringLiteral("文字输入窗口[HEX模式]") : QStringLiteral("文字输入窗口(文本模式)"));
+    GroupBox1->setTitle(InputCaption(hexMode() ? InputMode::Hex : InputMode::Text));
 }
 
 bool TransparentTab::eventFilter(QObject *watched, QEvent *event)

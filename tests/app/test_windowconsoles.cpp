@@ -1,0 +1,138 @@
+#include "app/appsession.h"
+#include "app/choicecombo.h"
+#include "app/commstab.h"
+#include "app/controltab.h"
+#include "app/logpane.h"
+#include "app/mainwindow.h"
+#include "app/ptydevice.h"
+#include "app/recordingdialogs.h"
+#include "app/transparenttab.h"
+#include "protocol/frame.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+void writeScript(const QString &dir, const QByteArray &getParamWord)
+{
+    QFile file(dir + "/script.js");
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("function PrevCmd(){ return \"\"; }\n"
+               "function GetCmd(n){ return n == \"CMD_GETPARAM\" ? \"" + getParamWord + "\" : \"E000\"; }\n");
+}
+
+void openPort(MainWindow &window, const PtyDevice &device)
+{
+    window.TabSheet1->Edit1->setEditText(device.pty.slavePath());
+    window.TabSheet1->Button3->click();
+    QVERIFY(window.session().serial.isOpen());
+}
+} // namespace
+
+// The two console tabs clicked through the window, against a device on a pseudo-terminal.
+class TestWindowConsoles : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(dir_.isValid());
+        QDir::setCurrent(dir_.path());
+        writeScript(dir_.path(), "0000");
+    }
+
+    void sendingWithoutALinkComplains()
+    {
+        RecordingDialogs dialogs;
+        MainWindow window(dialogs);
+        TransparentTab &tab = *window.TabSheet2;
+        QTest::keyClicks(tab.Memo3, "hello");
+        tab.Button8->click();
+        QCOMPARE(dialogs.messages, QStringList{"数据通道未打开，请先打开串口或建立TCP链接"});
+        QCOMPARE(tab.Memo3->toPlainText(), QStringLiteral("hello"));
+        QCOMPARE(window.session().state.TxCount, 0);
+    }
+
+    void hexInputWithCrcGoesOutRawAndIsCounted()
+    {
+        PtyDevice device;
+        QVERIFY(device.pty.isValid());
+        RecordingDialogs dialogs;
+        MainWindow window(dialogs);
+        window.show();
+        openPort(window, device);
+        window.PageControl1->setCurrentWidget(window.TabSheet2);
+
+        TransparentTab &tab = *window.TabSheet2;
+        tab.CheckBox2->click();
+        QTest::keyClicks(tab.Memo3, "01 03 00 00 00 01");
+        tab.CheckBox8->click();
+        QCOMPARE(tab.Memo3->toPlainText(), QStringLiteral("010300000001840A"));
+
+        tab.Button8->click();
+        QTRY_COMPARE(device.pty.receive(), QByteArray::fromHex("010300000001840A"));
+        QVERIFY(tab.Memo3->toPlainText().isEmpty());
+        const QString line = tab.Memo2->toPlainText();
+        QVERIFY2(line.contains(QStringLiteral(" 发送数据：{01 03 00 00 00 01 84 0A }")), qPrintable(line));
+        QVERIFY(line.endsWith(QStringLiteral("[1次]")));
+        QTRY_COMPARE(tab.counterText(), QStringLiteral("收：0字节，发:8字节"));
+
+        tab.Button7->click();
+        QTRY_COMPARE(tab.counterText(), QStringLiteral("收：0字节，发:0字节"));
+    }
+
+    void controlButtonsShowTheirResults()
+    {
+        PtyDevice device;
+        QVERIFY(device.pty.isValid());
+        device.respond = [](const QByteArray &) { return FrameBytes({}, 0xE004, QByteArray(1, '\x05')); };
+        RecordingDialogs dialogs;
+        MainWindow window(dialogs);
+        window.show();
+        openPort(window, device);
+
+        ControlTab &tab = *window.TabSheet3;
+        tab.Button10->click();
+        QCOMPARE(dialogs.messages, QStringList{"请选择一个状态!"});
+
+        tab.Button9->click();
+        QCOMPARE(tab.Memo4->toPlainText(), QStringLiteral("DTU状态=5,在线状态，已登录到数据中心"));
+    }
+
+    void theStateReadIsDisabledForThe7000Family()
+    {
+        writeScript(dir_.path(), "7000");
+        PtyDevice device;
+        QVERIFY(device.pty.isValid());
+        RecordingDialogs dialogs;
+        MainWindow window(dialogs);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(window.TabSheet3->Button9->isEnabled());
+
+        openPort(window, device);
+        QVERIFY(window.session().state.Family7000);
+        // The window notices at its next activation.
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QTRY_VERIFY(!window.isActiveWindow());
+        window.activateWindow();
+        QTRY_VERIFY(window.isActiveWindow());
+        QVERIFY(!window.TabSheet3->Button9->isEnabled());
+
+        window.TabSheet3->Button10->click();  // another action ends; the button stays disabled
+        QVERIFY(!window.TabSheet3->Button9->isEnabled());
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+QTEST_MAIN(TestWindowConsoles)
+#include "test_windowconsoles.moc"
