@@ -80,14 +80,14 @@ void AddFileRow(ScriptHost &script, ParamTable &table, const FileEntry &entry)
     row.Name = entry.PNAME;
     row.HexValue = entry.PVALUE;
     if (entry.PVALUE.size() > 4) {
-        // The first four characters stand for "HEX:" and are not compared with it.
-        script.evaluate(HexInputStatement(entry.PVALUE.mid(4)));
         if (!entry.ONLIST.isEmpty() && entry.ONLIST.contains(QLatin1Char('['))) {
             const OnListTable list = ReadOnList(entry.ONLIST);
             const int match = FirstListMatch(list, entry.PVALUE);
             row.DisplayValue = match >= 0 ? list.names.at(match) : QString();
         } else {
-            row.DisplayValue = script.evaluate(entry.ONGET);
+            // ONGET as written, markers included: the script defines GetStr() and GetFloat()
+            // for files that use them. The first four characters of PVALUE stand for "HEX:".
+            row.DisplayValue = EvaluateWithHexInput(script, entry.PVALUE.mid(4), entry.ONGET);
         }
     }
     row.OnList = entry.ONLIST;

@@ -139,13 +139,20 @@ QString GetFloatText(const QByteArray &value)
     return QString::asprintf("%.3f", double(std::bit_cast<float>(bits)));
 }
 
+QString EvaluateWithHexInput(ScriptHost &script, const QString &hexDigits, const QString &expression)
+{
+    // "void 0;" makes the completion value undefined unless the expression gives one, so an
+    // expression of blanks or comments reads as the empty text, as it would on its own.
+    return script.evaluate(HexInputStatement(hexDigits) + QStringLiteral(";void 0;\n") + expression);
+}
+
 QString DecodeOnGet(ScriptHost &script, const QString &onGet, const QByteArray &value)
 {
     if (onGet.contains(GetStrMarker))
         return GetStrText(value);
     if (onGet.contains(GetFloatMarker))
         return GetFloatText(value);
-    return script.evaluate(onGet);
+    return EvaluateWithHexInput(script, BytesToHex(value), onGet);
 }
 
 void DecodeParam(Exchange &ex, ParamTables &tables, quint16 id, const QByteArray &value)
@@ -173,7 +180,6 @@ void DecodeParam(Exchange &ex, ParamTables &tables, quint16 id, const QByteArray
     table->setValues(at, hexValue, row.DisplayValue);
 
     if (IsListOnList(row.OnList)) {
-        ex.script.evaluate(HexInputStatement(digits));
         const OnListTable list = ReadOnList(row.OnList);
         const ListMatch match = lastMatch(list, hexValue);
         if (match.index >= 0)
@@ -184,7 +190,6 @@ void DecodeParam(Exchange &ex, ParamTables &tables, quint16 id, const QByteArray
     }
 
     try {
-        ex.script.evaluate(HexInputStatement(digits));
         table->setDisplayValue(at, DecodeOnGet(ex.script, row.OnGet, value));
     } catch (const ScriptError &) {
         // A script that cannot show this value leaves the previous text.

@@ -43,19 +43,25 @@ QString JsStringLiteral(const QString &text);
 QString HexInputStatement(const QString &hexDigits);  // hexinput="0A0B"
 QString AscInputStatement(const QString &text);       // ascinput="text";
 
+// Evaluates a row's script expression with hexinput set to the value first, in one
+// evaluation (the expression's value is the result; an empty expression gives the empty
+// text). hexinput is only handed over where a script expression will read it: rows shown by
+// their list or by the GetStr()/GetFloat() markers never run script code on it.
+// Throws ScriptError.
+QString EvaluateWithHexInput(ScriptHost &script, const QString &hexDigits, const QString &expression);
+
 // The conversions the program makes itself for the GetStr()/GetFloat() markers.
 QString GetStrText(const QByteArray &value);    // the bytes as GBK text
 QString GetFloatText(const QByteArray &value);  // first 4 bytes as a big-endian float, "%.3f";
                                                 // missing low-order bytes count as 0
 // The display text of a value by a row's OnGet: the markers converted here, any other
-// expression evaluated in the script (the caller has set hexinput). Throws ScriptError.
+// expression evaluated in the script after hexinput. Throws ScriptError.
 QString DecodeOnGet(ScriptHost &script, const QString &onGet, const QByteArray &value);
 
 // Puts a value read from the device into the row of the current table that has the
 // ParamId's caption. A row that is not found stays untouched. Built-in rows pause 10 ms
-// (through the waiter) before the typed decode. A broken list OnList throws OnListError, and
-// a script error in its hexinput statement ScriptError, so the caller can end the walk; an
-// OnGet that fails leaves the shown value as it was.
+// (through the waiter) before the typed decode. A broken list OnList throws OnListError, so
+// the caller can end the walk; an OnGet that fails leaves the shown value as it was.
 void DecodeParam(Exchange &ex, ParamTables &tables, quint16 id, const QByteArray &value);
 
 // The list rule: for every index whose name equals the chosen text, HexValue becomes that

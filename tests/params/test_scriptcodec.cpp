@@ -43,6 +43,8 @@ private Q_SLOTS:
         QTest::newRow("GetStr gbk") << "" << "GetStr()" << toGbk("中文") << "中文";
         QTest::newRow("GetFloat") << "" << "GetFloat()" << hex("4120") << "10.000";
         QTest::newRow("script OnGet") << "" << "HexToWord()" << hex("0102") << "258";
+        QTest::newRow("comment only is empty") << "" << "// nothing to show" << hex("01") << "";
+        QTest::newRow("empty OnGet is empty") << "" << "" << hex("01") << "";
         QTest::newRow("script error keeps text") << "" << "noSuchFunction()" << hex("01") << "prev";
         // Not a list: the editor's Length/Mask statements; OnGet decides.
         QTest::newRow("length statement") << "Length=5" << "HexToWord()" << hex("0010") << "16";
