@@ -41,18 +41,6 @@ std::optional<Json> parseDocument(const QString &text, const QString &path, QStr
     return document;
 }
 
-// The entry numbered n: a member named by n in an object, element n of an array.
-const Json *entryAt(const Json &params, int n)
-{
-    if (params.is_object()) {
-        const auto it = params.find(std::to_string(n));
-        return it == params.end() ? nullptr : &*it;
-    }
-    if (params.is_array() && size_t(n) < params.size())
-        return &params[size_t(n)];
-    return nullptr;
-}
-
 const Json *paramsOf(const Json &document)
 {
     const auto it = document.find("Params");
@@ -65,6 +53,24 @@ QString folderOf(const QString &dir)
 }
 
 } // namespace
+
+const Json *DefinitionEntry(const Json &params, int n)
+{
+    if (n < 0)
+        return nullptr;
+    if (params.is_object()) {
+        const auto it = params.find(std::to_string(n));
+        return it == params.end() ? nullptr : &*it;
+    }
+    if (params.is_array() && size_t(n) < params.size())
+        return &params[size_t(n)];
+    return nullptr;
+}
+
+Json *DefinitionEntry(Json &params, int n)
+{
+    return const_cast<Json *>(DefinitionEntry(std::as_const(params), n));
+}
 
 FileEntry ReadFileEntry(const Json &entry)
 {
@@ -192,7 +198,7 @@ DefinitionLoadResult LoadDefinitionFile(DefinitionContext &ctx, const QString &p
     if (const Json *params = paramsOf(document)) {
         try {
             for (int n = 0; n < ctx.store.MainLineCount; ++n)
-                if (const Json *entry = entryAt(*params, n))
+                if (const Json *entry = DefinitionEntry(*params, n))
                     AddFileRow(ctx.script, ctx.tables.main, ReadFileEntry(*entry));
         } catch (const std::exception &) {
             // A broken entry ends the entries; the rows before it stay.

@@ -46,6 +46,12 @@ struct DefinitionLoadResult {
     int extendedRows = 0;  // rows in the extended table after its load
 };
 
+// The main file's entry numbered n: the member named by n in decimal when Params is an
+// object, element n when it is an array; null when there is none. Loading and saving visit
+// the entries n = 0 .. MainLineCount - 1 through this.
+const Json *DefinitionEntry(const Json &params, int n);
+Json *DefinitionEntry(Json &params, int n);
+
 // The seven fields of a parameter entry, read as text.
 struct FileEntry {
     QString CMDID, PNAME, PVALUE, PNOTE, ONLIST, ONGET, ONSET;
