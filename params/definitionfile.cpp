@@ -1,0 +1,286 @@
+#include "params/definitionfile.h"
+
+#include "core/appstate.h"
+#include "core/gbk.h"
+#include "params/definitionwriter.h"
+#include "params/paramtable.h"
+#include "params/scriptcodec.h"
+#include "protocol/hex.h"
+#include "script/scripthost.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString TitlePrefix = QStringLiteral("参数配置程序 ");
+
+std::optional<QByteArray> readWhole(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("无法读取参数文件 %1：%2").arg(path, file.errorString());
+        return std::nullopt;
+    }
+    return file.readAll();
+}
+
+std::optional<Json> parseDocument(const QString &text, const QString &path, QString *error)
+{
+    JsonError jsonError;
+    std::optional<Json> document = ParseLenientJson(text, &jsonError);
+    if (!document) {
+        *error = QStringLiteral("参数文件 %1 格式错误，%2").arg(path, jsonError.text());
+        return std::nullopt;
+    }
+    if (!document->is_object()) {
+        *error = QStringLiteral("参数文件 %1 格式错误，第1行，第1列：文件内容应为一个JSON对象").arg(path);
+        return std::nullopt;
+    }
+    return document;
+}
+
+const Json *paramsOf(const Json &document)
+{
+    const auto it = document.find("Params");
+    return it == document.end() ? nullptr : &*it;
+}
+
+QString folderOf(const QString &dir)
+{
+    return dir.isEmpty() ? QDir::currentPath() : dir;
+}
+
+} // namespace
+
+const Json *DefinitionEntry(const Json &params, int n)
+{
+    if (n < 0)
+        return nullptr;
+    if (params.is_object()) {
+        const auto it = params.find(std::to_string(n));
+        return it == params.end() ? nullptr : &*it;
+    }
+    if (params.is_array() && size_t(n) < params.size())
+        return &params[size_t(n)];
+    return nullptr;
+}
+
+Json *DefinitionEntry(Json &params, int n)
+{
+    return const_cast<Json *>(DefinitionEntry(std::as_const(params), n));
+}
+
+FileEntry ReadFileEntry(const Json &entry)
+{
+    return {MemberText(entry, "CMDID"), MemberText(entry, "PNAME"), MemberText(entry, "PVALUE"),
+            MemberText(entry, "PNOTE"), MemberText(entry, "ONLIST"), MemberText(entry, "ONGET"),
+            MemberText(entry, "ONSET")};
+}
+
+void AddFileRow(ScriptHost &script, ParamTable &table, const FileEntry &entry)
+{
+    ParamRow row;
+    row.Caption = entry.CMDID;
+    row.Name = entry.PNAME;
+    row.HexValue = entry.PVALUE;
+    if (entry.PVALUE.size() > 4) {
+        if (!entry.ONLIST.isEmpty() && entry.ONLIST.contains(QLatin1Char('['))) {
+            const OnListTable list = ReadOnList(entry.ONLIST);
+            const int match = FirstListMatch(list, entry.PVALUE);
+            row.DisplayValue = match >= 0 ? list.names.at(match) : QString();
+        } else {
+            // ONGET as written, markers included: the script defines GetStr() and GetFloat()
+            // for files that use them. The first four characters of PVALUE stand for "HEX:".
+            row.DisplayValue = EvaluateWithHexInput(script, entry.PVALUE.mid(4), entry.ONGET);
+        }
+    }
+    row.OnList = entry.ONLIST;
+    row.OnGet = entry.ONGET;
+    row.OnSet = entry.ONSET;
+    row.Description = entry.PNOTE;
+    row.Builtin = false;
+    table.append(row);
+
+    if (HexToInt(entry.CMDID.left(4)) > 0) {
+        const quint32 high = HexToInt(entry.CMDID.mid(0, 2));
+        const quint32 low = HexToInt(entry.CMDID.mid(2, 2));
+        table.appendId(quint16((high & 0xFF) << 8 | (low & 0xFF)));
+    }
+}
+
+int CountTextLines(const QString &text)
+{
+    int breaks = 0;
+    qsizetype lastBreakEnd = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r') {
+            if (i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+        } else if (c != u'\n') {
+            continue;
+        }
+        ++breaks;
+        lastBreakEnd = i + 1;
+    }
+    return breaks + (lastBreakEnd < text.size() ? 1 : 0);
+}
+
+QString ResolveExtendedPath(const QString &exParamFile, const QString &mainPath)
+{
+    const QFileInfo named(exParamFile);
+    if (named.isAbsolute() || named.exists())
+        return exParamFile;
+    const QFileInfo besideMain(QFileInfo(mainPath).absoluteDir(), exParamFile);
+    if (besideMain.exists())
+        return besideMain.filePath();
+    return exParamFile;
+}
+
+QString LoadExtendedFile(DefinitionContext &ctx, const QString &path, int *rows)
+{
+    QString error;
+    const std::optional<QByteArray> bytes = readWhole(path, &error);
+    if (!bytes)
+        return error;
+    ctx.tables.ext.clearIdList();
+    ctx.tables.ext.clearRows();
+
+    ctx.store.extendedDocument = parseDocument(fromGbk(*bytes), path, &error);
+    if (!ctx.store.extendedDocument)
+        return error;
+
+    if (const Json *params = paramsOf(*ctx.store.extendedDocument); params && params->is_structured()) {
+        try {
+            for (const Json &entry : *params)  // file order
+                AddFileRow(ctx.script, ctx.tables.ext, ReadFileEntry(entry));
+        } catch (const std::exception &) {
+            // A broken entry ends the entries; the rows before it stay.
+        }
+    }
+    if (rows)
+        *rows = ctx.tables.ext.size();
+    return {};
+}
+
+DefinitionLoadResult LoadDefinitionFile(DefinitionContext &ctx, const QString &path)
+{
+    DefinitionLoadResult result;
+    const std::optional<QByteArray> bytes = readWhole(path, &result.error);
+    if (!bytes) {
+        ctx.store.mainDocument.reset();
+        return result;
+    }
+    const QString text = fromGbk(*bytes);
+    ctx.store.MainLineCount = CountTextLines(text);
+    ctx.tables.main.clearIdList();
+
+    ctx.store.mainDocument = parseDocument(text, path, &result.error);
+    if (!ctx.store.mainDocument)
+        return result;
+    const Json &document = *ctx.store.mainDocument;
+
+    const QString title = MemberText(document, "Title");
+    const QString exParamFile = MemberText(document, "ExParamFile");
+    const QString tcpConfigIP = MemberText(document, "TcpConfigIP");
+
+    ctx.state.MainChannel = exParamFile.isEmpty() ? 1 : MemberInt(document, "ExParamChannel");
+
+    if (!title.isEmpty())
+        result.windowTitle = TitlePrefix + title;
+    result.comport = MemberText(document, "Comport");
+    result.baudrate = MemberText(document, "Baudrate");
+    result.comOption = MemberText(document, "ComOption");
+
+    const int rowsBefore = ctx.tables.main.size();
+    if (const Json *params = paramsOf(document)) {
+        try {
+            for (int n = 0; n < ctx.store.MainLineCount; ++n)
+                if (const Json *entry = DefinitionEntry(*params, n))
+                    AddFileRow(ctx.script, ctx.tables.main, ReadFileEntry(*entry));
+        } catch (const std::exception &) {
+            // A broken entry ends the entries; the rows before it stay.
+        }
+    }
+    result.mainRows = ctx.tables.main.size() - rowsBefore;
+
+    if (!exParamFile.trimmed().isEmpty()) {
+        ctx.state.ActiveChannel = ctx.state.MainChannel;
+        ctx.state.ExtendedTabVisible = true;
+        result.extendedTabVisible = true;
+        const QString extError = LoadExtendedFile(ctx, ResolveExtendedPath(exParamFile, path), &result.extendedRows);
+        if (!extError.isEmpty()) {
+            result.error = extError;
+            return result;
+        }
+    } else {
+        ctx.state.ExtendedTabVisible = false;
+        result.extendedTabVisible = false;
+    }
+
+    result.tcpConfigIP = tcpConfigIP;
+    result.ok = true;
+    return result;
+}
+
+DefinitionLoadResult OpenDefinitionFile(DefinitionContext &ctx, const QString &path, const QString &logDir)
+{
+    ctx.store.currentPath = path;
+    WriteLastFile(path, logDir);
+    ctx.tables.main.clearRows();
+    return LoadDefinitionFile(ctx, path);
+}
+
+std::optional<DefinitionLoadResult> ReloadLastFile(DefinitionContext &ctx, const QString &logDir)
+{
+    if (!ctx.store.currentPath.isEmpty())
+        return std::nullopt;
+    const std::optional<QString> path = ReadLastFile(logDir);
+    if (!path || path->isEmpty())
+        return std::nullopt;
+    ctx.store.currentPath = *path;
+    ctx.tables.main.clearRows();
+    return LoadDefinitionFile(ctx, *path);
+}
+
+QString LastFileLogPath(const QString &dir)
+{
+    return QDir(folderOf(dir)).filePath(QStringLiteral("lastfile.log"));
+}
+
+std::optional<QString> ReadLastFile(const QString &dir)
+{
+    QFile file(LastFileLogPath(dir));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray line = file.readLine();
+    return fromGbk(line).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+}
+
+bool WriteLastFile(const QString &definitionPath, const QString &dir)
+{
+    return WriteFileAtomically(LastFileLogPath(dir), toGbk(definitionPath + QStringLiteral("\r\n")));
+}
+
+void StoreLinkKeys(Json &document, const QString &comport, const QString &baudrate, const QString &comOption)
+{
+    if (!document.is_object())
+        return;
+    document["Comport"] = ToStd(comport);
+    document["Baudrate"] = ToStd(baudrate);
+    document["ComOption"] = ToStd(comOption);
+}
+
+bool SaveLinkSettings(DefinitionStore &store, const QString &comport, const QString &baudrate,
+                      const QString &comOption, QString *error)
+{
+    if (!store.mainDocument || store.currentPath.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("没有已调入的参数文件");
+        return false;
+    }
+    StoreLinkKeys(*store.mainDocument, comport, baudrate, comOption);
+    return WriteFileAtomically(store.currentPath, SerializeDefinition(*store.mainDocument), error);
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "params/lenientjson.h"
+
+#include <QString>
+#include <optional>
+
+struct AppState;
+class ScriptHost;
+class ParamTable;
+struct ParamTables;
+
+// What the definition files leave behind for later work (saving, storing the link keys).
+struct DefinitionStore {
+    std::optional<Json> mainDocument;      // the parsed main file; none before a load or after a failed parse
+    std::optional<Json> extendedDocument;  // the parsed extended file; never written
+    int MainLineCount = 0;                 // lines of the main file last loaded; bounds its entry numbers
+    QString currentPath;                   // the main file last opened (the window's hidden `filename`)
+};
+
+// Everything a load reads and changes.
+struct DefinitionContext {
+    AppState &state;
+    ScriptHost &script;
+    ParamTables &tables;
+    DefinitionStore &store;
+};
+
+// What the window does with a load: the core changes tables and state, the window its controls.
+struct DefinitionLoadResult {
+    bool ok = false;
+    QString error;         // why the main or the extended file could not be read or parsed
+
+    QString windowTitle;   // "参数配置程序 " + Title; empty: keep the caption
+    QString comport;       // for Edit1; empty: keep
+    QString baudrate;      // for ComboBox1's text; empty: keep
+    QString comOption;     // for ComboBox6's text; empty: keep
+    std::optional<bool> extendedTabVisible;  // TabSheet5; unset when the load stopped before it
+    // Edit8's text, set once the load got that far. The TCP group "TCP连接设置" shows when it is
+    // not empty, and the button "读取信号强度" exactly when the group is hidden.
+    std::optional<QString> tcpConfigIP;
+    bool tcpGroupVisible() const { return tcpConfigIP && !tcpConfigIP->isEmpty(); }
+    bool signalButtonVisible() const { return tcpConfigIP && tcpConfigIP->isEmpty(); }
+
+    int mainRows = 0;      // rows added to the main table
+    int extendedRows = 0;  // rows in the extended table after its load
+};
+
+// The main file's entry numbered n: the member named by n in decimal when Params is an
+// object, element n when it is an array; null when there is none. Loading and saving visit
+// the entries n = 0 .. MainLineCount - 1 through this.
+const Json *DefinitionEntry(const Json &params, int n);
+Json *DefinitionEntry(Json &params, int n);
+
+// The seven fields of a parameter entry, read as text.
+struct FileEntry {
+    QString CMDID, PNAME, PVALUE, PNOTE, ONLIST, ONGET, ONSET;
+};
+FileEntry ReadFileEntry(const Json &entry);
+
+// Builds one file row and appends it (and its ParamId, when above 0, to the table's id
+// list). The display value comes from the row's list, or from ONGET evaluated in the script
+// after hexinput has been set. Throws OnListError or ScriptError; a row whose building
+// failed is not appended, so no half-built row can be edited or written.
+void AddFileRow(ScriptHost &script, ParamTable &table, const FileEntry &entry);
+
+// Loads a main definition file. The caller empties the main table first (OpenDefinitionFile
+// does). Entries are taken by number below the file's line count; an entry that cannot be
+// built ends the entries silently, keeping the rows before it. The extended file, when named,
+// is looked for relative to the working directory first and then beside the main file.
+DefinitionLoadResult LoadDefinitionFile(DefinitionContext &ctx, const QString &path);
+
+// Loads an extended file into the extended table; returns the error text, empty on success.
+QString LoadExtendedFile(DefinitionContext &ctx, const QString &path, int *rows = nullptr);
+
+// Where an extended file named in a main file is read from.
+QString ResolveExtendedPath(const QString &exParamFile, const QString &mainPath);
+
+// Lines the text occupies, counting CR LF, LF and a lone CR as one break each.
+int CountTextLines(const QString &text);
+
+// The menu's open (after the dialog): remember the path, write lastfile.log, empty the main
+// table and load.
+DefinitionLoadResult OpenDefinitionFile(DefinitionContext &ctx, const QString &path, const QString &logDir = QString());
+// The start-up reload from lastfile.log. Does nothing when a file is already open or there
+// is no usable lastfile.log; returns the result of the load when one was made.
+std::optional<DefinitionLoadResult> ReloadLastFile(DefinitionContext &ctx, const QString &logDir = QString());
+
+// lastfile.log in the given folder (the working directory when empty).
+QString LastFileLogPath(const QString &dir = QString());
+std::optional<QString> ReadLastFile(const QString &dir = QString());
+bool WriteLastFile(const QString &definitionPath, const QString &dir = QString());
+
+// Puts the serial settings under "Comport", "Baudrate" and "ComOption".
+void StoreLinkKeys(Json &document, const QString &comport, const QString &baudrate, const QString &comOption);
+// Stores the link keys in the main document and writes it back to the current file, in the
+// save format and atomically. Returns false (writing nothing) without a loaded document.
+bool SaveLinkSettings(DefinitionStore &store, const QString &comport, const QString &baudrate,
+                      const QString &comOption, QString *error = nullptr);

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "params/lenientjson.h"
+
+#include <QByteArray>
+#include <QString>
+
+// The text of a definition document as we save it: indented JSON, GBK, every line ending
+// with CR LF (the last one too). Inside strings only the quotation mark, the backslash, the
+// solidus and the character 0 are escaped; everything else, line breaks and tabs included,
+// is written as it stands (and reads back through the lenient reader).
+QByteArray SerializeDefinition(const Json &document);
+
+// Writes bytes to path atomically: either the whole new file or the old one stays.
+bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);

@@ -1,0 +1,425 @@
+#include "params/lenientjson.h"
+
+#include "core/gbk.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace {
+
+constexpr int MaxDepth = 400;
+
+class Parser {
+public:
+    Parser(std::string_view text, JsonError *error) : s_(text), error_(error) {}
+
+    std::optional<Json> parseDocument()
+    {
+        Json value;
+        skipSpace();
+        if (failed_)
+            return std::nullopt;
+        if (!parseValue(value, 0))
+            return std::nullopt;
+        skipSpace();
+        if (failed_)
+            return std::nullopt;
+        if (pos_ != s_.size())
+            return fail("文本在JSON值之后还有多余内容");
+        return value;
+    }
+
+private:
+    std::nullopt_t fail(const char *message)
+    {
+        if (!failed_ && error_) {
+            int line = 1;
+            int column = 1;
+            for (size_t i = 0; i < pos_ && i < s_.size(); ++i) {
+                const unsigned char c = static_cast<unsigned char>(s_[i]);
+                if (c == '\n') {
+                    ++line;
+                    column = 1;
+                } else if ((c & 0xC0) != 0x80) {  // count characters, not continuation bytes
+                    ++column;
+                }
+            }
+            error_->line = line;
+            error_->column = column;
+            error_->message = QString::fromUtf8(message);
+        }
+        failed_ = true;
+        return std::nullopt;
+    }
+
+    bool atEnd() const { return pos_ >= s_.size(); }
+    char peek() const { return atEnd() ? '\0' : s_[pos_]; }
+
+    // Blanks and comments.
+    void skipSpace()
+    {
+        while (!atEnd()) {
+            const char c = s_[pos_];
+            if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+                ++pos_;
+            } else if (c == '/' && pos_ + 1 < s_.size() && s_[pos_ + 1] == '/') {
+                while (!atEnd() && s_[pos_] != '\n')
+                    ++pos_;
+            } else if (c == '/' && pos_ + 1 < s_.size() && s_[pos_ + 1] == '*') {
+                const size_t end = s_.find("*/", pos_ + 2);
+                if (end == std::string_view::npos) {
+                    fail("注释没有结束");
+                    return;
+                }
+                pos_ = end + 2;
+            } else {
+                return;
+            }
+        }
+    }
+
+    bool parseValue(Json &out, int depth)
+    {
+        if (depth > MaxDepth)
+            return (fail("JSON嵌套层数过多"), false);
+        if (atEnd())
+            return (fail("缺少JSON值"), false);
+        switch (peek()) {
+        case '{': return parseObject(out, depth);
+        case '[': return parseArray(out, depth);
+        case '"': {
+            std::string text;
+            if (!parseString(text))
+                return false;
+            out = std::move(text);
+            return true;
+        }
+        case 't': return parseWord("true", true, out);
+        case 'f': return parseWord("false", false, out);
+        case 'n': return parseWord("null", nullptr, out);
+        default:
+            if (peek() == '-' || (peek() >= '0' && peek() <= '9'))
+                return parseNumber(out);
+            return (fail("无法识别的字符"), false);
+        }
+    }
+
+    bool parseWord(const char *word, Json value, Json &out)
+    {
+        const size_t n = std::strlen(word);
+        if (s_.substr(pos_, n) != word)
+            return (fail("无法识别的字符"), false);
+        pos_ += n;
+        out = std::move(value);
+        return true;
+    }
+
+    bool parseObject(Json &out, int depth)
+    {
+        out = Json::object();
+        ++pos_;  // {
+        for (;;) {
+            skipSpace();
+            if (failed_)
+                return false;
+            if (peek() == '}') {  // empty object, or a trailing comma before it
+                ++pos_;
+                return true;
+            }
+            if (peek() != '"')
+                return (fail("此处应为带引号的成员名"), false);
+            std::string key;
+            if (!parseString(key))
+                return false;
+            skipSpace();
+            if (failed_)
+                return false;
+            if (peek() != ':')
+                return (fail("成员名之后应为冒号"), false);
+            ++pos_;
+            skipSpace();
+            if (failed_)
+                return false;
+            Json value;
+            if (!parseValue(value, depth + 1))
+                return false;
+            out[key] = std::move(value);
+            skipSpace();
+            if (failed_)
+                return false;
+            if (peek() == ',') {
+                ++pos_;
+                continue;
+            }
+            if (peek() == '}') {
+                ++pos_;
+                return true;
+            }
+            return (fail(atEnd() ? "对象没有结束" : "此处应为逗号或 }"), false);
+        }
+    }
+
+    bool parseArray(Json &out, int depth)
+    {
+        out = Json::array();
+        ++pos_;  // [
+        for (;;) {
+            skipSpace();
+            if (failed_)
+                return false;
+            if (peek() == ']') {
+                ++pos_;
+                return true;
+            }
+            Json value;
+            if (!parseValue(value, depth + 1))
+                return false;
+            out.push_back(std::move(value));
+            skipSpace();
+            if (failed_)
+                return false;
+            if (peek() == ',') {
+                ++pos_;
+                continue;
+            }
+            if (peek() == ']') {
+                ++pos_;
+                return true;
+            }
+            return (fail(atEnd() ? "数组没有结束" : "此处应为逗号或 ]"), false);
+        }
+    }
+
+    static void appendUtf8(std::string &out, char32_t cp)
+    {
+        if (cp < 0x80) {
+            out += char(cp);
+        } else if (cp < 0x800) {
+            out += char(0xC0 | (cp >> 6));
+            out += char(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            out += char(0xE0 | (cp >> 12));
+            out += char(0x80 | ((cp >> 6) & 0x3F));
+            out += char(0x80 | (cp & 0x3F));
+        } else {
+            out += char(0xF0 | (cp >> 18));
+            out += char(0x80 | ((cp >> 12) & 0x3F));
+            out += char(0x80 | ((cp >> 6) & 0x3F));
+            out += char(0x80 | (cp & 0x3F));
+        }
+    }
+
+    std::optional<char32_t> hex4()
+    {
+        if (pos_ + 4 > s_.size())
+            return fail("\\u 之后应为四个十六进制数字");
+        char32_t value = 0;
+        for (int i = 0; i < 4; ++i) {
+            const char c = s_[pos_ + i];
+            int d;
+            if (c >= '0' && c <= '9')
+                d = c - '0';
+            else if (c >= 'a' && c <= 'f')
+                d = c - 'a' + 10;
+            else if (c >= 'A' && c <= 'F')
+                d = c - 'A' + 10;
+            else
+                return fail("\\u 之后应为四个十六进制数字");
+            value = value * 16 + char32_t(d);
+        }
+        pos_ += 4;
+        return value;
+    }
+
+    // Raw control characters are kept as they stand: our own saving writes them so.
+    bool parseString(std::string &out)
+    {
+        ++pos_;  // opening quote
+        for (;;) {
+            const size_t run = pos_;
+            while (!atEnd() && s_[pos_] != '"' && s_[pos_] != '\\')
+                ++pos_;
+            out.append(s_.substr(run, pos_ - run));
+            if (atEnd())
+                return (fail("字符串没有结束"), false);
+            if (s_[pos_] == '"') {
+                ++pos_;
+                return true;
+            }
+            ++pos_;  // backslash
+            if (atEnd())
+                return (fail("字符串没有结束"), false);
+            const char e = s_[pos_++];
+            switch (e) {
+            case '"': out += '"'; break;
+            case '\\': out += '\\'; break;
+            case '/': out += '/'; break;
+            case 'b': out += '\b'; break;
+            case 'f': out += '\f'; break;
+            case 'n': out += '\n'; break;
+            case 'r': out += '\r'; break;
+            case 't': out += '\t'; break;
+            case 'u': {
+                const auto first = hex4();
+                if (!first)
+                    return false;
+                char32_t cp = *first;
+                if (cp >= 0xD800 && cp <= 0xDBFF && s_.substr(pos_, 2) == "\\u") {
+                    const size_t back = pos_;
+                    pos_ += 2;
+                    const auto second = hex4();
+                    if (!second)
+                        return false;
+                    if (*second >= 0xDC00 && *second <= 0xDFFF)
+                        cp = 0x10000 + ((cp - 0xD800) << 10) + (*second - 0xDC00);
+                    else
+                        pos_ = back;  // read the second escape on its own
+                }
+                if (cp >= 0xD800 && cp <= 0xDFFF)
+                    cp = 0xFFFD;  // a lone surrogate cannot be kept as text
+                appendUtf8(out, cp);
+                break;
+            }
+            default:
+                --pos_;
+                return (fail("字符串中有非法的转义符"), false);
+            }
+        }
+    }
+
+    bool parseNumber(Json &out)
+    {
+        const size_t start = pos_;
+        bool isFloat = false;
+        if (peek() == '-')
+            ++pos_;
+        if (peek() == '0') {
+            ++pos_;
+        } else if (peek() >= '1' && peek() <= '9') {
+            while (peek() >= '0' && peek() <= '9')
+                ++pos_;
+        } else {
+            return (fail("数字格式错误"), false);
+        }
+        if (peek() == '.') {
+            isFloat = true;
+            ++pos_;
+            if (!(peek() >= '0' && peek() <= '9'))
+                return (fail("数字格式错误"), false);
+            while (peek() >= '0' && peek() <= '9')
+                ++pos_;
+        }
+        if (peek() == 'e' || peek() == 'E') {
+            isFloat = true;
+            ++pos_;
+            if (peek() == '+' || peek() == '-')
+                ++pos_;
+            if (!(peek() >= '0' && peek() <= '9'))
+                return (fail("数字格式错误"), false);
+            while (peek() >= '0' && peek() <= '9')
+                ++pos_;
+        }
+        const char *first = s_.data() + start;
+        const char *last = s_.data() + pos_;
+        if (!isFloat) {
+            if (*first == '-') {
+                std::int64_t v = 0;
+                if (std::from_chars(first, last, v).ec == std::errc()) {
+                    out = v;
+                    return true;
+                }
+            } else {
+                std::uint64_t v = 0;
+                if (std::from_chars(first, last, v).ec == std::errc()) {
+                    out = v;
+                    return true;
+                }
+            }
+        }
+        double d = 0;
+        const auto result = std::from_chars(first, last, d);
+        if (result.ec == std::errc::result_out_of_range)
+            d = (*first == '-') ? -HUGE_VAL : HUGE_VAL;
+        out = d;
+        return true;
+    }
+
+    std::string_view s_;
+    JsonError *error_;
+    size_t pos_ = 0;
+    bool failed_ = false;
+};
+
+} // namespace
+
+QString JsonError::text() const
+{
+    return QStringLiteral("第%1行，第%2列：%3").arg(line).arg(column).arg(message);
+}
+
+std::optional<Json> ParseLenientJson(std::string_view utf8, JsonError *error)
+{
+    return Parser(utf8, error).parseDocument();
+}
+
+std::optional<Json> ParseLenientJson(const QString &text, JsonError *error)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return ParseLenientJson(std::string_view(utf8.constData(), size_t(utf8.size())), error);
+}
+
+std::optional<Json> ParseLenientGbk(const QByteArray &gbk, JsonError *error)
+{
+    return ParseLenientJson(fromGbk(gbk), error);
+}
+
+QString ToQString(const std::string &utf8)
+{
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+}
+
+std::string ToStd(const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return std::string(utf8.constData(), size_t(utf8.size()));
+}
+
+QString ValueText(const Json &value)
+{
+    if (value.is_string())
+        return ToQString(value.get_ref<const std::string &>());
+    // Every string in our documents is valid UTF-8 (they come from QStrings), so this
+    // never meets the text that makes the writer throw; replace anything odd all the same.
+    return ToQString(value.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+QString MemberText(const Json &object, const char *name)
+{
+    if (!object.is_object())
+        return {};
+    const auto it = object.find(name);
+    if (it == object.end())
+        return {};
+    return ValueText(*it);
+}
+
+int MemberInt(const Json &object, const char *name)
+{
+    if (!object.is_object())
+        return 0;
+    const auto it = object.find(name);
+    if (it == object.end())
+        return 0;
+    if (it->is_number_integer())
+        return int(it->get<std::int64_t>());
+    if (it->is_number_float()) {
+        const double d = it->get<double>();
+        return (d > -2147483648.0 && d < 2147483648.0) ? int(d) : 0;
+    }
+    if (it->is_string()) {
+        bool ok = false;
+        const int value = ToQString(it->get_ref<const std::string &>()).trimmed().toInt(&ok);
+        return ok ? value : 0;
+    }
+    return 0;
+}

@@ -1,0 +1,228 @@
+#include "params/paramtable.h"
+
+#include "core/appstate.h"
+#include "protocol/hex.h"
+
+#include <QColor>
+#include <QFont>
+
+namespace {
+const QColor PendingText(0, 0, 200);
+const QColor GroupText(255, 255, 255);
+const QColor GroupBackground(250, 140, 130);
+
+QString field(const ParamRow &row, int column)
+{
+    switch (column) {
+    case ParamTable::CaptionColumn: return row.Caption;
+    case ParamTable::NameColumn: return row.Name;
+    case ParamTable::HexValueColumn: return row.HexValue;
+    case ParamTable::DisplayValueColumn: return row.DisplayValue;
+    case ParamTable::OnListColumn: return row.OnList;
+    case ParamTable::OnGetColumn: return row.OnGet;
+    case ParamTable::OnSetColumn: return row.OnSet;
+    case ParamTable::DescriptionColumn: return row.Description;
+    default: return {};
+    }
+}
+
+QString lookupKey(const QString &caption) { return caption.toUpper(); }
+} // namespace
+
+ParamTable::ParamTable(TableKind kind, const AppState *state, QObject *parent)
+    : QAbstractTableModel(parent), kind_(kind), state_(state)
+{
+}
+
+QStringList ParamTable::ColumnCaptions(TableKind kind)
+{
+    return {QStringLiteral("参数号"), QStringLiteral("参数名称"), QStringLiteral("参数HEX值"),
+            QStringLiteral("参数值"), QStringLiteral("OnList"), QStringLiteral("OnGet"),
+            QStringLiteral("OnSet"),
+            kind == TableKind::Main ? QStringLiteral("参数说明") : QStringLiteral("参数相关说明")};
+}
+
+std::array<int, ParamTable::ColumnCount> ParamTable::ColumnWidths(TableKind kind)
+{
+    if (kind == TableKind::Main)
+        return {0, 210, 0, 180, 0, 0, 0, 300};
+    return {0, 200, 0, 180, 0, 0, 0, 325};
+}
+
+int ParamTable::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(rows_.size());
+}
+
+int ParamTable::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant ParamTable::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rows_.size())
+        return {};
+    const ParamRow &r = rows_.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:
+        return field(r, index.column());
+    case Qt::ForegroundRole:
+        if (r.isGroup())
+            return GroupText;
+        if (state_ && IsPending(*state_, r.Caption))
+            return PendingText;
+        return {};
+    case Qt::BackgroundRole:
+        return r.isGroup() ? QVariant(GroupBackground) : QVariant();
+    case Qt::FontRole:
+        if (r.isGroup()) {
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
+        return {};
+    case BuiltinRole:
+        return r.Builtin;
+    case GroupRole:
+        return r.isGroup();
+    case PendingRole:
+        return state_ && IsPending(*state_, r.Caption);
+    default:
+        return {};
+    }
+}
+
+QVariant ParamTable::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= ColumnCount)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    return ColumnCaptions(kind_).at(section);
+}
+
+void ParamTable::append(const ParamRow &row)
+{
+    const int at = int(rows_.size());
+    beginInsertRows({}, at, at);
+    rows_.append(row);
+    if (indexValid_ && !row.Caption.isEmpty())
+        index_[lookupKey(row.Caption)].append(at);
+    endInsertRows();
+}
+
+void ParamTable::setRow(int index, const ParamRow &row)
+{
+    if (index < 0 || index >= rows_.size())
+        return;
+    if (lookupKey(rows_[index].Caption) != lookupKey(row.Caption))
+        indexValid_ = false;
+    rows_[index] = row;
+    Q_EMIT dataChanged(this->index(index, 0), this->index(index, ColumnCount - 1));
+}
+
+void ParamTable::setValues(int index, const QString &hexValue, const QString &displayValue)
+{
+    if (index < 0 || index >= rows_.size())
+        return;
+    rows_[index].HexValue = hexValue;
+    rows_[index].DisplayValue = displayValue;
+    Q_EMIT dataChanged(this->index(index, HexValueColumn), this->index(index, DisplayValueColumn));
+}
+
+void ParamTable::setDisplayValue(int index, const QString &displayValue)
+{
+    if (index < 0 || index >= rows_.size())
+        return;
+    rows_[index].DisplayValue = displayValue;
+    Q_EMIT dataChanged(this->index(index, DisplayValueColumn), this->index(index, DisplayValueColumn));
+}
+
+void ParamTable::clearRows()
+{
+    beginResetModel();
+    rows_.clear();
+    index_.clear();
+    indexValid_ = true;
+    endResetModel();
+}
+
+const QList<int> *ParamTable::matches(const QString &caption) const
+{
+    if (caption.isEmpty())
+        return nullptr;
+    if (!indexValid_) {
+        index_.clear();
+        for (int i = 0; i < rows_.size(); ++i)
+            if (!rows_[i].Caption.isEmpty())
+                index_[lookupKey(rows_[i].Caption)].append(i);
+        indexValid_ = true;
+    }
+    const auto it = index_.constFind(lookupKey(caption));
+    return it == index_.constEnd() ? nullptr : &it.value();
+}
+
+int ParamTable::findForDecode(const QString &caption) const
+{
+    const QList<int> *found = matches(caption);
+    return found ? found->first() : -1;
+}
+
+int ParamTable::findForWrite(const QString &caption) const
+{
+    const QList<int> *found = matches(caption);
+    if (!found)
+        return -1;
+    for (int i : *found)
+        if (i > 0)
+            return i;
+    return found->first();
+}
+
+void ParamTable::appendId(quint16 id)
+{
+    idList_.append(WordToBytes(id));
+}
+
+void ParamTable::pendingChanged()
+{
+    if (!rows_.isEmpty())
+        Q_EMIT dataChanged(index(0, 0), index(int(rows_.size()) - 1, ColumnCount - 1), {Qt::ForegroundRole, PendingRole});
+}
+
+bool MainIsCurrent(const AppState &state)
+{
+    return state.ActiveChannel == state.MainChannel;
+}
+
+bool ExtIsCurrent(const AppState &state)
+{
+    return state.ActiveChannel == 0;
+}
+
+ParamTable *CurrentTable(ParamTables &tables, const AppState &state)
+{
+    if (ExtIsCurrent(state))
+        return &tables.ext;
+    if (MainIsCurrent(state))
+        return &tables.main;
+    return nullptr;
+}
+
+bool IsPending(const AppState &state, const QString &caption)
+{
+    return !caption.isEmpty() && state.PendingWrites.contains(caption, Qt::CaseInsensitive);
+}
+
+bool AddPending(AppState &state, const QString &caption)
+{
+    if (caption.isEmpty() || IsPending(state, caption))
+        return false;
+    state.PendingWrites.append(caption);
+    return true;
+}
+
+QString CaptionOf(quint16 id)
+{
+    return ByteToHex(quint8(id >> 8)) + ByteToHex(quint8(id & 0xFF));
+}

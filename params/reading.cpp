@@ -1,0 +1,140 @@
+#include "params/reading.h"
+
+#include "params/paramtable.h"
+#include "params/scriptcodec.h"
+#include "protocol/devicecommands.h"
+#include "protocol/exchange.h"
+#include "protocol/hex.h"
+
+namespace {
+
+const QString NoReplyText = QStringLiteral("[参数读取失败，设备无响应！]");
+const QString BadHeaderText = QStringLiteral("[参数读取失败，返回数据包头非法！]");
+const QString BadCommandText = QStringLiteral("[参数读取失败，返回数据包命令字非法！]");
+const QString BadChecksumText = QStringLiteral("[参数读取失败，返回数据包校验错！]");
+
+ReadOutcome fail(Exchange &ex, int code, const QString &text)
+{
+    ex.ui.report(text);
+    return {code, text, 1};
+}
+
+bool startsWithHeader(const QByteArray &bytes)
+{
+    return bytes.size() >= 2 && quint8(bytes[0]) == 0xAA && quint8(bytes[1]) == 0x55;
+}
+
+ReadOutcome readWithLinkCheck(Exchange &ex, ParamTables &tables, int channel, const HideEditorHook &hideEditor)
+{
+    if (!ex.link.anyOpen()) {
+        ex.ui.showMessage(NoLinkText);
+        return {ReadResult::LinkClosed, {}, 0};
+    }
+    ex.state.WorkMode = 0;
+    if (channel >= 0)
+        SelectChannel(ex, channel);
+    return N2Click(ex, tables, hideEditor);
+}
+
+} // namespace
+
+ReadOutcome btReadClick(Exchange &ex, ParamTables &tables, const HideEditorHook &hideEditor)
+{
+    int channel = -1;
+    if (ex.state.ExtendedTabVisible)
+        channel = ex.state.ActiveChannel == -1 ? ex.state.MainChannel : ex.state.ActiveChannel;
+    return readWithLinkCheck(ex, tables, channel, hideEditor);
+}
+
+ReadOutcome Button16Click(Exchange &ex, ParamTables &tables, const HideEditorHook &hideEditor)
+{
+    return readWithLinkCheck(ex, tables, 0, hideEditor);
+}
+
+ReadOutcome N2Click(Exchange &ex, ParamTables &tables, const HideEditorHook &hideEditor)
+{
+    if (hideEditor)
+        hideEditor();
+    ex.ui.setResult(ReadingText);
+
+    ReadOutcome outcome{ReadResult::Done, {}, 0};
+    if (MainIsCurrent(ex.state))
+        outcome = ReadParamTable(ex, tables, tables.MainIdList());
+    if (ex.state.ExtendedTabVisible && ExtIsCurrent(ex.state)) {
+        const int before = outcome.tablesRead;
+        outcome = ReadParamTable(ex, tables, tables.ExtIdList());
+        outcome.tablesRead += before;
+    }
+
+    if (!ex.state.AdvancedMode)
+        ex.ui.setResult(ReadDoneText);
+    return outcome;
+}
+
+QByteArray RequestParams(Exchange &ex, const QByteArray &idList)
+{
+    const quint16 word = ex.ScriptCommand(QStringLiteral("CMD_GETPARAM"));
+    ex.link.write(ex.BuildFrame(word, idList));
+    return ex.CollectReply(ReadReplyTimeoutMs);
+}
+
+quint8 ExpectedReplyHighByte(Exchange &ex)
+{
+    if (ex.state.Family7000 && ex.state.ActiveChannel > 0)
+        return 0xF0;
+    const quint32 word = HexToInt(ex.script.GetCmd(QStringLiteral("CMD_REPLYCONFIG")).left(4));
+    return quint8(word >> 8);
+}
+
+ReadOutcome ReadParamTable(Exchange &ex, ParamTables &tables, const QByteArray &idList)
+{
+    // Asked before sending, so a script error aborts the read before anything goes out.
+    const quint8 expectedHigh = ExpectedReplyHighByte(ex);
+
+    QByteArray reply = RequestParams(ex, idList);
+    if (reply.isEmpty())
+        return fail(ex, ReadResult::NoReply, NoReplyText);
+
+    reply = SkipToHeader(reply);
+    if (!startsWithHeader(reply))
+        return fail(ex, ReadResult::BadHeader, BadHeaderText);
+
+    // Nothing is read past the reply's end: a reply too short for its command word, its
+    // checksum or the data its length field announces counts as a checksum failure.
+    const int prefixLength = int(ex.state.LastPrefix.size());
+    const qsizetype size = reply.size();
+    if (size <= 4 + prefixLength)
+        return fail(ex, ReadResult::BadChecksum, BadChecksumText);
+    if (quint8(reply[4 + prefixLength]) != expectedHigh)
+        return fail(ex, ReadResult::BadCommand, BadCommandText);
+    if (size < 8 + prefixLength)
+        return fail(ex, ReadResult::BadChecksum, BadChecksumText);
+    // The sum covers the bytes actually received, whatever the length field says.
+    if (Sum16(reply, 2, size - 4) != WordAt(reply, size - 2))
+        return fail(ex, ReadResult::BadChecksum, BadChecksumText);
+
+    const int length = WordAt(reply, 2);
+    const int dataLength = length - 4 - prefixLength;
+    if (dataLength < 0 || 4 + qsizetype(length) > size)
+        return fail(ex, ReadResult::BadChecksum, BadChecksumText);
+
+    DecodeRecords(ex, tables, reply.mid(6 + prefixLength, dataLength));
+    ex.ui.addLog(ReadDoneText);
+    return {ReadResult::Done, ReadDoneText, 1};
+}
+
+void DecodeRecords(Exchange &ex, ParamTables &tables, const QByteArray &data)
+{
+    qsizetype at = 0;
+    try {
+        while (data.size() - at >= 4) {
+            const int n = WordAt(data, at);
+            const quint16 id = WordAt(data, at + 2);
+            const qsizetype valueLength = qMax(0, n - 2);
+            DecodeParam(ex, tables, id, data.mid(at + 4, valueLength));
+            at += qsizetype(n) + 2;
+        }
+    } catch (const std::exception &) {
+        // A record that cannot be decoded ends the walk; the records before it keep their values.
+    }
+}

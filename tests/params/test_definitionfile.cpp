@@ -1,0 +1,353 @@
+#include "params/definitionwriter.h"
+#include "paramrig.h"
+
+#include <QTest>
+
+// One entry as a line of JSON.
+static QString entry(const QString &cmdid, const QString &pname, const QString &pvalue,
+                     const QString &onlist = {}, const QString &onget = {}, const QString &onset = {})
+{
+    Json e = Json::object();
+    e["CMDID"] = ToStd(cmdid);
+    e["PNAME"] = ToStd(pname);
+    e["PVALUE"] = ToStd(pvalue);
+    e["ONLIST"] = ToStd(onlist);
+    e["ONGET"] = ToStd(onget);
+    e["ONSET"] = ToStd(onset);
+    e["PNOTE"] = "note";
+    return ToQString(e.dump());
+}
+
+// A main file with the given top-level members (JSON text, one per line) and numbered entries.
+static QString mainFile(const QStringList &members, const QStringList &entries)
+{
+    QStringList lines{"{"};
+    for (const QString &m : members)
+        lines << "  " + m + ",";
+    lines << "  \"Params\": {";
+    for (int i = 0; i < entries.size(); ++i)
+        lines << QStringLiteral("    \"%1\": %2%3").arg(i).arg(entries[i], i + 1 < entries.size() ? "," : "");
+    lines << "  }" << "}";
+    return lines.join("\n") + "\n";
+}
+
+static QStringList captions(const ParamTable &table)
+{
+    QStringList list;
+    for (const ParamRow &r : table.rows())
+        list << r.Caption;
+    return list;
+}
+
+class TestDefinitionFile : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void entriesBelowTheLineCount()
+    {
+        QTemporaryDir dir;
+        // 20 lines: members "0", "1", "5" and "25"; the last lies beyond the bound.
+        QStringList lines{"{", "\"Params\": {"};
+        lines << "\"0\": " + entry("0001", "a", "HEX:") + ",";
+        lines << "\"5\": " + entry("0005", "c", "HEX:") + ",";
+        lines << "\"25\": " + entry("0025", "d", "HEX:") + ",";
+        lines << "\"1\": " + entry("0002", "b", "HEX:");
+        lines << "}";
+        while (lines.size() < 19)
+            lines << "";
+        lines << "}";
+        ParamRig rig;
+        const QString path = writeGbk(dir, "main.txt", lines.join("\r\n"));
+        const DefinitionLoadResult result = OpenDefinitionFile(rig.ctx, path, dir.path());
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(rig.store.MainLineCount, 20);
+        QCOMPARE(captions(rig.tables.main), (QStringList{"0001", "0002", "0005"}));
+        QCOMPARE(rig.tables.MainIdList(), QByteArray::fromHex("000100020005"));
+    }
+
+    void rowsAndIds()
+    {
+        QTemporaryDir dir;
+        const QString onOff = QStringLiteral(R"([["开","关"],["01","00"]])");
+        const QStringList entries{
+            entry("", "基本参数", ""),
+            entry("0000", "zero", "HEX:01", "", "GetStr()"),
+            entry("0091", "protected", "HEX:", "", "throw new Error('never evaluated')"),
+            entry("0103", "开关", "HEX:01", onOff),
+            // An ONLIST written as a JSON array reads as its JSON text.
+            QStringLiteral(R"({"CMDID":"0104","PNAME":"开关2","PVALUE":"HEX:00","ONLIST":[["开","关"],["01","00"]]})"),
+            entry("0105", "lower", "HEX:0A", R"([["十"],["0a"]])"),
+            entry("0106", "float", "HEX:41200000", "Length=8", "GetFloat()", "SetFloat()"),
+            entry("0107", "word", "HEX:0102", "", "HexToWord()", "WordToHex()"),
+        };
+        const QString text = mainFile({}, entries);
+        ParamRig rig;
+        const DefinitionLoadResult result = OpenDefinitionFile(rig.ctx, writeGbk(dir, "m.txt", text), dir.path());
+        QVERIFY2(result.ok, qPrintable(result.error));
+        const ParamTable &t = rig.tables.main;
+        QCOMPARE(t.size(), 8);
+        QVERIFY(t.row(0).isGroup());
+        QCOMPARE(t.row(0).Name, "基本参数");
+        QCOMPARE(t.row(1).DisplayValue, "\x01");
+        QCOMPARE(t.row(2).DisplayValue, "");
+        QCOMPARE(t.row(3).DisplayValue, "开");
+        QCOMPARE(t.row(4).OnList, R"([["开","关"],["01","00"]])");
+        QCOMPARE(t.row(4).DisplayValue, "关");
+        QCOMPARE(t.row(5).DisplayValue, "");
+        QCOMPARE(t.row(6).DisplayValue, "10.000");
+        QCOMPARE(t.row(7).DisplayValue, "258");
+        QCOMPARE(t.row(7).OnSet, "WordToHex()");
+        QCOMPARE(t.row(7).Description, "note");
+        QVERIFY(!t.row(7).Builtin);
+        // Group rows and 0000 add no id.
+        QCOMPARE(rig.tables.MainIdList(), QByteArray::fromHex("009101030104010501060107"));
+    }
+
+    void brokenEntryEndsTheEntries_data()
+    {
+        QTest::addColumn<QString>("broken");
+        QTest::newRow("list not JSON") << entry("0002", "b", "HEX:01", "[[\"a\",");
+        QTest::newRow("hex list too short") << entry("0002", "b", "HEX:02", R"([["a","b"],["01"]])");
+        QTest::newRow("script cannot evaluate") << entry("0002", "b", "HEX:01", "", "noSuchFunction()");
+    }
+    void brokenEntryEndsTheEntries()
+    {
+        QFETCH(QString, broken);
+        QTemporaryDir dir;
+        const QStringList entries{entry("0001", "a", "HEX:01"), broken, entry("0003", "c", "HEX:01")};
+        writeGbk(dir, "ext.txt", mainFile({}, entries));
+        ParamRig rig;
+        const DefinitionLoadResult result = OpenDefinitionFile(
+            rig.ctx, writeGbk(dir, "m.txt", mainFile({R"("ExParamFile": "ext.txt")"}, entries)), dir.path());
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(captions(rig.tables.main), QStringList{"0001"});
+        QCOMPARE(captions(rig.tables.ext), QStringList{"0001"});
+        QCOMPARE(rig.tables.MainIdList(), QByteArray::fromHex("0001"));
+        QCOMPARE(rig.tables.ExtIdList(), QByteArray::fromHex("0001"));
+        QCOMPARE(result.tcpConfigIP, std::optional<QString>(QString()));
+    }
+
+    void channels_data()
+    {
+        QTest::addColumn<QStringList>("members");
+        QTest::addColumn<int>("mainChannel");
+        QTest::addColumn<int>("activeChannel");
+        QTest::addColumn<bool>("tabVisible");
+        QTest::addColumn<int>("extRows");
+        QTest::newRow("channel 2") << QStringList{R"("ExParamFile": "ext.txt")", R"("ExParamChannel": 2)"} << 2 << 2 << true << 1;
+        QTest::newRow("no channel") << QStringList{R"("ExParamFile": "ext.txt")"} << 0 << 0 << true << 1;
+        QTest::newRow("blank file name") << QStringList{R"("ExParamFile": "  ")", R"("ExParamChannel": 3)"} << 3 << -1 << false << 0;
+        QTest::newRow("no extended file") << QStringList{R"("ExParamChannel": 3)"} << 1 << -1 << false << 0;
+    }
+    void channels()
+    {
+        QFETCH(QStringList, members);
+        QFETCH(int, mainChannel);
+        QFETCH(int, activeChannel);
+        QFETCH(bool, tabVisible);
+        QFETCH(int, extRows);
+        QTemporaryDir dir;
+        writeGbk(dir, "ext.txt", mainFile({}, {entry("0201", "x", "HEX:")}));
+        ParamRig rig;
+        const DefinitionLoadResult result =
+            OpenDefinitionFile(rig.ctx, writeGbk(dir, "m.txt", mainFile(members, {})), dir.path());
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(rig.state.MainChannel, mainChannel);
+        QCOMPARE(rig.state.ActiveChannel, activeChannel);
+        QCOMPARE(rig.state.ExtendedTabVisible, tabVisible);
+        QCOMPARE(result.extendedTabVisible, std::optional<bool>(tabVisible));
+        QCOMPARE(rig.tables.ext.size(), extRows);
+    }
+
+    void loadingTwiceKeepsOneCopy()
+    {
+        QTemporaryDir dir;
+        writeGbk(dir, "ext.txt", mainFile({}, {entry("0201", "x", "HEX:")}));
+        const QString path = writeGbk(dir, "m.txt", mainFile({R"("ExParamFile": "ext.txt")"}, {entry("0101", "a", "HEX:")}));
+        ParamRig rig;
+        OpenDefinitionFile(rig.ctx, path, dir.path());
+        OpenDefinitionFile(rig.ctx, path, dir.path());
+        QCOMPARE(rig.tables.main.size(), 1);
+        QCOMPARE(rig.tables.ext.size(), 1);
+        QCOMPARE(rig.tables.MainIdList(), QByteArray::fromHex("0101"));
+        QCOMPARE(rig.tables.ExtIdList(), QByteArray::fromHex("0201"));
+    }
+
+    void windowEffects()
+    {
+        QTemporaryDir dir;
+        ParamRig rig;
+        DefinitionLoadResult result = OpenDefinitionFile(
+            rig.ctx,
+            writeGbk(dir, "a.txt", mainFile({R"("Title": "A")", R"("Comport": "/dev/ttyS1")", R"("Baudrate": "76800")",
+                                             R"("ComOption": "7E2")", R"("TcpConfigIP": "10.0.0.9")"}, {})),
+            dir.path());
+        QVERIFY(result.ok);
+        QCOMPARE(result.windowTitle, "参数配置程序 A");
+        QCOMPARE(result.comport, "/dev/ttyS1");
+        QCOMPARE(result.baudrate, "76800");
+        QCOMPARE(result.comOption, "7E2");
+        QCOMPARE(result.tcpConfigIP, std::optional<QString>("10.0.0.9"));
+        QVERIFY(result.tcpGroupVisible());
+        QVERIFY(!result.signalButtonVisible());
+
+        result = OpenDefinitionFile(rig.ctx, writeGbk(dir, "b.txt", "{}"), dir.path());
+        QVERIFY(result.ok);
+        QCOMPARE(result.windowTitle, "");
+        QCOMPARE(result.comport, "");
+        QVERIFY(!result.tcpGroupVisible());
+        QVERIFY(result.signalButtonVisible());
+    }
+
+    void lenientFileWithGbkText()
+    {
+        QTemporaryDir dir;
+        const QString text = QStringLiteral(
+            "// 参数文件\n{\n \"Title\": \"标题\ttab\",\n \"Params\": [\n"
+            "  {\"CMDID\": \"0101\", \"PNAME\": \"设备\n名称\", \"PVALUE\": \"HEX:\", /* x */},\n"
+            "  {\"CMDID\": \"0102\", \"PNAME\": \"第二\", \"PVALUE\": \"HEX:\"},\n ],\n}\n");
+        ParamRig rig;
+        const DefinitionLoadResult result = OpenDefinitionFile(rig.ctx, writeGbk(dir, "m.txt", text), dir.path());
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(result.windowTitle, "参数配置程序 标题\ttab");
+        QCOMPARE(captions(rig.tables.main), (QStringList{"0101", "0102"}));
+        QCOMPARE(rig.tables.main.row(0).Name, "设备\n名称");
+    }
+
+    void unreadableOrBrokenFiles()
+    {
+        QTemporaryDir dir;
+        ParamRig rig;
+        OpenDefinitionFile(rig.ctx, writeGbk(dir, "good.txt", mainFile({}, {entry("0101", "a", "HEX:")})), dir.path());
+        QVERIFY(rig.store.mainDocument);
+
+        DefinitionLoadResult result = OpenDefinitionFile(rig.ctx, writeGbk(dir, "bad.txt", "{\n\"a\": 1\n\"b\": 2}"), dir.path());
+        QVERIFY(!result.ok);
+        QVERIFY2(result.error.contains("第3行，第1列"), qPrintable(result.error));
+        QVERIFY(!rig.store.mainDocument);
+        QCOMPARE(rig.tables.main.size(), 0);
+
+        result = OpenDefinitionFile(rig.ctx, dir.filePath("missing.txt"), dir.path());
+        QVERIFY(!result.ok);
+        QVERIFY(result.error.contains("missing.txt"));
+
+        result = OpenDefinitionFile(rig.ctx, writeGbk(dir, "array.txt", "[1]"), dir.path());
+        QVERIFY(!result.ok);
+
+        // A broken extended file stops the load after the tab was shown; the TCP group is left alone.
+        writeGbk(dir, "badext.txt", "{\"Params\": {,}}");
+        result = OpenDefinitionFile(
+            rig.ctx, writeGbk(dir, "m.txt", mainFile({R"("ExParamFile": "badext.txt")", R"("TcpConfigIP": "1.2.3.4")"},
+                                                     {entry("0101", "a", "HEX:")})),
+            dir.path());
+        QVERIFY(!result.ok);
+        QVERIFY(result.error.contains("badext.txt"));
+        QCOMPARE(result.extendedTabVisible, std::optional<bool>(true));
+        QVERIFY(!result.tcpConfigIP);
+        QCOMPARE(rig.tables.main.size(), 1);
+    }
+
+    // The extended file is looked for in the working directory first, then beside the main file.
+    void extendedFileBesideTheMainFile()
+    {
+        QTemporaryDir dir;
+        QTemporaryDir work;
+        writeGbk(dir, "ext.txt", mainFile({}, {entry("0201", "beside", "HEX:")}));
+        const QString path = writeGbk(dir, "m.txt", mainFile({R"("ExParamFile": "ext.txt")"}, {}));
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(work.path());
+        ParamRig rig;
+        DefinitionLoadResult result = OpenDefinitionFile(rig.ctx, path, dir.path());
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(rig.tables.ext.row(0).Name, "beside");
+
+        writeGbk(work, "ext.txt", mainFile({}, {entry("0201", "working", "HEX:")}));
+        result = OpenDefinitionFile(rig.ctx, path, dir.path());
+        QDir::setCurrent(previous);
+        QCOMPARE(rig.tables.ext.row(0).Name, "working");
+    }
+
+    void lastFileLog()
+    {
+        QTemporaryDir dir;
+        const QString path = writeGbk(dir, "中文.txt", mainFile({}, {entry("0101", "a", "HEX:")}));
+        {
+            ParamRig rig;
+            QVERIFY(!ReloadLastFile(rig.ctx, dir.path()));  // no lastfile.log yet
+            OpenDefinitionFile(rig.ctx, path, dir.path());
+        }
+        QCOMPARE(ReadLastFile(dir.path()), std::optional<QString>(path));
+        ParamRig rig;
+        const auto reloaded = ReloadLastFile(rig.ctx, dir.path());
+        QVERIFY(reloaded && reloaded->ok);
+        QCOMPARE(rig.store.currentPath, path);
+        QCOMPARE(rig.tables.main.size(), 1);
+        QVERIFY(!ReloadLastFile(rig.ctx, dir.path()));  // a file is open already
+    }
+
+    // Saving writes a file that loads to the same rows, and opening the port stores its keys.
+    void savedDocumentLoadsTheSame()
+    {
+        QTemporaryDir dir;
+        const QStringList entries{entry("", "组", ""), entry("0101", "名称/1", "HEX:4142", "", "GetStr()", "SetStr()"),
+                                  entry("0102", "开关", "HEX:00", R"([["开","关"],["01","00"]])"),
+                                  entry("0103", "tab\there", "HEX:41200000", "", "GetFloat()")};
+        const QString path = writeGbk(dir, "m.txt", mainFile({R"("Buttons": [{"BNAME": "b"}])"}, entries));
+        ParamRig first;
+        OpenDefinitionFile(first.ctx, path, dir.path());
+
+        QVERIFY(SaveLinkSettings(first.store, "/dev/ttyUSB1", "9600", "8E1"));
+        const QByteArray saved = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+        QVERIFY(saved.endsWith("}\r\n"));
+        QVERIFY(!saved.contains("\n\n") && saved.count('\n') == saved.count("\r\n"));
+        QVERIFY(saved.contains("\\/"));
+
+        ParamRig second;
+        const DefinitionLoadResult result = OpenDefinitionFile(second.ctx, path, dir.path());
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(result.comport, "/dev/ttyUSB1");
+        QCOMPARE(result.baudrate, "9600");
+        QCOMPARE(result.comOption, "8E1");
+        QCOMPARE(second.tables.main.size(), first.tables.main.size());
+        for (int i = 0; i < first.tables.main.size(); ++i) {
+            const ParamRow &a = first.tables.main.row(i);
+            const ParamRow &b = second.tables.main.row(i);
+            QCOMPARE(b.Caption, a.Caption);
+            QCOMPARE(b.Name, a.Name);
+            QCOMPARE(b.HexValue, a.HexValue);
+            QCOMPARE(b.DisplayValue, a.DisplayValue);
+            QCOMPARE(b.OnList, a.OnList);
+        }
+        QCOMPARE(MemberText(*second.store.mainDocument, "Buttons"), R"([{"BNAME":"b"}])");
+
+        ParamRig none;
+        QVERIFY(!SaveLinkSettings(none.store, "x", "y", "z"));
+    }
+
+    // The shipped examples load with the shipped script and are strict JSON under their GBK.
+    void examplesLoad()
+    {
+        const QDir examples(qEnvironmentVariable("DTU_SOURCE_DIR") + "/examples");
+        for (const char *name : {"main.txt", "ext.txt"}) {
+            QFile file(examples.filePath(name));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY(!Json::parse(fromGbk(file.readAll()).toStdString(), nullptr, false).is_discarded());
+        }
+        ParamRig rig;
+        QVERIFY(rig.script.LoadScript(examples.filePath("script.js")));
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(examples.path());
+        DefinitionLoadResult result = LoadDefinitionFile(rig.ctx, examples.filePath("main.txt"));
+        QDir::setCurrent(previous);
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(result.comport, "/tmp/dtusim");
+        QVERIFY(rig.tables.main.size() >= 10);
+        QVERIFY(rig.tables.ext.size() >= 3);
+        for (const ParamRow &r : rig.tables.main.rows())
+            if (!r.isGroup() && r.HexValue.size() > 4)
+                QVERIFY2(!r.DisplayValue.isEmpty(), qPrintable(r.Caption));
+        QCOMPARE(rig.script.GetCmd("CMD_GETPARAM"), "E000");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDefinitionFile)
+#include "test_definitionfile.moc"

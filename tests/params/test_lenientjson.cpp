@@ -1,0 +1,113 @@
+#include "core/gbk.h"
+#include "params/definitionwriter.h"
+#include "params/lenientjson.h"
+
+#include <QTest>
+
+class TestLenientJson : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // Each text must read to the same value as the strict text beside it.
+    void accepts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("strict");
+        QTest::newRow("strict") << R"({"a":[1,-2,3.5,true,false,null],"b":{"c":"\u4e2d\"\\\/\n"}})"
+                                << R"({"a":[1,-2,3.5,true,false,null],"b":{"c":"中\"\\/\n"}})";
+        QTest::newRow("line comment") << "{\"a\":1 // one\n}" << R"({"a":1})";
+        QTest::newRow("block comment") << "/* head */{\"a\":/* x */1}/* tail */" << R"({"a":1})";
+        QTest::newRow("trailing commas") << "{\"a\":[1,2,],\"b\":{\"c\":1,},}" << R"({"a":[1,2],"b":{"c":1}})";
+        QTest::newRow("raw control characters") << "{\"a\":\"x\ty\r\nz\"}" << R"({"a":"x\ty\r\nz"})";
+        QTest::newRow("surrogate pair") << R"({"a":"\ud83d\ude00"})" << "{\"a\":\"\U0001F600\"}";
+        QTest::newRow("lone surrogate") << R"({"a":"\ud800x"})" << "{\"a\":\"\uFFFDx\"}";
+        QTest::newRow("nul escape") << R"({"a":"x\u0000y"})" << R"({"a":"x\u0000y"})";
+        QTest::newRow("big numbers") << R"([18446744073709551615,-9223372036854775808,1e400])"
+                                     << R"([18446744073709551615,-9223372036854775808,1.7976931348623157e308])";
+        QTest::newRow("member order kept") << R"({"z":1,"a":2})" << R"({"z":1,"a":2})";
+    }
+    void accepts()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, strict);
+        const std::optional<Json> got = ParseLenientJson(text);
+        QVERIFY(got);
+        Json expected = Json::parse(strict.toStdString());
+        if (text.contains("1e400"))
+            QVERIFY((*got)[2].get<double>() > 1e308);
+        else
+            QCOMPARE(got->dump(), expected.dump());
+    }
+
+    void rejects_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("column");
+        QTest::newRow("missing comma") << "{\n  \"a\": 1\n  \"b\": 2\n}" << 3 << 3;
+        QTest::newRow("unterminated string") << "{\"a\": \"abc" << 1 << 11;
+        QTest::newRow("unterminated comment") << "{\"a\":1}\n/* x" << 2 << 1;
+        QTest::newRow("bad escape") << "{\"a\": \"\\q\"}" << 1 << 9;
+        QTest::newRow("chinese counts characters") << "{\"中文\": x}" << 1 << 8;
+        QTest::newRow("after the value") << "{} {}" << 1 << 4;
+        QTest::newRow("empty") << "" << 1 << 1;
+        QTest::newRow("lone comma") << "[,]" << 1 << 2;
+        QTest::newRow("leading zero") << "[01]" << 1 << 3;
+        QTest::newRow("too deep") << QString(100000, u'[') << 1 << 402;
+    }
+    void rejects()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, line);
+        QFETCH(int, column);
+        JsonError error;
+        QVERIFY(!ParseLenientJson(text, &error));
+        QCOMPARE(error.line, line);
+        QCOMPARE(error.column, column);
+        QVERIFY(error.text().contains(QStringLiteral("第%1行，第%2列").arg(line).arg(column)));
+    }
+
+    void membersReadAsText()
+    {
+        const Json doc = *ParseLenientJson(QStringLiteral(R"({"s":"开","n":2,"a":[["开"],["01"]],"o":{"x":null}})"));
+        QCOMPARE(MemberText(doc, "s"), "开");
+        QCOMPARE(MemberText(doc, "n"), "2");
+        QCOMPARE(MemberText(doc, "a"), R"([["开"],["01"]])");
+        QCOMPARE(MemberText(doc, "o"), R"({"x":null})");
+        QCOMPARE(MemberText(doc, "missing"), "");
+        QCOMPARE(MemberText(Json("text"), "s"), "");
+        QCOMPARE(MemberInt(doc, "n"), 2);
+        QCOMPARE(MemberInt(doc, "s"), 0);
+        QCOMPARE(MemberInt(doc, "missing"), 0);
+    }
+
+    void serializerEscapesOnlyWhatItMust()
+    {
+        Json doc = Json::object();
+        doc["Title"] = "GPRS/CDMA \"x\" \\ 中\t\r\n";
+        doc["Zero"] = std::string("a\0b", 3);
+        doc["Number"] = 2;
+        doc["Empty"] = Json::object();
+        doc["List"] = Json::array({1, "x"});
+        const QByteArray bytes = SerializeDefinition(doc);
+        const QString text = fromGbk(bytes);
+        QCOMPARE(text,
+                 QStringLiteral("{\r\n"
+                                "  \"Title\": \"GPRS\\/CDMA \\\"x\\\" \\\\ 中\t\r\n\",\r\n"
+                                "  \"Zero\": \"a\\u0000b\",\r\n"
+                                "  \"Number\": 2,\r\n"
+                                "  \"Empty\": {},\r\n"
+                                "  \"List\": [\r\n"
+                                "    1,\r\n"
+                                "    \"x\"\r\n"
+                                "  ]\r\n"
+                                "}\r\n"));
+        QVERIFY(bytes.contains(toGbk("中")));
+        // What we write, we read back unchanged.
+        const std::optional<Json> back = ParseLenientGbk(bytes);
+        QVERIFY(back);
+        QCOMPARE(back->dump(), doc.dump());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLenientJson)
+#include "test_lenientjson.moc"
