@@ -10,11 +10,13 @@
 #include "link/serialportlink.h"
 #include "link/tcpmaintenancelink.h"
 #include "link/tlineget.h"
+#include "params/definitionfile.h"
+#include "params/paramtable.h"
 #include "protocol/exchange.h"
 #include "script/scripthost.h"
 
 // The window's core objects, free of widgets: program-wide state, script host, links, the
-// exchange over them and the consoles. One per run, owned by the main window; the person is reached only
+// exchange over them, the consoles and the parameter tables. One per run, owned by the main window; the person is reached only
 // through the Frontend given here.
 class AppSession {
 public:
@@ -33,4 +35,8 @@ public:
     Connection connection{ex, serial, tcp};
     TransparentConsole transparent{ex};
     ControlConsole control{ex};
+    ParamTables tables{&state};
+    DefinitionStore store;
+
+    DefinitionContext definitions() { return {state, script, tables, store}; }
 };

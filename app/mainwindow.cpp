@@ -12,6 +12,7 @@
 #include "app/dialogs.h"
 #include "app/extendedtab.h"
 #include "app/logpane.h"
+#include "app/paramwiring.h"
 #include "app/transparenttab.h"
 #include "app/windowfrontend.h"
 
@@ -159,6 +160,11 @@ void MainWindow::wire()
     new PortWiring(*TabSheet1, *TabSheet2, *StatusPanels[1], *Timer1, *session_, *runner_, this);
     new DeviceWiring(*this, this);
     new ConsoleWiring(*TabSheet2, *TabSheet3, *session_, *runner_, this);
+    new ParamWiring(*this, dialogs_, this);
+    setAvailable(TabSheet1->btRead, true);
+    setAvailable(TabSheet5->Button16, true);
+    setAvailable(N5, true);
+    setAvailable(N3, true);
     for (QWidget *widget : QList<QWidget *>{TabSheet2->Button8, TabSheet3->Button9, TabSheet3->Button10,
                                             TabSheet3->Button6, TabSheet3->Button19, TabSheet3->Button20,
                                             TabSheet3->Button14})

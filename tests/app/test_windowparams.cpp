@@ -1,0 +1,199 @@
+#include "app/appsession.h"
+#include "app/choicecombo.h"
+#include "app/commstab.h"
+#include "app/controltab.h"
+#include "app/extendedtab.h"
+#include "app/logpane.h"
+#include "app/mainwindow.h"
+#include "app/ptydevice.h"
+#include "app/recordingdialogs.h"
+#include "protocol/frame.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+const QString MainRow0030Value = QStringLiteral("12345678");
+
+QString modelText(QTableView *view, int row, int column)
+{
+    return view->model()->index(row, column).data().toString();
+}
+
+int rowOf(QTableView *view, const QString &caption)
+{
+    for (int row = 0; row < view->model()->rowCount(); ++row)
+        if (modelText(view, row, 0) == caption)
+            return row;
+    return -1;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+} // namespace
+
+// Definition files, reading and the access field, clicked through the window with the
+// example files beside it.
+class TestWindowParams : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+        QDir::setCurrent(dir_->path());
+        const QString examples = qEnvironmentVariable("DTU_SOURCE_DIR") + "/examples/";
+        for (const char *name : {"main.txt", "ext.txt", "script.js"})
+            QVERIFY(QFile::copy(examples + name, dir_->filePath(name)));
+    }
+
+    void loadingFromTheMenuFillsTheWindow()
+    {
+        RecordingDialogs dialogs;
+        dialogs.fileToOpen = dir_->filePath("main.txt");
+        MainWindow window(dialogs);
+        window.show();
+        window.N5->trigger();
+
+        QVERIFY(dialogs.errors.isEmpty());
+        QCOMPARE(window.windowTitle(), QStringLiteral("参数配置程序 示例DTU"));
+        QTableView *table = window.TabSheet1->ListView1;
+        QCOMPARE(table->model()->rowCount(), 13);
+        const int row = rowOf(table, "0030");
+        QVERIFY(row >= 0);
+        QCOMPARE(modelText(table, row, 3), MainRow0030Value);
+        QVERIFY(table->isColumnHidden(2));  // the hex value column has no width
+        QVERIFY(!table->isColumnHidden(1));
+
+        QCOMPARE(window.TabSheet1->Edit1->currentText(), QStringLiteral("/tmp/dtusim"));
+        QCOMPARE(window.TabSheet1->ComboBox1->currentText(), QStringLiteral("57600"));
+        QVERIFY(window.TabSheet1->GroupBox16->isVisible());
+        QCOMPARE(window.TabSheet1->Edit8->text(), QStringLiteral("127.0.0.1"));
+        QVERIFY(window.TabSheet3->Button6->isHidden());  // signal read only without the TCP group
+        QVERIFY(window.PageControl1->isTabVisible(window.PageControl1->indexOf(window.TabSheet5)));
+        QCOMPARE(window.TabSheet5->ListView2->model()->rowCount(), 5);
+        QCOMPARE(readFile("lastfile.log").trimmed(), dialogs.fileToOpen.toLocal8Bit());
+    }
+
+    void aBrokenFileFromTheMenuIsExplained()
+    {
+        QFile broken(dir_->filePath("broken.txt"));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("{ \"Title\": ");
+        broken.close();
+        RecordingDialogs dialogs;
+        dialogs.fileToOpen = broken.fileName();
+        MainWindow window(dialogs);
+        window.N5->trigger();
+        QCOMPARE(dialogs.errors.size(), 1);
+        QVERIFY(dialogs.errors.first().contains("broken.txt"));
+        QCOMPARE(window.TabSheet1->ListView1->model()->rowCount(), 0);
+        QVERIFY(window.windowTitle().isEmpty());
+    }
+
+    void theLastFileIsReloadedSilentlyAtStartUp()
+    {
+        {
+            QFile log("lastfile.log");
+            QVERIFY(log.open(QIODevice::WriteOnly));
+            log.write(dir_->filePath("main.txt").toLocal8Bit());
+        }
+        RecordingDialogs dialogs;
+        MainWindow window(dialogs);
+        QTRY_COMPARE(window.TabSheet1->ListView1->model()->rowCount(), 13);
+        QCOMPARE(window.windowTitle(), QStringLiteral("参数配置程序 示例DTU"));
+
+        // A path that has gone away: nothing loads and nothing is said.
+        QFile::remove(dir_->filePath("main.txt"));
+        MainWindow second(dialogs);
+        QTest::qWait(250);
+        QCOMPARE(second.TabSheet1->ListView1->model()->rowCount(), 0);
+        QVERIFY(dialogs.errors.isEmpty() && dialogs.messages.isEmpty());
+    }
+
+    void automaticReadWithTheCableUnpluggedOnlyAsksForThePowerCycle()
+    {
+        RecordingDialogs dialogs;
+        MainWindow window(dialogs);
+        window.TabSheet1->ComboBox1->setChoiceText(QStringLiteral("76800"));
+        window.N3->trigger();
+        QCOMPARE(dialogs.messages, QStringList{"请先将DTU断电，点击确定按钮(OK)后，立即给DTU上电"});
+        QCOMPARE(window.TabSheet1->ComboBox1->currentText(), QStringLiteral("9600"));
+        QCOMPARE(window.TabSheet1->ComboBox6->currentText(), QStringLiteral("8N1"));
+        QVERIFY(window.Memo1->toPlainText().isEmpty());
+        QVERIFY(dialogs.errors.isEmpty());
+    }
+
+    void accessCodes()
+    {
+        RecordingDialogs dialogs;
+        MainWindow window(dialogs);
+        window.show();
+        QTest::keyClick(window.Memo1, Qt::Key_A, Qt::ControlModifier);
+        AccessField *field = window.MaskEdit3;
+
+        QTest::keyClicks(field, "wrong");
+        QTest::keyClick(field, Qt::Key_Return);
+        QVERIFY(field->isVisible());
+        QVERIFY(field->text().isEmpty());
+        QCOMPARE(window.session().state.AccessLevel, 0);
+
+        QTest::keyClicks(field, "brond");
+        QTest::keyClick(field, Qt::Key_Return);
+        QVERIFY(!field->isVisible());
+        QCOMPARE(window.session().state.AccessLevel, 1);
+        QVERIFY(window.session().state.AdvancedMode);
+        QCOMPARE(window.TabSheet1->ListView1->model()->rowCount(), 48);  // the whole built-in catalogue
+
+        QTest::keyClick(window.Memo1, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, "plorivexmu");
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(window.session().state.AccessLevel, 2);
+    }
+
+    // "读取" against a device that answers the read request with one record; opening the port
+    // also stores the link settings in the loaded file.
+    void readingFillsTheValues()
+    {
+        PtyDevice device;
+        QVERIFY(device.pty.isValid());
+        QByteArray record = QByteArray::fromHex("000A0030") + "87654321";
+        device.respond = [&](const QByteArray &) { return FrameBytes({}, 0xE001, record); };
+
+        RecordingDialogs dialogs;
+        dialogs.fileToOpen = dir_->filePath("main.txt");
+        MainWindow window(dialogs);
+        window.show();
+        window.N5->trigger();
+        window.PageControl1->setTabVisible(window.PageControl1->indexOf(window.TabSheet5), false);
+        window.session().state.ExtendedTabVisible = false;  // read the main table on its own channel
+
+        window.TabSheet1->Edit1->setEditText(device.pty.slavePath());
+        window.TabSheet1->Button3->click();
+        QVERIFY(window.session().serial.isOpen());
+        // Saved in the definition file's own form, which escapes the slashes.
+        const QString stored = "\"Comport\": \"" + QString(device.pty.slavePath()).replace("/", "\\/") + "\"";
+        QVERIFY2(readFile("main.txt").contains(stored.toLocal8Bit()), qPrintable(stored));
+
+        window.TabSheet1->btRead->click();
+        QCOMPARE(window.StatusPanels[3]->text(), QStringLiteral("[参数读取完毕]"));
+        QTableView *table = window.TabSheet1->ListView1;
+        QCOMPARE(modelText(table, rowOf(table, "0030"), 3), QStringLiteral("87654321"));
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+QTEST_MAIN(TestWindowParams)
+#include "test_windowparams.moc"
