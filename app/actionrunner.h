@@ -9,7 +9,8 @@ class Frontend;
 // event loop, so the window stays live and could start a second action meanwhile; the runner
 // refuses that and tells the window to disable its sending controls for the duration.
 // Script errors raised by the core end the action here, once, in a message box.
-class ActionRunner : public QObject {
+class ActionRunner : public QObject
+{
     Q_OBJECT
 public:
     enum class Outcome { Done, Refused, ScriptFailed };

@@ -16,9 +16,10 @@
 #include "script/scripthost.h"
 
 // The window's core objects, free of widgets: program-wide state, script host, links, the
-// exchange over them, the consoles and the parameter tables. One per run, owned by the main window; the person is reached only
-// through the Frontend given here.
-class AppSession {
+// exchange over them, the consoles and the parameter tables. One per run, owned by the main window; the
+// person is reached only through the Frontend given here.
+class AppSession
+{
 public:
     explicit AppSession(Frontend &ui) : ui(ui) {}
 

@@ -33,7 +33,8 @@ void Banner::paintEvent(QPaintEvent *)
     title.setBold(true);
     p.setFont(title);
     p.setPen(Qt::white);
-    p.drawText(rect().adjusted(24, 0, 0, -14), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("DTU 参数配置"));
+    p.drawText(rect().adjusted(24, 0, 0, -14), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("DTU 参数配置"));
 
     QFont sub = font();
     sub.setPixelSize(13);

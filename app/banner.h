@@ -3,7 +3,8 @@
 #include <QWidget>
 
 // The picture strip at the top of the first tab, drawn rather than loaded.
-class Banner : public QWidget {
+class Banner : public QWidget
+{
     Q_OBJECT
 public:
     explicit Banner(QWidget *parent = nullptr);

@@ -2,7 +2,8 @@
 
 #include <QLineEdit>
 
-ChoiceCombo::ChoiceCombo(const QString &objectName, const QStringList &items, QWidget *parent) : QComboBox(parent)
+ChoiceCombo::ChoiceCombo(const QString &objectName, const QStringList &items, QWidget *parent)
+    : QComboBox(parent)
 {
     setObjectName(objectName);
     setEditable(true);

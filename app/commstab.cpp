@@ -15,7 +15,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 QComboBox *makeDeviceField(QWidget *parent)
 {
     auto *field = new QComboBox(parent);

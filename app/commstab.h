@@ -12,7 +12,8 @@ class QTableView;
 
 // The first tab, "通信参数设置": banner, serial settings, read/write buttons, the TCP
 // maintenance connection and the main parameter table. Only widgets; the window wires them.
-class CommsTab : public QWidget {
+class CommsTab : public QWidget
+{
     Q_OBJECT
 public:
     explicit CommsTab(QWidget *parent = nullptr);

@@ -16,7 +16,8 @@ ConsoleWiring::ConsoleWiring(TransparentTab &transparent, ControlTab &control, A
 {
     connect(transparent.Button8, &QPushButton::clicked, this, &ConsoleWiring::Button8Click);
     connect(transparent.CheckBox8, &QCheckBox::clicked, this, &ConsoleWiring::CheckBox8Click);
-    connect(transparent.Button7, &QPushButton::clicked, this, [this] { session_.transparent.ClearCounters(); });
+    connect(transparent.Button7, &QPushButton::clicked, this,
+            [this] { session_.transparent.ClearCounters(); });
 
     ControlConsole &console = session_.control;
     const auto guarded = [this](auto handler) { return [this, handler] { runner_.run(handler); }; };

@@ -9,7 +9,8 @@ class TransparentTab;
 
 // Connects the two console tabs to their cores. Every handler that sends runs through the
 // action runner; the tabs only show.
-class ConsoleWiring : public QObject {
+class ConsoleWiring : public QObject
+{
     Q_OBJECT
 public:
     ConsoleWiring(TransparentTab &transparent, ControlTab &control, AppSession &session, ActionRunner &runner,

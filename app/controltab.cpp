@@ -11,7 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 QPushButton *makeButton(const char *name, const QString &caption, QWidget *parent)
 {
     auto *button = new QPushButton(caption, parent);
@@ -38,9 +39,7 @@ ControlTab::ControlTab(QWidget *parent) : QWidget(parent)
     GroupBox5 = new QGroupBox(QStringLiteral("DTU状态访问"), this);
     GroupBox5->setObjectName(QStringLiteral("GroupBox5"));
     auto *commands = new QVBoxLayout(GroupBox5);
-    ComboBox3 = new ChoiceCombo(QStringLiteral("ComboBox3"),
-                                StateItems(),
-                                GroupBox5);
+    ComboBox3 = new ChoiceCombo(QStringLiteral("ComboBox3"), StateItems(), GroupBox5);
     ComboBox3->setCurrentIndex(-1);
     ComboBox3->setEditText(QString());
     Button9 = makeButton("Button9", QStringLiteral("读DTU状态"), GroupBox5);

@@ -8,7 +8,8 @@ class QPlainTextEdit;
 class QPushButton;
 
 // The third tab, "控制模式测试": single device commands and their dialogue display.
-class ControlTab : public QWidget {
+class ControlTab : public QWidget
+{
     Q_OBJECT
 public:
     explicit ControlTab(QWidget *parent = nullptr);
@@ -20,10 +21,10 @@ public:
     QPlainTextEdit *Memo4;
     QGroupBox *GroupBox5;
     ChoiceCombo *ComboBox3;
-    QPushButton *Button9;   // 读DTU状态
-    QPushButton *Button10;  // 设置DTU状态
-    QPushButton *Button6;   // 读取信号强度
-    QPushButton *Button19;  // 读取设备时钟
-    QPushButton *Button20;  // 设置设备时钟
-    QPushButton *Button14;  // 查询DTU版本/IMEI
+    QPushButton *Button9;  // 读DTU状态
+    QPushButton *Button10; // 设置DTU状态
+    QPushButton *Button6;  // 读取信号强度
+    QPushButton *Button19; // 读取设备时钟
+    QPushButton *Button20; // 设置设备时钟
+    QPushButton *Button14; // 查询DTU版本/IMEI
 };

@@ -15,7 +15,8 @@ DeviceWiring::DeviceWiring(MainWindow &window, QObject *parent) : QObject(parent
 {
     AppSession &session = window.session();
     ActionRunner &runner = window.runner();
-    connect(window.N1, &QAction::triggered, this, [&] { runner.run([&] { FactoryDefaultsMenu(session.ex); }); });
+    connect(window.N1, &QAction::triggered, this,
+            [&] { runner.run([&] { FactoryDefaultsMenu(session.ex); }); });
     connect(window.N6, &QAction::triggered, this, [&] { runner.run([&] { ResetMenu(session.ex); }); });
     connect(window.PageControl1, &QTabWidget::currentChanged, this, &DeviceWiring::PageControl1Change);
 }

@@ -6,7 +6,8 @@ class MainWindow;
 
 // The menu's device commands (factory defaults, reset) and the tab changes, which switch the
 // device to the channel of the tab shown.
-class DeviceWiring : public QObject {
+class DeviceWiring : public QObject
+{
     Q_OBJECT
 public:
     explicit DeviceWiring(MainWindow &window, QObject *parent = nullptr);

@@ -15,8 +15,8 @@ void WidgetDialogs::message(QWidget *parent, Kind kind, const QString &title, co
 
 bool WidgetDialogs::question(QWidget *parent, const QString &title, const QString &text)
 {
-    return QMessageBox::question(parent, title, text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok)
-        == QMessageBox::Ok;
+    return QMessageBox::question(parent, title, text, QMessageBox::Ok | QMessageBox::Cancel,
+                                 QMessageBox::Ok) == QMessageBox::Ok;
 }
 
 QString WidgetDialogs::openFile(QWidget *parent, const QString &folder, const QString &filter)

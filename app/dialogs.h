@@ -6,7 +6,8 @@ class QWidget;
 
 // Every modal box the window shows goes through this interface, so tests can answer them
 // without blocking and read back what the person would have seen.
-class Dialogs {
+class Dialogs
+{
 public:
     enum class Kind { Information, Error };
 
@@ -19,7 +20,8 @@ public:
 };
 
 // The real boxes: QMessageBox and QFileDialog.
-class WidgetDialogs : public Dialogs {
+class WidgetDialogs : public Dialogs
+{
 public:
     void message(QWidget *parent, Kind kind, const QString &title, const QString &text) override;
     bool question(QWidget *parent, const QString &title, const QString &text) override;

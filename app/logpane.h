@@ -5,7 +5,8 @@
 
 // The log pane (Memo1): ordinary editable text, except that Ctrl+A asks for the access field
 // instead of selecting everything.
-class LogPane : public QPlainTextEdit {
+class LogPane : public QPlainTextEdit
+{
     Q_OBJECT
 public:
     explicit LogPane(QWidget *parent = nullptr);
@@ -19,7 +20,8 @@ protected:
 
 // The hidden access field (MaskEdit3): borderless, masked, lying over the log pane.
 // It reacts to Enter only.
-class AccessField : public QLineEdit {
+class AccessField : public QLineEdit
+{
     Q_OBJECT
 public:
     explicit AccessField(QWidget *parent = nullptr);

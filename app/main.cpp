@@ -1,5 +1,5 @@
-#include "app/dialogs.h"
 #include "app/apptexts.h"
+#include "app/dialogs.h"
 #include "app/mainwindow.h"
 
 #include <QApplication>

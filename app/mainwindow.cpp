@@ -2,19 +2,19 @@
 
 #include "app/actionrunner.h"
 #include "app/apptexts.h"
-#include "app/consolewiring.h"
-#include "app/devicewiring.h"
-#include "app/portwiring.h"
-#include "link/connection.h"
 #include "app/choicecombo.h"
 #include "app/commstab.h"
+#include "app/consolewiring.h"
 #include "app/controltab.h"
+#include "app/devicewiring.h"
 #include "app/dialogs.h"
 #include "app/extendedtab.h"
 #include "app/logpane.h"
 #include "app/paramwiring.h"
+#include "app/portwiring.h"
 #include "app/transparenttab.h"
 #include "app/windowfrontend.h"
+#include "link/connection.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -29,7 +29,8 @@
 #include <QTabWidget>
 #include <QTimer>
 
-namespace {
+namespace
+{
 constexpr int PageControlHeight = 563;
 constexpr int PanelWidths[4] = {80, 300, 100, 100};
 } // namespace
@@ -123,7 +124,8 @@ void MainWindow::buildStatusBar()
 {
     QStatusBar *bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar1"));
-    const QString texts[4] = {QStringLiteral("串口状态"), PortClosedText, QStringLiteral("操作结果"), QString()};
+    const QString texts[4] = {QStringLiteral("串口状态"), PortClosedText, QStringLiteral("操作结果"),
+                              QString()};
     for (int i = 0; i < 4; ++i) {
         auto *panel = new QLabel(texts[i], bar);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i + 1));
@@ -145,7 +147,8 @@ void MainWindow::FormCreate()
 {
     QString reason;
     if (!session_->script.LoadScript(ScriptPath, &reason)) {
-        const QString text = QStringLiteral("无法读取脚本文件 %1：%2\n没有脚本，设备命令无法执行。").arg(ScriptPath, reason);
+        const QString text =
+            QStringLiteral("无法读取脚本文件 %1：%2\n没有脚本，设备命令无法执行。").arg(ScriptPath, reason);
         frontend_->addLog(text);
         // The window stays usable; the box comes once the window is on screen behind it.
         QTimer::singleShot(0, this, [this, text] { frontend_->showError(text); });
@@ -165,11 +168,12 @@ void MainWindow::wire()
     setAvailable(TabSheet5->Button16, true);
     setAvailable(N5, true);
     setAvailable(N3, true);
-    for (QWidget *widget : QList<QWidget *>{TabSheet2->Button8, TabSheet3->Button9, TabSheet3->Button10,
-                                            TabSheet3->Button6, TabSheet3->Button19, TabSheet3->Button20,
-                                            TabSheet3->Button14})
+    for (QWidget *widget :
+         QList<QWidget *>{TabSheet2->Button8, TabSheet3->Button9, TabSheet3->Button10, TabSheet3->Button6,
+                          TabSheet3->Button19, TabSheet3->Button20, TabSheet3->Button14})
         setAvailable(widget, true);
-    for (QWidget *widget : QList<QWidget *>{TabSheet1->Button3, TabSheet1->ComboBox1, TabSheet1->ComboBox6, TabSheet1->Button15})
+    for (QWidget *widget : QList<QWidget *>{TabSheet1->Button3, TabSheet1->ComboBox1, TabSheet1->ComboBox6,
+                                            TabSheet1->Button15})
         setAvailable(widget, true);
     setAvailable(N1, true);
     setAvailable(N6, true);
@@ -217,7 +221,10 @@ void MainWindow::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-void MainWindow::Memo1AccessRequested() { MaskEdit3->showOver(Memo1); }
+void MainWindow::Memo1AccessRequested()
+{
+    MaskEdit3->showOver(Memo1);
+}
 
 void MainWindow::registerSendingControls()
 {

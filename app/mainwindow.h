@@ -22,7 +22,8 @@ class WindowFrontend;
 
 // The main window: lays out the tabs, log pane, menu and status bar, and hands the person's
 // actions to the core. The work itself lives in the core libraries.
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow
+{
     Q_OBJECT
 public:
     explicit MainWindow(Dialogs &dialogs, QWidget *parent = nullptr);
@@ -41,15 +42,15 @@ public:
     AccessField *MaskEdit3 = nullptr;
     QLabel *StatusPanels[4] = {};
 
-    QAction *N1 = nullptr;   // 恢复出厂默认设置
-    QAction *N6 = nullptr;   // 复位设备
-    QAction *N5 = nullptr;   // 调入参数文件
-    QAction *ba1 = nullptr;  // 保存参数文件
-    QAction *N4 = nullptr;   // 批量写参数
-    QAction *N3 = nullptr;   // 自动获取参数
+    QAction *N1 = nullptr;  // 恢复出厂默认设置
+    QAction *N6 = nullptr;  // 复位设备
+    QAction *N5 = nullptr;  // 调入参数文件
+    QAction *ba1 = nullptr; // 保存参数文件
+    QAction *N4 = nullptr;  // 批量写参数
+    QAction *N3 = nullptr;  // 自动获取参数
 
-    QTimer *Timer1 = nullptr;  // the 100 ms receive poll
-    QTimer *Timer3 = nullptr;  // the one-shot start-up reload
+    QTimer *Timer1 = nullptr; // the 100 ms receive poll
+    QTimer *Timer3 = nullptr; // the one-shot start-up reload
 
 protected:
     void changeEvent(QEvent *event) override;

@@ -24,15 +24,17 @@
 #include <QTableView>
 #include <QTimer>
 
-namespace {
+namespace
+{
 const QString AdvancedCode = QStringLiteral("plorivexmu");
 const QString TraceCode = QStringLiteral("brond");
 const QString PowerCycleMessage = QStringLiteral("请先将DTU断电，点击确定按钮(OK)后，立即给DTU上电");
-constexpr int AutoReadBaudIndex = 5;  // "9600"
+constexpr int AutoReadBaudIndex = 5; // "9600"
 } // namespace
 
 ParamWiring::ParamWiring(MainWindow &window, Dialogs &dialogs, QObject *parent)
-    : QObject(parent), window_(window), dialogs_(dialogs), session_(window.session()), runner_(window.runner())
+    : QObject(parent), window_(window), dialogs_(dialogs), session_(window.session()),
+      runner_(window.runner())
 {
     window.TabSheet1->ListView1->setModel(&session_.tables.main);
     window.TabSheet5->ListView2->setModel(&session_.tables.ext);
@@ -84,7 +86,7 @@ void ParamWiring::Timer3Timer()
     runner_.run([this] {
         auto ctx = session_.definitions();
         if (const auto result = ReloadLastFile(ctx))
-            apply(*result);  // a failed reload at start-up stays silent
+            apply(*result); // a failed reload at start-up stays silent
     });
 }
 
@@ -100,7 +102,8 @@ void ParamWiring::apply(const DefinitionLoadResult &result)
     if (!result.comOption.isEmpty())
         comms.ComboBox6->setChoiceText(result.comOption);
     if (result.extendedTabVisible)
-        window_.PageControl1->setTabVisible(window_.PageControl1->indexOf(window_.TabSheet5), *result.extendedTabVisible);
+        window_.PageControl1->setTabVisible(window_.PageControl1->indexOf(window_.TabSheet5),
+                                            *result.extendedTabVisible);
     if (result.tcpConfigIP) {
         comms.GroupBox16->setVisible(result.tcpGroupVisible());
         window_.TabSheet3->Button6->setVisible(result.signalButtonVisible());
@@ -114,7 +117,7 @@ void ParamWiring::MaskEdit3Enter()
     const QString code = field->text();
     field->clear();
     if (code != AdvancedCode && code != TraceCode)
-        return;  // a wrong code: cleared, the field stays for another try
+        return; // a wrong code: cleared, the field stays for another try
     runner_.run([this, code, field] {
         AppState &state = session_.state;
         state.AdvancedMode = true;

@@ -32,7 +32,8 @@ PortWiring::PortWiring(CommsTab &comms, TransparentTab &transparent, QLabel &por
     connect(comms.Button18, &QPushButton::clicked, this, [this] { session_.connection.disconnectTcp(); });
     connect(&session.connection, &Connection::tcpLabelChanged, comms.Label10, &QLabel::setText);
 
-    connect(transparent.CheckBox2, &QCheckBox::toggled, this, [this](bool on) { session_.lines.setHexView(on); });
+    connect(transparent.CheckBox2, &QCheckBox::toggled, this,
+            [this](bool on) { session_.lines.setHexView(on); });
     connect(&receiveTimer, &QTimer::timeout, this, &PortWiring::Timer1Timer);
 }
 

@@ -12,7 +12,8 @@ struct PortState;
 
 // Connects the serial and TCP controls of the first tab, the port-state panel and the receive
 // poll to the link core.
-class PortWiring : public QObject {
+class PortWiring : public QObject
+{
     Q_OBJECT
 public:
     PortWiring(CommsTab &comms, TransparentTab &transparent, QLabel &portPanel, QTimer &receiveTimer,

@@ -14,7 +14,8 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 // In hex mode the input takes hex digits and editing keys only; shortcuts (copy, paste,
 // undo) and cursor movement pass.
 bool refusedInHexMode(const QKeyEvent *key)
@@ -83,11 +84,20 @@ TransparentTab::TransparentTab(QWidget *parent) : QWidget(parent)
     connect(CheckBox2, &QCheckBox::clicked, this, &TransparentTab::CheckBox2Click);
 }
 
-bool TransparentTab::hexMode() const { return CheckBox2->isChecked(); }
+bool TransparentTab::hexMode() const
+{
+    return CheckBox2->isChecked();
+}
 
-void TransparentTab::setCounterText(const QString &text) { counterPanel_->setText(text); }
+void TransparentTab::setCounterText(const QString &text)
+{
+    counterPanel_->setText(text);
+}
 
-QString TransparentTab::counterText() const { return counterPanel_->text(); }
+QString TransparentTab::counterText() const
+{
+    return counterPanel_->text();
+}
 
 void TransparentTab::CheckBox2Click()
 {
@@ -96,8 +106,8 @@ void TransparentTab::CheckBox2Click()
 
 bool TransparentTab::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Memo3 && event->type() == QEvent::KeyPress && hexMode()
-        && refusedInHexMode(static_cast<QKeyEvent *>(event)))
+    if (watched == Memo3 && event->type() == QEvent::KeyPress && hexMode() &&
+        refusedInHexMode(static_cast<QKeyEvent *>(event)))
         return true;
     return QWidget::eventFilter(watched, event);
 }

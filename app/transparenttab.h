@@ -13,7 +13,8 @@ class QStatusBar;
 // The second tab, "透明传输测试": input, hex mode, CRC, repeat count, the dialogue display
 // and the byte counters. Only widgets and their local behaviour (the hex key filter and the
 // input group's caption); the window wires the buttons to the core.
-class TransparentTab : public QWidget {
+class TransparentTab : public QWidget
+{
     Q_OBJECT
 public:
     explicit TransparentTab(QWidget *parent = nullptr);

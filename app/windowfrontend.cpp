@@ -6,27 +6,45 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
-WindowFrontend::WindowFrontend(const FrontendWidgets &widgets, Dialogs &dialogs) : w_(widgets), dialogs_(dialogs) {}
+WindowFrontend::WindowFrontend(const FrontendWidgets &widgets, Dialogs &dialogs)
+    : w_(widgets), dialogs_(dialogs)
+{
+}
 
-void WindowFrontend::setResult(const QString &text) { w_.resultPanel->setText(text); }
+void WindowFrontend::setResult(const QString &text)
+{
+    w_.resultPanel->setText(text);
+}
 
-QString WindowFrontend::result() const { return w_.resultPanel->text(); }
+QString WindowFrontend::result() const
+{
+    return w_.resultPanel->text();
+}
 
-void WindowFrontend::addLog(const QString &line) { w_.log->appendPlainText(line); }
+void WindowFrontend::addLog(const QString &line)
+{
+    w_.log->appendPlainText(line);
+}
 
 void WindowFrontend::showMessage(const QString &text)
 {
     dialogs_.message(w_.window, Dialogs::Kind::Information, AppTitle, text);
 }
 
-bool WindowFrontend::ask(const QString &title, const QString &text) { return dialogs_.question(w_.window, title, text); }
+bool WindowFrontend::ask(const QString &title, const QString &text)
+{
+    return dialogs_.question(w_.window, title, text);
+}
 
 void WindowFrontend::showScriptError(const QString &text)
 {
     dialogs_.message(w_.window, Dialogs::Kind::Error, AppTitle, text);
 }
 
-void WindowFrontend::showError(const QString &text) { dialogs_.message(w_.window, Dialogs::Kind::Error, AppTitle, text); }
+void WindowFrontend::showError(const QString &text)
+{
+    dialogs_.message(w_.window, Dialogs::Kind::Error, AppTitle, text);
+}
 
 void WindowFrontend::addConsoleLine(Console console, const QString &line)
 {

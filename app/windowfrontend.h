@@ -9,14 +9,15 @@ class QWidget;
 
 // The widgets through which the core reaches the person.
 struct FrontendWidgets {
-    QWidget *window = nullptr;          // parent of the message boxes
-    QLabel *resultPanel = nullptr;      // fourth panel of the main status bar
-    QPlainTextEdit *log = nullptr;      // Memo1
-    QPlainTextEdit *transparent = nullptr;  // Memo2
-    QPlainTextEdit *control = nullptr;      // Memo4
+    QWidget *window = nullptr;             // parent of the message boxes
+    QLabel *resultPanel = nullptr;         // fourth panel of the main status bar
+    QPlainTextEdit *log = nullptr;         // Memo1
+    QPlainTextEdit *transparent = nullptr; // Memo2
+    QPlainTextEdit *control = nullptr;     // Memo4
 };
 
-class WindowFrontend : public Frontend {
+class WindowFrontend : public Frontend
+{
 public:
     WindowFrontend(const FrontendWidgets &widgets, Dialogs &dialogs);
 

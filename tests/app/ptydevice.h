@@ -7,7 +7,8 @@
 
 // A device on a pseudo-terminal that answers every chunk it receives with what respond()
 // returns. It runs on the test's event loop, so it answers while the window waits.
-class PtyDevice {
+class PtyDevice
+{
 public:
     PtyDevice()
     {

@@ -5,7 +5,8 @@
 #include <QStringList>
 
 // Answers every box at once and remembers what was shown.
-class RecordingDialogs : public Dialogs {
+class RecordingDialogs : public Dialogs
+{
 public:
     void message(QWidget *, Kind kind, const QString &, const QString &text) override
     {

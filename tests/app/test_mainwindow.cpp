@@ -4,9 +4,9 @@
 #include "app/controltab.h"
 #include "app/logpane.h"
 #include "app/mainwindow.h"
+#include "app/recordingdialogs.h"
 #include "app/transparenttab.h"
 #include "app/windowfrontend.h"
-#include "app/recordingdialogs.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -18,7 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
+namespace
+{
 const char *TestScript = "function PrevCmd(){ return \"\"; }\n"
                          "function GetCmd(name){ return \"E000\"; }\n";
 
@@ -30,7 +31,8 @@ void writeFile(const QString &path, const QByteArray &bytes)
 }
 } // namespace
 
-class TestMainWindow : public QObject {
+class TestMainWindow : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -52,12 +54,13 @@ private Q_SLOTS:
         QCOMPARE(window.size(), QSize(756, 768));
         QTabWidget *tabs = window.PageControl1;
         QCOMPARE(tabs->tabPosition(), QTabWidget::South);
-        const QStringList captions{"   通信参数设置   ", "  透明传输测试  ", "控制模式测试", "   接口参数设置   "};
+        const QStringList captions{"   通信参数设置   ", "  透明传输测试  ", "控制模式测试",
+                                   "   接口参数设置   "};
         QCOMPARE(tabs->count(), captions.size());
         for (int i = 0; i < captions.size(); ++i)
             QCOMPARE(tabs->tabText(i), captions.at(i));
         QVERIFY(tabs->isTabVisible(0));
-        QVERIFY(!tabs->isTabVisible(3));  // until a definition file names an extended file
+        QVERIFY(!tabs->isTabVisible(3)); // until a definition file names an extended file
 
         const QStringList texts{"串口状态", "串口未打开", "操作结果", ""};
         const int widths[] = {80, 300, 100};
@@ -93,7 +96,7 @@ private Q_SLOTS:
         QVERIFY(window.MaskEdit3->isVisible());
         QTRY_VERIFY(window.MaskEdit3->hasFocus());
         QCOMPARE(window.MaskEdit3->echoMode(), QLineEdit::Password);
-        QCOMPARE(window.Memo1->toPlainText(), QStringLiteral("ab"));  // nothing selected or typed
+        QCOMPARE(window.Memo1->toPlainText(), QStringLiteral("ab")); // nothing selected or typed
         QVERIFY(!window.Memo1->textCursor().hasSelection());
     }
 
@@ -134,7 +137,8 @@ private Q_SLOTS:
     {
         RecordingDialogs dialogs;
         MainWindow window(dialogs);
-        const auto outcome = window.runner().run([] { throw ScriptError(QStringLiteral("ReferenceError: x")); });
+        const auto outcome =
+            window.runner().run([] { throw ScriptError(QStringLiteral("ReferenceError: x")); });
         QCOMPARE(outcome, ActionRunner::Outcome::ScriptFailed);
         QCOMPARE(dialogs.errors, QStringList{"ReferenceError: x"});
         QVERIFY(!window.runner().busy());
@@ -165,7 +169,7 @@ private Q_SLOTS:
         ChoiceCombo *baud = window.TabSheet1->ComboBox1;
         QTest::keyClicks(baud, "12");
         QCOMPARE(baud->currentText(), QStringLiteral("57600"));
-        baud->setChoiceText(QStringLiteral("76800"));  // a definition file may name any rate
+        baud->setChoiceText(QStringLiteral("76800")); // a definition file may name any rate
         QCOMPARE(baud->currentText(), QStringLiteral("76800"));
         QCOMPARE(window.TabSheet1->ComboBox6->currentText(), QStringLiteral("8N1"));
         QCOMPARE(window.TabSheet3->ComboBox3->currentText(), QString());

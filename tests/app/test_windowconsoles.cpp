@@ -16,13 +16,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
+namespace
+{
 void writeScript(const QString &dir, const QByteArray &getParamWord)
 {
     QFile file(dir + "/script.js");
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write("function PrevCmd(){ return \"\"; }\n"
-               "function GetCmd(n){ return n == \"CMD_GETPARAM\" ? \"" + getParamWord + "\" : \"E000\"; }\n");
+               "function GetCmd(n){ return n == \"CMD_GETPARAM\" ? \"" +
+               getParamWord + "\" : \"E000\"; }\n");
 }
 
 void openPort(MainWindow &window, const PtyDevice &device)
@@ -34,7 +36,8 @@ void openPort(MainWindow &window, const PtyDevice &device)
 } // namespace
 
 // The two console tabs clicked through the window, against a device on a pseudo-terminal.
-class TestWindowConsoles : public QObject {
+class TestWindowConsoles : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -126,7 +129,7 @@ private Q_SLOTS:
         QTRY_VERIFY(window.isActiveWindow());
         QVERIFY(!window.TabSheet3->Button9->isEnabled());
 
-        window.TabSheet3->Button10->click();  // another action ends; the button stays disabled
+        window.TabSheet3->Button10->click(); // another action ends; the button stays disabled
         QVERIFY(!window.TabSheet3->Button9->isEnabled());
     }
 

@@ -18,7 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
+namespace
+{
 const QString MainRow0030Value = QStringLiteral("12345678");
 
 QString modelText(QTableView *view, int row, int column)
@@ -43,7 +44,8 @@ QByteArray readFile(const QString &path)
 
 // Definition files, reading and the access field, clicked through the window with the
 // example files beside it.
-class TestWindowParams : public QObject {
+class TestWindowParams : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -72,14 +74,14 @@ private Q_SLOTS:
         const int row = rowOf(table, "0030");
         QVERIFY(row >= 0);
         QCOMPARE(modelText(table, row, 3), MainRow0030Value);
-        QVERIFY(table->isColumnHidden(2));  // the hex value column has no width
+        QVERIFY(table->isColumnHidden(2)); // the hex value column has no width
         QVERIFY(!table->isColumnHidden(1));
 
         QCOMPARE(window.TabSheet1->Edit1->currentText(), QStringLiteral("/tmp/dtusim"));
         QCOMPARE(window.TabSheet1->ComboBox1->currentText(), QStringLiteral("57600"));
         QVERIFY(window.TabSheet1->GroupBox16->isVisible());
         QCOMPARE(window.TabSheet1->Edit8->text(), QStringLiteral("127.0.0.1"));
-        QVERIFY(window.TabSheet3->Button6->isHidden());  // signal read only without the TCP group
+        QVERIFY(window.TabSheet3->Button6->isHidden()); // signal read only without the TCP group
         QVERIFY(window.PageControl1->isTabVisible(window.PageControl1->indexOf(window.TabSheet5)));
         QCOMPARE(window.TabSheet5->ListView2->model()->rowCount(), 5);
         QCOMPARE(readFile("lastfile.log").trimmed(), dialogs.fileToOpen.toLocal8Bit());
@@ -153,7 +155,7 @@ private Q_SLOTS:
         QVERIFY(!field->isVisible());
         QCOMPARE(window.session().state.AccessLevel, 1);
         QVERIFY(window.session().state.AdvancedMode);
-        QCOMPARE(window.TabSheet1->ListView1->model()->rowCount(), 48);  // the whole built-in catalogue
+        QCOMPARE(window.TabSheet1->ListView1->model()->rowCount(), 48); // the whole built-in catalogue
 
         QTest::keyClick(window.Memo1, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(field, "plorivexmu");
@@ -176,7 +178,7 @@ private Q_SLOTS:
         window.show();
         window.N5->trigger();
         window.PageControl1->setTabVisible(window.PageControl1->indexOf(window.TabSheet5), false);
-        window.session().state.ExtendedTabVisible = false;  // read the main table on its own channel
+        window.session().state.ExtendedTabVisible = false; // read the main table on its own channel
 
         window.TabSheet1->Edit1->setEditText(device.pty.slavePath());
         window.TabSheet1->Button3->click();

@@ -4,21 +4,22 @@
 #include "app/commstab.h"
 #include "app/logpane.h"
 #include "app/mainwindow.h"
+#include "app/ptydevice.h"
 #include "app/recordingdialogs.h"
 #include "app/transparenttab.h"
-#include "app/ptydevice.h"
 #include "protocol/frame.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QElapsedTimer>
 #include <QTest>
 
-namespace {
+namespace
+{
 void writeScript(const QString &dir, const QByteArray &text)
 {
     QFile file(dir + "/script.js");
@@ -26,12 +27,16 @@ void writeScript(const QString &dir, const QByteArray &text)
     file.write(text);
 }
 
-QColor groupColour(const CommsTab &tab) { return tab.GroupBox2->palette().color(QPalette::Window); }
+QColor groupColour(const CommsTab &tab)
+{
+    return tab.GroupBox2->palette().color(QPalette::Window);
+}
 } // namespace
 
 // The serial controls of the first tab driven the way a person would, against a
 // pseudo-terminal playing the device.
-class TestWindowPorts : public QObject {
+class TestWindowPorts : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -39,7 +44,8 @@ private Q_SLOTS:
     {
         QVERIFY(dir_.isValid());
         QDir::setCurrent(dir_.path());
-        writeScript(dir_.path(), "function PrevCmd(){ return \"\"; }\nfunction GetCmd(n){ return \"E000\"; }\n");
+        writeScript(dir_.path(),
+                    "function PrevCmd(){ return \"\"; }\nfunction GetCmd(n){ return \"E000\"; }\n");
     }
 
     void aDeviceThatCannotOpenIsNamedInThePanel()
@@ -75,7 +81,8 @@ private Q_SLOTS:
         // trace shows them too, since opening set the access level to 1.
         window.TabSheet2->CheckBox2->click();
         device.send(QByteArray("A\0B", 3));
-        QTRY_VERIFY(window.TabSheet2->Memo2->toPlainText().contains(QStringLiteral("收到数据：{41 00 42 }A")));
+        QTRY_VERIFY(
+            window.TabSheet2->Memo2->toPlainText().contains(QStringLiteral("收到数据：{41 00 42 }A")));
         QTRY_COMPARE(window.TabSheet2->counterText(), QStringLiteral("收：3字节，发:0字节"));
         QVERIFY(window.Memo1->toPlainText().contains(QStringLiteral("上行：41 00 42")));
 
@@ -164,7 +171,7 @@ private Q_SLOTS:
         QTimer::singleShot(150, &window, [&] { window.close(); });
         QElapsedTimer clock;
         clock.start();
-        window.N6->trigger();  // waits up to 3 s for an acknowledgement that never comes
+        window.N6->trigger(); // waits up to 3 s for an acknowledgement that never comes
         QVERIFY(clock.elapsed() < 2000);
         QVERIFY(window.session().state.AppClosing);
         QTRY_VERIFY(!window.isVisible());
