@@ -132,29 +132,37 @@ int SetClock(Exchange &ex, const QDateTime &localTime)
     return ex.Command(ex.state.Family7000 ? CmdSetClock7000 : CmdSetClock, time.toLatin1());
 }
 
-void FactoryDefaultsMenu(Exchange &ex)
+int FactoryDefaultsMenu(Exchange &ex)
 {
     if (!ex.link.anyOpen()) {
         ex.ui.showMessage(NoLinkMessage);
-        return;
+        return FrameResult::LinkClosed;
     }
-    if (ex.ui.ask(QStringLiteral("提示"), QStringLiteral("真的要恢复出厂默认设置吗？")))
-        FactoryDefaultTexts.report(ex.ui, RestoreDefaults(ex));
-    else
+    int result = MenuCancelled;
+    if (ex.ui.ask(QStringLiteral("提示"), QStringLiteral("真的要恢复出厂默认设置吗？"))) {
+        result = RestoreDefaults(ex);
+        FactoryDefaultTexts.report(ex.ui, result);
+    } else {
         ex.ui.logResult();
+    }
+    return result;
 }
 
-void ResetMenu(Exchange &ex)
+int ResetMenu(Exchange &ex)
 {
     if (!ex.link.anyOpen()) {
         ex.ui.showMessage(NoLinkMessage);
-        return;
+        return FrameResult::LinkClosed;
     }
-    if (ex.ui.ask(QStringLiteral("提示"), QStringLiteral("真的要复位设备吗？")))
-        ResetTexts.report(ex.ui, ResetDevice(ex));
-    else
+    int result = MenuCancelled;
+    if (ex.ui.ask(QStringLiteral("提示"), QStringLiteral("真的要复位设备吗？"))) {
+        result = ResetDevice(ex);
+        ResetTexts.report(ex.ui, result);
+    } else {
         ex.ui.logResult();
+    }
     ex.state.WorkMode = 0;
+    return result;
 }
 
 QString StatusText(int state)

@@ -37,8 +37,10 @@ QString GetClock(Exchange &ex);             // empty on failure
 int SetClock(Exchange &ex, const QDateTime &localTime = QDateTime::currentDateTime());
 
 // The two menu operations: link check, question, command, result text, log line.
-void FactoryDefaultsMenu(Exchange &ex);  // "恢复出厂默认设置"
-void ResetMenu(Exchange &ex);            // "复位设备"
+// They return the command's FrameResult, LinkClosed when no link is open, or MenuCancelled.
+constexpr int MenuCancelled = 1;
+int FactoryDefaultsMenu(Exchange &ex);  // "恢复出厂默认设置"
+int ResetMenu(Exchange &ex);            // "复位设备"
 
 // Texts of the results.
 QString StatusText(int state);           // "DTU状态=5,在线状态，已登录到数据中心"; empty outside 0..5

@@ -1,2 +1,5 @@
 dtu_test(test_options cli/test_options.cpp)
 target_link_libraries(test_options PRIVATE dtu_cli)
+
+dtu_test(test_dtuctl cli/test_dtuctl.cpp)
+add_dependencies(test_dtuctl dtuctl dtusim)

@@ -1,0 +1,81 @@
+// dtuctl: the DTU configuration tool from the command line.
+
+#include "cli/clisession.h"
+#include "cli/commands.h"
+#include "cli/exitcodes.h"
+#include "params/catalogue.h"
+#include "protocol/devicecommands.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QTextStream>
+
+namespace {
+int run(CliSession &s)
+{
+    if (int rc = s.loadScript(); rc != ExitOk)
+        return rc;
+    if (int rc = s.loadDefinitions(); rc != ExitOk)
+        return rc;
+    const bool extended = s.options.table == CliOptions::Table::Extended;
+    if (extended && !s.state.ExtendedTabVisible) {
+        s.ui.err(QStringLiteral("--table ext needs a definition file that names an extended file (ExParamFile)"));
+        return ExitUsage;
+    }
+    if (int rc = s.openLink(s.serialSettings()); rc != ExitOk)
+        return rc;
+
+    if (s.options.builtin) {
+        // As the access code does: the catalogue replaces the main table, level 2.
+        s.state.AdvancedMode = true;
+        BuildCatalogue(s.tables.main, s.state);
+        s.state.AccessLevel = 2;
+    }
+    // The channel of the table, as showing its tab selects it.
+    SelectChannel(s.ex, extended ? 0 : s.state.MainChannel);
+
+    const QString &c = s.options.command;
+    if (c == "read")
+        return RunRead(s);
+    if (c == "send")
+        return RunSend(s);
+    return RunDeviceCommand(s);
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("dtuctl"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(DTU_VERSION));
+
+    QTextStream err(stderr);
+    const CliParse parse = ParseCommandLine(app.arguments().mid(1));
+    if (!parse.options) {
+        err << "dtuctl: " << parse.error << "\n(dtuctl --help shows the usage)\n";
+        return ExitUsage;
+    }
+    if (parse.options->help) {
+        QTextStream(stdout) << UsageText();
+        return ExitOk;
+    }
+    if (parse.options->version) {
+        QTextStream(stdout) << "dtuctl " << DTU_VERSION << '\n';
+        return ExitOk;
+    }
+
+    // The subsystems' diagnostics are for developers; dtuctl says what matters itself.
+    if (!parse.options->trace)
+        QLoggingCategory::setFilterRules(QStringLiteral("dtu.*=false"));
+
+    CliSession session(*parse.options);
+    int rc = ExitOk;
+    try {
+        rc = run(session);
+    } catch (const ScriptError &error) {
+        session.ui.showScriptError(error.text());
+        rc = ExitUsage;
+    }
+    session.closeLink();
+    return rc;
+}

@@ -1,0 +1,50 @@
+#include "cli/clisession.h"
+#include "cli/commands.h"
+#include "cli/exitcodes.h"
+#include "consoles/hexinput.h"
+#include "consoles/transparentconsole.h"
+#include "link/receivepoll.h"
+#include "link/tlineget.h"
+
+#include <nlohmann/json.hpp>
+
+// The transparent send as the test tab does it, then the receive poll for --listen ms, its
+// lines printed as the dialogue display shows them.
+int RunSend(CliSession &s)
+{
+    const InputMode mode = s.options.sendHex ? InputMode::Hex : InputMode::Text;
+    QString input = s.options.args.first();
+    if (s.options.sendCrc)
+        input = AppendModbusCrc(input);
+
+    TransparentConsole console(s.ex);
+    const SendOutcome outcome = console.Send(input, mode, QString::number(s.options.repeat));
+    if (outcome == SendOutcome::NothingToSend) {
+        s.ui.err(QStringLiteral("nothing to send: \"%1\" holds no data").arg(s.options.args.first()));
+        return ExitUsage;
+    }
+    if (outcome != SendOutcome::Sent)
+        return ExitDevice;
+
+    TLineGet lines(s.state, s.ui);
+    lines.setHexView(mode == InputMode::Hex);
+    ReceivePoll poll(s.state, s.ex.link, lines, s.ui);
+    const qint64 until = s.waiter.now() + s.options.listenMs;
+    while (s.waiter.now() < until && s.ex.link.anyOpen()) {
+        s.waiter.sleep(int(qMin<qint64>(ReceivePollIntervalMs, until - s.waiter.now())));
+        poll.tick();
+    }
+
+    if (s.options.json) {
+        nlohmann::ordered_json received = nlohmann::ordered_json::array();
+        for (const QString &line : s.ui.consoleLines().mid(1))
+            received.push_back(line.toStdString());
+        const nlohmann::ordered_json object{{"ok", true},
+                                            {"sent", s.ui.consoleLines().value(0).toStdString()},
+                                            {"received", received},
+                                            {"tx", s.state.TxCount},
+                                            {"rx", s.state.RxCount}};
+        s.ui.out(QString::fromStdString(object.dump()));
+    }
+    return ExitOk;
+}
