@@ -29,6 +29,7 @@ PortWiring::PortWiring(CommsTab &comms, TransparentTab &transparent, QLabel &por
         settings.password = comms_.Edit9->text();
         session_.connection.connectTcp(settings);
     });
+    session.connection.runExchange = [this](const std::function<void()> &exchange) { runner_.run(exchange); };
     connect(comms.Button18, &QPushButton::clicked, this, [this] { session_.connection.disconnectTcp(); });
     connect(&session.connection, &Connection::tcpLabelChanged, comms.Label10, &QLabel::setText);
 

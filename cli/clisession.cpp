@@ -60,7 +60,8 @@ int CliSession::openLink(const SerialSettings &settings)
     tcpSettings.port = options.tcpPort;
     tcpSettings.password = options.password;
     QString label;
-    QObject::connect(&connection, &Connection::tcpLabelChanged, &connection,
+    QObject scope;  // ends the connection below when this function returns
+    QObject::connect(&connection, &Connection::tcpLabelChanged, &scope,
                      [&label](const QString &text) { label = text; });
     connection.connectTcp(tcpSettings);
     const qint64 until = waiter.now() + TcpConnectTimeoutMs;

@@ -89,8 +89,12 @@ void Connection::onTcpConnected()
     // which selects it whenever none has been chosen since the link was opened.
     if (ex_.state.ReplyWaitActive || ex_.state.AppClosing)
         return;
+    const auto select = [this] { SelectChannel(ex_, ex_.state.MainChannel); };
     try {
-        SelectChannel(ex_, ex_.state.MainChannel);
+        if (runExchange)
+            runExchange(select);
+        else
+            select();
     } catch (const ScriptError &error) {
         ex_.ui.showScriptError(error.text());
     }

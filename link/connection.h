@@ -45,6 +45,11 @@ public:
     // loaded definition file). Whatever it throws is ignored.
     std::function<void(const SerialSettings &)> onPortOpened;
 
+    // Runs the channel selection that follows a TCP connection. The window passes it through
+    // its one-action-at-a-time guard; when that refuses (another action is running) the
+    // channel stays unchosen and the next read selects it. By default it runs at once.
+    std::function<void(const std::function<void()> &)> runExchange;
+
     // The TCP maintenance connection; outcomes arrive as tcpLabelChanged.
     void connectTcp(const TcpSettings &settings);
     void disconnectTcp();
