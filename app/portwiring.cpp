@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+constexpr int PortPanelWidth = 300;
+
 PortWiring::PortWiring(CommsTab &comms, TransparentTab &transparent, QLabel &portPanel, QTimer &receiveTimer,
                        AppSession &session, ActionRunner &runner, QObject *parent)
     : QObject(parent), comms_(comms), transparent_(transparent), portPanel_(portPanel), session_(session),
@@ -53,6 +55,10 @@ void PortWiring::showPortState(const PortState &state)
 {
     portPanel_.setText(state.panelText);
     portPanel_.setToolTip(state.panelText);
+    // 300 px holds "COM1打开成功,BaudRate=57600,参数=8N1"; a longer device path widens the panel
+    // rather than cutting off the settings.
+    const int needed = portPanel_.fontMetrics().horizontalAdvance(state.panelText) + 2 * portPanel_.frameWidth() + 8;
+    portPanel_.setFixedWidth(qMax(PortPanelWidth, needed));
     comms_.showPortOpen(state.open);
 }
 
