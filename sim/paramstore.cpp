@@ -1,12 +1,12 @@
 #include "sim/paramstore.h"
 
-#include "core/gbk.h"
+#include "params/definitionfile.h"
+#include "params/lenientjson.h"
 #include "protocol/hex.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <nlohmann/json.hpp>
 
 static QByteArray word(quint16 value)
 {
@@ -71,58 +71,24 @@ ParamValues BuiltinParamValues()
     };
 }
 
-// Raw control characters inside strings become \u escapes, so files saved with them parse.
-static std::string escapeControlsInStrings(const std::string &text)
-{
-    std::string out;
-    out.reserve(text.size());
-    bool inString = false, escaped = false;
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (inString && !escaped && u < 0x20) {
-            static const char digits[] = "0123456789abcdef";
-            out += "\\u00";
-            out += digits[u >> 4];
-            out += digits[u & 0xF];
-            continue;
-        }
-        if (inString && !escaped && c == '"')
-            inString = false;
-        else if (!inString && c == '"')
-            inString = true;
-        escaped = inString && !escaped && c == '\\';
-        out += c;
-    }
-    return out;
-}
-
-static QString memberText(const nlohmann::json &object, const char *name)
-{
-    if (!object.is_object() || !object.contains(name))
-        return QString();
-    const auto &value = object.at(name);
-    return value.is_string() ? QString::fromStdString(value.get<std::string>())
-                             : QString::fromStdString(value.dump());
-}
-
 DefinitionValues ParseDefinitionValues(const QByteArray &gbkText)
 {
-    const std::string text = escapeControlsInStrings(fromGbk(gbkText).toStdString());
-    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, true, true);
+    JsonError parseError;
+    const std::optional<Json> doc = ParseLenientGbk(gbkText, &parseError);
+    if (!doc)
+        throw std::runtime_error(parseError.text().toStdString());
     DefinitionValues result;
-    result.exParamFile = memberText(doc, "ExParamFile").trimmed();
-    if (!doc.is_object() || !doc.contains("Params"))
+    result.exParamFile = MemberText(*doc, "ExParamFile").trimmed();
+    if (!doc->is_object() || !doc->contains("Params"))
         return result;
-    const auto &params = doc.at("Params");
+    const Json &params = doc->at("Params");
     if (!params.is_object() && !params.is_array())
         return result;
-    for (const auto &entry : params) {
-        const QString id = memberText(entry, "CMDID");
-        const quint16 paramId = quint16(HexToInt(id.left(4)));
+    for (const Json &entry : params) {
+        const quint16 paramId = quint16(HexToInt(MemberText(entry, "CMDID").left(4)));
         if (paramId == 0)
             continue; // group rows and the id 0000
-        const QString value = memberText(entry, "PVALUE");
-        result.values[paramId] = HexPairsToBytes(value.mid(4));
+        result.values[paramId] = HexPairsToBytes(MemberText(entry, "PVALUE").mid(4));
     }
     return result;
 }
@@ -158,10 +124,7 @@ std::optional<ParamStore> LoadParamStore(const QString &definitionPath, QString 
     if (main->exParamFile.isEmpty())
         return store;
 
-    QString extPath = main->exParamFile;
-    if (!QFileInfo::exists(extPath))
-        extPath = QFileInfo(definitionPath).dir().filePath(main->exParamFile);
-    const auto extended = readDefinition(extPath, &reason);
+    const auto extended = readDefinition(ResolveExtendedPath(main->exParamFile, definitionPath), &reason);
     if (!extended) {
         if (error)
             *error = reason;

@@ -142,12 +142,22 @@ private Q_SLOTS:
         QVERIFY2(run.out.startsWith(output), qPrintable(run.out));
     }
 
+    void statusOverTcp_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("logged in") << "5" << "DTU状态=5,在线状态，已登录到数据中心\n";
+        QTest::newRow("no text: the bare number") << "7" << "DTU状态=7\n";
+    }
     void statusOverTcp()
     {
-        control("status 5");
+        QFETCH(QString, state);
+        QFETCH(QString, line);
+        control("status " + state);
         const Run run = dtuctl({"-t", tcp, "status"});
         QCOMPARE(run.rc, 0);
-        QCOMPARE(run.out, QString("DTU状态=5,在线状态，已登录到数据中心\n"));
+        QCOMPARE(run.out, line);
+        control("status 2");
     }
 
     void sendsModbusRequestAndListens()
