@@ -9,6 +9,7 @@ Watchdog::~Watchdog()
     {
         std::lock_guard lock(mutex_);
         quit_ = true;
+        idle_ = false;
     }
     wake_.notify_all();
     thread_.join();
@@ -16,13 +17,19 @@ Watchdog::~Watchdog()
 
 void Watchdog::arm(int ms)
 {
+    bool wakeThread = false;
     {
         std::lock_guard lock(mutex_);
         armed_ = true;
         fired_ = false;
         deadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        // A thread already waiting for an earlier deadline finds the later one when it wakes;
+        // only an idle thread needs waking. This keeps arming cheap for thousands of
+        // evaluations in a row.
+        wakeThread = idle_;
     }
-    wake_.notify_all();
+    if (wakeThread)
+        wake_.notify_all();
 }
 
 bool Watchdog::disarm()
@@ -37,7 +44,9 @@ void Watchdog::run()
     std::unique_lock lock(mutex_);
     while (!quit_) {
         if (!armed_) {
+            idle_ = true;
             wake_.wait(lock);
+            idle_ = false;
             continue;
         }
         if (wake_.wait_until(lock, deadline_) == std::cv_status::timeout && armed_

@@ -24,6 +24,7 @@ private:
     bool armed_ = false;
     bool fired_ = false;
     bool quit_ = false;
+    bool idle_ = false;  // the thread waits for an arm() without a deadline
     std::chrono::steady_clock::time_point deadline_;
     std::thread thread_;
 };
