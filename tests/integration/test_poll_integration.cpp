@@ -153,7 +153,6 @@ private Q_SLOTS:
         PollBench bench;
         QVERIFY(bench.start(LinkKind::Serial, {"--chatter", "100"}));
         ToolRig &tool = bench.tool;
-        const QString path = bench.sim.ptyPath;
         QVERIFY(QTest::qWaitFor([&] { return !receivedLines(tool).isEmpty(); }, 3000));
 
         if (killed) {
@@ -183,11 +182,12 @@ private Q_SLOTS:
         QCOMPARE(tool.counterText, countersBefore);
         QCOMPARE(tool.logLines(), QStringList{"串口已断开"});
 
-        // Nothing is left half open: a read asks for a link, and the port can be tried again.
+        // Nothing is left half open: a read asks for a link. (Opening the path again is not
+        // tried: the system hands a freed pseudo-terminal number to the next one, maybe
+        // another test's device.)
         const ReadOutcome read = btReadClick(tool.ex, tool.tables);
         QCOMPARE(read.code, ReadResult::LinkClosed);
         QCOMPARE(tool.ui.messages, QStringList{NoLinkText});
-        QCOMPARE(tool.openPort(path).panelText, path + "打开失败");
     }
 };
 
