@@ -16,7 +16,10 @@ public:
     static constexpr int StartTimeoutMs = 5000;
     static constexpr int LineTimeoutMs = 5000;
 
-    static QString program() { return qEnvironmentVariable("DTU_BINARY_DIR") + QStringLiteral("/sim/dtusim"); }
+    static QString program()
+    {
+        return qEnvironmentVariable("DTU_BINARY_DIR") + QStringLiteral("/sim/dtusim");
+    }
 
     // Starts dtusim in a temporary working directory with the arguments and waits for the
     // announcements: "pty: PATH" when --pty is given, "tcp: HOST:PORT" when --tcp is.

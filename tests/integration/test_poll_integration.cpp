@@ -8,6 +8,7 @@
 #include "toolrig.h"
 
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <time.h>
@@ -17,6 +18,7 @@ Q_DECLARE_METATYPE(InputMode)
 namespace
 {
 enum class LinkKind { Serial, Tcp };
+enum class Unplug { Killed, Quit, KilledDuringRead };
 
 struct PollBench {
     DtuSimProcess sim;
@@ -62,6 +64,7 @@ qint64 processCpuMs()
 } // namespace
 
 Q_DECLARE_METATYPE(LinkKind)
+Q_DECLARE_METATYPE(Unplug)
 
 class TestPollIntegration : public QObject
 {
@@ -74,10 +77,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("shown"); // the received line after " 收到数据："
         QTest::addColumn<int>("bytes");
-        QTest::newRow("text, serial") << LinkKind::Serial << InputMode::Text << "hello 你好" << "hello 你好" << 10;
-        QTest::newRow("hex with a zero byte, serial")
-            << LinkKind::Serial << InputMode::Hex << "41 00 42" << "{41 00 42 }A\x01" "B" << 3;
-        QTest::newRow("text, tcp") << LinkKind::Tcp << InputMode::Text << "ping" << "ping" << 4;
+        QTest::newRow("text, serial") << LinkKind::Serial << InputMode::Text << "hello 你好"
+                                      << "hello 你好" << 10;
+        QTest::newRow("hex with a zero byte, serial") << LinkKind::Serial << InputMode::Hex << "41 00 42"
+                                                      << "{41 00 42 }A\x01"
+                                                         "B"
+                                                      << 3;
+        QTest::newRow("text, tcp") << LinkKind::Tcp << InputMode::Text << "ping"
+                                   << "ping" << 4;
     }
     void transparentDataComesBack()
     {
@@ -103,7 +110,8 @@ private Q_SLOTS:
         QCOMPARE(lines.size(), 1);
         QCOMPARE(payloadOf(lines.first()), shown);
         QCOMPARE(tool.state.RxCount, bytes);
-        QVERIFY(tool.ui.log.contains(HexTrace(UpLabel, mode == InputMode::Hex ? DecodeHexInput(input) : toGbk(input))));
+        QVERIFY(tool.ui.log.contains(
+            HexTrace(UpLabel, mode == InputMode::Hex ? DecodeHexInput(input) : toGbk(input))));
 
         // "统计清零": the next poll shows the cleared counters.
         console.ClearCounters();
@@ -124,7 +132,8 @@ private Q_SLOTS:
         for (const QString &line : receivedLines(tool))
             shownBytes += qint32(toGbk(payloadOf(line)).size());
         QCOMPARE(tool.state.RxCount, shownBytes);
-        QVERIFY(QTest::qWaitFor([&] { return tool.counterText == CounterText(tool.state.RxCount, 0); }, 2000));
+        QVERIFY(
+            QTest::qWaitFor([&] { return tool.counterText == CounterText(tool.state.RxCount, 0); }, 2000));
         // With the link open the access level is 1: polled bytes are traced.
         QVERIFY(std::any_of(tool.ui.log.cbegin(), tool.ui.log.cend(), [](const QString &line) {
             return line.startsWith(HexTrace(UpLabel, "DTUSIM chatter "));
@@ -143,23 +152,34 @@ private Q_SLOTS:
 
     void unpluggedDevice_data()
     {
-        QTest::addColumn<bool>("killed");
-        QTest::newRow("process killed") << true;
-        QTest::newRow("quit") << false;
+        QTest::addColumn<Unplug>("how");
+        QTest::addColumn<QStringList>("log");
+        QTest::newRow("killed while the poll listens") << Unplug::Killed << QStringList{"串口已断开"};
+        QTest::newRow("quit while the poll listens") << Unplug::Quit << QStringList{"串口已断开"};
+        // The cable pulled while a reply is awaited: the wait runs out (3 s) as for a silent device.
+        QTest::newRow("killed during a parameter read")
+            << Unplug::KilledDuringRead << QStringList{"串口已断开", "[参数读取失败，设备无响应！]"};
     }
     void unpluggedDevice()
     {
-        QFETCH(bool, killed);
+        QFETCH(Unplug, how);
+        QFETCH(QStringList, log);
         PollBench bench;
-        QVERIFY(bench.start(LinkKind::Serial, {"--chatter", "100"}));
         ToolRig &tool = bench.tool;
-        QVERIFY(QTest::qWaitFor([&] { return !receivedLines(tool).isEmpty(); }, 3000));
-
-        if (killed) {
-            bench.sim.kill();
+        if (how == Unplug::KilledDuringRead) {
+            QVERIFY(bench.start(LinkKind::Serial));
+            QCOMPARE(bench.sim.control("fault silent"), QString("ok: fault silent"));
+            QTimer::singleShot(300, &tool.serial, [&bench] { bench.sim.kill(); });
+            QCOMPARE(btReadClick(tool.ex, tool.tables).code, ReadResult::NoReply);
         } else {
-            bench.sim.process().write("quit\n");
-            QVERIFY(bench.sim.process().waitForFinished(5000));
+            QVERIFY(bench.start(LinkKind::Serial, {"--chatter", "100"}));
+            QVERIFY(QTest::qWaitFor([&] { return !receivedLines(tool).isEmpty(); }, 3000));
+            if (how == Unplug::Killed) {
+                bench.sim.kill();
+            } else {
+                bench.sim.process().write("quit\n");
+                QVERIFY(bench.sim.process().waitForFinished(5000));
+            }
         }
         QVERIFY(!bench.sim.isRunning());
 
@@ -168,7 +188,7 @@ private Q_SLOTS:
         QCOMPARE(tool.connection.portState(), closed);
         QCOMPARE(tool.connection.portState().buttonCaption(), QString("打开串口"));
         QCOMPARE(tool.portStates.last(), closed);
-        QCOMPARE(tool.logLines(), QStringList{"串口已断开"});
+        QCOMPARE(tool.logLines(), log);
 
         // Afterwards the program idles: the poll keeps ticking without a link and without
         // spinning on the dead port.
@@ -180,7 +200,7 @@ private Q_SLOTS:
         QVERIFY2(cpuUsed < 400, qPrintable(QString("%1 ms of CPU in one idle second").arg(cpuUsed)));
         QVERIFY(tool.pollTicks - ticksBefore >= 5);
         QCOMPARE(tool.counterText, countersBefore);
-        QCOMPARE(tool.logLines(), QStringList{"串口已断开"});
+        QCOMPARE(tool.logLines(), log);
 
         // Nothing is left half open: a read asks for a link. (Opening the path again is not
         // tried: the system hands a freed pseudo-terminal number to the next one, maybe

@@ -2,72 +2,16 @@
 // like the window's "打开串口", with the example script and definition files.
 
 #include "consoles/controlconsole.h"
-#include "dtusimprocess.h"
-#include "params/reading.h"
 #include "protocol/devicecommands.h"
-#include "simvalues.h"
-#include "toolrig.h"
+#include "serialbench.h"
 
 #include <QTest>
 
-Q_DECLARE_METATYPE(TableKind)
-
 namespace
 {
-
-// A device on a pseudo-terminal and the tool with its port open on it.
-struct SerialBench {
-    DtuSimProcess sim;
-    ToolRig tool;
-
-    bool start(const QString &baud = QStringLiteral("57600"))
-    {
-        return sim.start(simDeviceArguments(sim.workDir.path(), {QStringLiteral("--pty")})) && tool.loadExamples() &&
-               tool.openPort(sim.ptyPath, baud).open;
-    }
-    // Control lines, e.g. "fault stray;fault split"; true when dtusim took every one.
-    bool faults(const QString &lines)
-    {
-        for (const QString &line : lines.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-            if (sim.control(line) != QStringLiteral("ok: ") + line)
-                return false;
-        return true;
-    }
-};
-
-QString displayOf(ToolRig &tool, TableKind kind, quint16 id)
-{
-    const ParamRow *row = tool.row(kind, id);
-    return row ? row->DisplayValue : QStringLiteral("<no row %1>").arg(CaptionOf(id));
-}
-
-// Every row of the kind shows the device's value.
-bool showsDeviceValues(ToolRig &tool, TableKind kind, QString *mismatch)
-{
-    for (const SimValue &value : SimValues()) {
-        if (value.kind != kind)
-            continue;
-        const ParamRow *row = tool.row(kind, value.id);
-        const QString hex = QStringLiteral("HEX:") + QLatin1String(value.hex);
-        if (!row || row->DisplayValue != QString::fromUtf8(value.display) || row->HexValue != hex) {
-            *mismatch = QStringLiteral("%1: %2 / %3, expected %4 / %5")
-                            .arg(CaptionOf(value.id), row ? row->DisplayValue : QStringLiteral("<no row>"),
-                                 row ? row->HexValue : QString(), QString::fromUtf8(value.display), hex);
-            return false;
-        }
-    }
-    return true;
-}
-
-QStringList displays(const ParamTable &table)
-{
-    QStringList texts;
-    for (const ParamRow &row : table.rows())
-        texts.append(row.HexValue + QLatin1Char('|') + row.DisplayValue);
-    return texts;
-}
-
-const QByteArray Accepted = QByteArray::fromHex("AA550004" "00F0" "00F4");
+const QByteArray Accepted = QByteArray::fromHex("AA550004"
+                                                "00F0"
+                                                "00F4");
 
 enum class Button { StateSet, StatusRead, ClockSet, ClockRead, VersionImei };
 
@@ -190,27 +134,30 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("log");
         QTest::addColumn<QStringList>("control");
 
-        QTest::newRow("refused state set")
-            << "fault refuse" << Button::StateSet << "[状态设置失败]" << QStringList{"[状态设置失败]"} << QStringList{};
-        QTest::newRow("refused clock set") << "fault refuse" << Button::ClockSet << "[设备时钟设置失败]" << QStringList{}
-                                           << QStringList{"设置设备时钟=2024-03-05 07:08:09", "[设备时钟设置失败]"};
-        QTest::newRow("refused status read") << "fault refuse" << Button::StatusRead
-                                             << "[状态读取失败，返回数据包命令字非法！]"
-                                             << QStringList{"[状态读取失败，返回数据包命令字非法！]"} << QStringList{};
-        QTest::newRow("refused clock read") << "fault refuse" << Button::ClockRead << "设备时钟读取失败" << QStringList{}
-                                            << QStringList{"设备时钟读取失败", ""};
+        QTest::newRow("refused state set") << "fault refuse" << Button::StateSet << "[状态设置失败]"
+                                           << QStringList{"[状态设置失败]"} << QStringList{};
+        QTest::newRow("refused clock set")
+            << "fault refuse" << Button::ClockSet << "[设备时钟设置失败]" << QStringList{}
+            << QStringList{"设置设备时钟=2024-03-05 07:08:09", "[设备时钟设置失败]"};
+        QTest::newRow("refused status read")
+            << "fault refuse" << Button::StatusRead << "[状态读取失败，返回数据包命令字非法！]"
+            << QStringList{"[状态读取失败，返回数据包命令字非法！]"} << QStringList{};
+        QTest::newRow("refused clock read") << "fault refuse" << Button::ClockRead << "设备时钟读取失败"
+                                            << QStringList{} << QStringList{"设备时钟读取失败", ""};
         QTest::newRow("refused version and IMEI")
             << "fault refuse" << Button::VersionImei << "-" << QStringList{}
             << QStringList{"DTU版本号读取失败", "DTU版本号=", "IMEI读取失败", "IMEI="};
-        QTest::newRow("bad checksum state set") << "fault badsum" << Button::StateSet << "[状态设置失败，返回帧校验错误！]"
-                                                << QStringList{"[状态设置失败，返回帧校验错误！]"} << QStringList{};
+        QTest::newRow("bad checksum state set")
+            << "fault badsum" << Button::StateSet << "[状态设置失败，返回帧校验错误！]"
+            << QStringList{"[状态设置失败，返回帧校验错误！]"} << QStringList{};
         QTest::newRow("stray text before a status reply")
-            << "fault stray" << Button::StatusRead << "-" << QStringList{} << QStringList{"DTU状态读取失败，参数错误！"};
-        QTest::newRow("split status reply")
-            << "fault split" << Button::StatusRead << "-" << QStringList{} << QStringList{"DTU状态=2,待机状态"};
+            << "fault stray" << Button::StatusRead << "-" << QStringList{}
+            << QStringList{"DTU状态读取失败，参数错误！"};
+        QTest::newRow("split status reply") << "fault split" << Button::StatusRead << "-" << QStringList{}
+                                            << QStringList{"DTU状态=2,待机状态"};
         // The one silent command wait of this suite: 4 seconds.
-        QTest::newRow("silent status read")
-            << "fault silent" << Button::StatusRead << "-" << QStringList{} << QStringList{"DTU状态读取失败，设备无响应！"};
+        QTest::newRow("silent status read") << "fault silent" << Button::StatusRead << "-" << QStringList{}
+                                            << QStringList{"DTU状态读取失败，设备无响应！"};
     }
     void deviceFaultsInTheControlTab()
     {
@@ -228,94 +175,27 @@ private Q_SLOTS:
 
         ControlConsole console(tool.ex);
         switch (button) {
-        case Button::StateSet: console.Button10Click(0); break;
-        case Button::StatusRead: console.Button9Click(); break;
-        case Button::ClockSet: console.Button20Click(QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9))); break;
-        case Button::ClockRead: console.Button19Click(); break;
-        case Button::VersionImei: console.Button14Click(); break;
+        case Button::StateSet:
+            console.Button10Click(0);
+            break;
+        case Button::StatusRead:
+            console.Button9Click();
+            break;
+        case Button::ClockSet:
+            console.Button20Click(QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9)));
+            break;
+        case Button::ClockRead:
+            console.Button19Click();
+            break;
+        case Button::VersionImei:
+            console.Button14Click();
+            break;
         }
 
         QCOMPARE(tool.ui.panel, panel);
         QCOMPARE(tool.logLines(), log);
         QCOMPARE(tool.ui.control, control);
         QCOMPARE(tool.ui.scriptErrors, QStringList{});
-    }
-
-    void readMainAndExtendedTables()
-    {
-        SerialBench bench;
-        QVERIFY(bench.start());
-        ToolRig &tool = bench.tool;
-        QCOMPARE(displayOf(tool, TableKind::Main, 0x0030), QString("12345678")); // the example file's value
-        const QStringList extBefore = displays(tool.tables.ext);
-
-        // "读取" on the main tab.
-        ReadOutcome outcome = btReadClick(tool.ex, tool.tables);
-        QVERIFY(outcome.ok());
-        QVERIFY(tool.sent(0xE000, tool.tables.MainIdList()));
-        QCOMPARE(tool.ui.panel, QString("[参数读取完毕]"));
-        QCOMPARE(tool.logLines(), QStringList{"[参数读取完毕]"});
-        QString mismatch;
-        QVERIFY2(showsDeviceValues(tool, TableKind::Main, &mismatch), qPrintable(mismatch));
-        QCOMPARE(displays(tool.tables.ext), extBefore);
-
-        // To the extended tab and "读取" there: the device goes to channel 0 first.
-        QCOMPARE(tool.framesSent(CmdSelectChannel), 1);
-        SelectChannel(tool.ex, 0);
-        QVERIFY(tool.sent(CmdSelectChannel, QByteArray(1, '\0')));
-        outcome = Button16Click(tool.ex, tool.tables);
-        QVERIFY(outcome.ok());
-        QCOMPARE(tool.framesSent(CmdSelectChannel), 2);
-        QVERIFY(tool.sent(0xE000, tool.tables.ExtIdList()));
-        QCOMPARE(tool.ui.panel, QString("[参数读取完毕]"));
-        QCOMPARE(tool.logLines(), (QStringList{"[参数读取完毕]", "[参数读取完毕]"}));
-        QVERIFY2(showsDeviceValues(tool, TableKind::Extended, &mismatch), qPrintable(mismatch));
-
-        // Back to the main tab: channel 1 again, and its read still finds the main values.
-        SelectChannel(tool.ex, tool.state.MainChannel);
-        QCOMPARE(tool.framesSent(CmdSelectChannel), 3);
-        QVERIFY(btReadClick(tool.ex, tool.tables).ok());
-        QVERIFY2(showsDeviceValues(tool, TableKind::Main, &mismatch), qPrintable(mismatch));
-        QCOMPARE(tool.ui.scriptErrors, QStringList{});
-    }
-
-    void readThroughLinkFaults_data()
-    {
-        QTest::addColumn<QString>("faults");
-        QTest::addColumn<int>("code");
-        QTest::addColumn<QString>("logText");
-
-        QTest::newRow("stray text before the reply") << "fault stray" << ReadResult::Done << "[参数读取完毕]";
-        QTest::newRow("reply in three pieces") << "fault split" << ReadResult::Done << "[参数读取完毕]";
-        QTest::newRow("stray text and pieces") << "fault stray;fault split" << ReadResult::Done << "[参数读取完毕]";
-        QTest::newRow("bad checksum") << "fault badsum" << ReadResult::BadChecksum << "[参数读取失败，返回数据包校验错！]";
-        QTest::newRow("refused") << "fault refuse" << ReadResult::BadCommand << "[参数读取失败，返回数据包命令字非法！]";
-        // 3 seconds of silence.
-        QTest::newRow("silent") << "fault silent" << ReadResult::NoReply << "[参数读取失败，设备无响应！]";
-    }
-    void readThroughLinkFaults()
-    {
-        QFETCH(QString, faults);
-        QFETCH(int, code);
-        QFETCH(QString, logText);
-
-        SerialBench bench;
-        QVERIFY(bench.start());
-        ToolRig &tool = bench.tool;
-        QVERIFY(bench.faults(faults));
-        const QStringList before = displays(tool.tables.main);
-
-        const ReadOutcome outcome = btReadClick(tool.ex, tool.tables);
-        QCOMPARE(outcome.code, code);
-        QCOMPARE(tool.logLines(), QStringList{logText});
-        // Without the advanced mode the panel ends on the read's end, whatever happened; the
-        // log holds what did.
-        QCOMPARE(tool.ui.panel, QString("[参数读取完毕]"));
-        QString mismatch;
-        if (code == ReadResult::Done)
-            QVERIFY2(showsDeviceValues(tool, TableKind::Main, &mismatch), qPrintable(mismatch));
-        else
-            QCOMPARE(displays(tool.tables.main), before);
     }
 };
 

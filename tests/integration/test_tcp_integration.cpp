@@ -17,7 +17,8 @@ struct TcpBench {
 
     bool start(const QStringList &extra = {})
     {
-        return sim.start(simDeviceArguments(sim.workDir.path(), QStringList{"--tcp", "127.0.0.1:0"} + extra)) &&
+        return sim.start(
+                   simDeviceArguments(sim.workDir.path(), QStringList{"--tcp", "127.0.0.1:0"} + extra)) &&
                tool.loadExamples();
     }
 };
@@ -32,9 +33,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("devicePassword");
         QTest::addColumn<QString>("password");
         QTest::addColumn<bool>("admitted");
-        QTest::newRow("default password") << "908172" << "908172" << true;
-        QTest::newRow("the device's own password") << "s3cret" << "s3cret" << true;
-        QTest::newRow("wrong password") << "908172" << "000000" << false;
+        QTest::newRow("default password") << "908172"
+                                          << "908172" << true;
+        QTest::newRow("the device's own password") << "s3cret"
+                                                   << "s3cret" << true;
+        QTest::newRow("wrong password") << "908172"
+                                        << "000000" << false;
     }
     void passwordGoesFirst()
     {
@@ -81,19 +85,15 @@ private Q_SLOTS:
         ControlConsole console(tool.ex);
         console.Button9Click();
         console.Button14Click();
-        QCOMPARE(tool.ui.control, (QStringList{"DTU状态=2,待机状态", "DTU版本号=DTUSIM V1.0", "IMEI=861234567890123"}));
+        QCOMPARE(tool.ui.control,
+                 (QStringList{"DTU状态=2,待机状态", "DTU版本号=DTUSIM V1.0", "IMEI=861234567890123"}));
 
         const ReadOutcome outcome = btReadClick(tool.ex, tool.tables);
         QVERIFY(outcome.ok());
         QCOMPARE(tool.ui.panel, QString("[参数读取完毕]"));
         QCOMPARE(tool.logLines(), QStringList{"[参数读取完毕]"});
-        for (const SimValue &value : SimValues()) {
-            if (value.kind != TableKind::Main)
-                continue;
-            const ParamRow *row = tool.row(TableKind::Main, value.id);
-            QVERIFY(row);
-            QCOMPARE(row->DisplayValue, QString::fromUtf8(value.display));
-        }
+        QString mismatch;
+        QVERIFY2(showsDeviceValues(tool, TableKind::Main, &mismatch), qPrintable(mismatch));
     }
 
     void workModeSwitchNeedsTheSerialPort()

@@ -30,7 +30,10 @@ inline QString sourcePath(const QString &relative)
 {
     return qEnvironmentVariable("DTU_SOURCE_DIR") + QLatin1Char('/') + relative;
 }
-inline QString exampleScriptPath() { return sourcePath(QStringLiteral("examples/script.js")); }
+inline QString exampleScriptPath()
+{
+    return sourcePath(QStringLiteral("examples/script.js"));
+}
 
 // Copies examples/main.txt and examples/ext.txt into dir (opening the port rewrites the main
 // file with the link keys, and the examples must stay as they are). Returns the main file's path.
@@ -119,8 +122,9 @@ struct ToolRig {
     bool connectTcp(quint16 port, const QString &password = QStringLiteral("908172"))
     {
         connection.connectTcp(TcpSettings{QStringLiteral("127.0.0.1"), port, password});
-        if (!QTest::qWaitFor([this] { return tcpLabels.contains(TcpConnectedText) || tcpLabels.contains(TcpFailedText); },
-                             5000))
+        if (!QTest::qWaitFor(
+                [this] { return tcpLabels.contains(TcpConnectedText) || tcpLabels.contains(TcpFailedText); },
+                5000))
             return false;
         // The connection's own set-up (access level, channel) runs queued after the signal.
         return QTest::qWaitFor([this] { return state.AccessLevel == 1 || !tcp.isConnected(); }, 2000) &&
@@ -147,7 +151,8 @@ struct ToolRig {
     int framesSent(quint16 word) const
     {
         const QString head = DownLabel + QStringLiteral("AA 55 ");
-        const QString wordText = ByteToHex(word >> 8) + QLatin1Char(' ') + ByteToHex(word & 0xFF) + QLatin1Char(' ');
+        const QString wordText =
+            ByteToHex(word >> 8) + QLatin1Char(' ') + ByteToHex(word & 0xFF) + QLatin1Char(' ');
         int count = 0;
         for (const QString &line : ui.log)
             if (line.startsWith(head) && line.mid(head.size() + 6, 6) == wordText)
