@@ -118,6 +118,30 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return tool.counterText == "收：0字节，发:0字节"; }, 2000));
     }
 
+    void serialCarriesEverythingWhileOpen()
+    {
+        PollBench bench;
+        ToolRig &tool = bench.tool;
+        QVERIFY(
+            bench.sim.start(simDeviceArguments(bench.sim.workDir.path(), {"--pty", "--tcp", "127.0.0.1:0"})));
+        QVERIFY(tool.connectTcp(bench.sim.tcpPort));
+        QVERIFY(tool.openPort(bench.sim.ptyPath).open);
+        TransparentConsole console(tool.ex);
+
+        // The echo comes back on the link the data went out on; the poll reads the serial port.
+        QCOMPARE(console.Send("over serial", InputMode::Text, "1"), SendOutcome::Sent);
+        QVERIFY(QTest::qWaitFor([&] { return receivedLines(tool).size() == 1; }, 5000));
+        QCOMPARE(payloadOf(receivedLines(tool).last()), QString("over serial"));
+
+        // With the port closed the TCP connection carries it.
+        QVERIFY(!tool.openPort(bench.sim.ptyPath).open);
+        QCOMPARE(console.Send("over tcp", InputMode::Text, "1"), SendOutcome::Sent);
+        QVERIFY(QTest::qWaitFor([&] { return receivedLines(tool).size() == 2; }, 5000));
+        QCOMPARE(payloadOf(receivedLines(tool).last()), QString("over tcp"));
+        QCOMPARE(tool.state.RxCount, 19);
+        QCOMPARE(tool.state.TxCount, 19);
+    }
+
     void chatterFromTheDevice()
     {
         PollBench bench;
