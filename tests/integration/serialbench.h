@@ -9,10 +9,10 @@ struct SerialBench {
     DtuSimProcess sim;
     ToolRig tool;
 
-    bool start(const QString &baud = QStringLiteral("57600"))
+    bool start()
     {
         return sim.start(simDeviceArguments(sim.workDir.path(), {QStringLiteral("--pty")})) &&
-               tool.loadExamples() && tool.openPort(sim.ptyPath, baud).open;
+               tool.loadExamples() && tool.openPort(sim.ptyPath).open;
     }
     // Control lines, e.g. "fault stray;fault split"; true when dtusim took every one.
     bool faults(const QString &lines)
