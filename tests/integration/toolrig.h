@@ -1,0 +1,167 @@
+#pragma once
+
+#include "core/appstate.h"
+#include "core/eventloopwaiter.h"
+#include "core/gbk.h"
+#include "link/connection.h"
+#include "link/links.h"
+#include "link/receivepoll.h"
+#include "link/serialportlink.h"
+#include "link/tcpmaintenancelink.h"
+#include "link/tlineget.h"
+#include "params/definitionfile.h"
+#include "params/paramtable.h"
+#include "protocol/exchange.h"
+#include "protocol/frame.h"
+#include "protocol/hex.h"
+#include "script/scripthost.h"
+#include "support/fakes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <optional>
+
+inline QString sourcePath(const QString &relative)
+{
+    return qEnvironmentVariable("DTU_SOURCE_DIR") + QLatin1Char('/') + relative;
+}
+inline QString exampleScriptPath()
+{
+    return sourcePath(QStringLiteral("examples/script.js"));
+}
+
+// Copies examples/main.txt and examples/ext.txt into dir (opening the port rewrites the main
+// file with the link keys, and the examples must stay as they are). Returns the main file's path.
+inline QString copyExamples(const QTemporaryDir &dir)
+{
+    for (const char *name : {"main.txt", "ext.txt"}) {
+        const QString target = dir.filePath(QString::fromLatin1(name));
+        QFile::remove(target);
+        if (!QFile::copy(sourcePath(QStringLiteral("examples/") + QLatin1String(name)), target))
+            return QString();
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    return dir.filePath(QStringLiteral("main.txt"));
+}
+
+// A JSON member of a GBK definition file as it is on disk now.
+inline QString fileMember(const QString &path, const QString &name)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QJsonDocument::fromJson(fromGbk(file.readAll()).toUtf8()).object().value(name).toString();
+}
+
+// The whole core wired the way the window wires it: the real serial and TCP links under Links,
+// the connection, the event-loop waiter, the example script and definition files, and the
+// 100 ms receive poll on a timer. The person is a recorder.
+struct ToolRig {
+    AppState state;
+    ScriptHost script;
+    SerialPortLink serial;
+    TcpMaintenanceLink tcp;
+    Links links{serial, tcp};
+    EventLoopWaiter waiter;
+    RecordingFrontend ui;
+    Exchange ex{state, script, links, waiter, ui};
+    Connection connection{ex, serial, tcp};
+    ParamTables tables{&state};
+    DefinitionStore store;
+    DefinitionContext definitions{state, script, tables, store};
+    TLineGet lineGet{state, ui};
+    ReceivePoll poll{state, links, lineGet, ui};
+    QTimer pollTimer; // Timer1
+    int pollTicks = 0;
+    QString counterText; // the transparent test's status bar
+    QList<PortState> portStates;
+    QStringList tcpLabels;
+    QTemporaryDir dir;
+    QString definitionPath;
+
+    ToolRig()
+    {
+        script.LoadScript(exampleScriptPath());
+        connection.onPortOpened = [this](const SerialSettings &settings) {
+            SaveLinkSettings(store, settings.deviceName, settings.baudText, settings.formatText);
+        };
+        QObject::connect(&connection, &Connection::portStateChanged, &connection,
+                         [this](const PortState &state) { portStates.append(state); });
+        QObject::connect(&connection, &Connection::tcpLabelChanged, &connection,
+                         [this](const QString &text) { tcpLabels.append(text); });
+        pollTimer.setInterval(ReceivePollIntervalMs);
+        QObject::connect(&pollTimer, &QTimer::timeout, &pollTimer, [this] {
+            ++pollTicks;
+            if (const std::optional<QString> text = poll.tick())
+                counterText = *text;
+        });
+        pollTimer.start();
+    }
+
+    // The example definition files, from a copy in the rig's own directory.
+    bool loadExamples()
+    {
+        definitionPath = copyExamples(dir);
+        store.currentPath = definitionPath;
+        return !definitionPath.isEmpty() && LoadDefinitionFile(definitions, definitionPath).ok;
+    }
+
+    // "打开串口" with the simulator's pseudo-terminal.
+    PortState openPort(const QString &path, const QString &baud = QStringLiteral("57600"),
+                       const QString &format = QStringLiteral("8N1"))
+    {
+        return connection.OpenPort(SerialSettings{path, baud, format});
+    }
+
+    // "连接" on 127.0.0.1, waiting (bounded) until the connection is up and set up, or failed.
+    bool connectTcp(quint16 port, const QString &password = QStringLiteral("908172"))
+    {
+        connection.connectTcp(TcpSettings{QStringLiteral("127.0.0.1"), port, password});
+        if (!QTest::qWaitFor(
+                [this] { return tcpLabels.contains(TcpConnectedText) || tcpLabels.contains(TcpFailedText); },
+                5000))
+            return false;
+        // The connection's own set-up (access level, channel) runs queued after the signal.
+        return QTest::qWaitFor([this] { return state.AccessLevel == 1 || !tcp.isConnected(); }, 2000) &&
+               tcp.isConnected();
+    }
+
+    const ParamRow *row(TableKind kind, quint16 id)
+    {
+        ParamTable &table = kind == TableKind::Main ? tables.main : tables.ext;
+        const int at = table.findForDecode(CaptionOf(id));
+        return at < 0 ? nullptr : &table.row(at);
+    }
+
+    // The log without the frame traces.
+    QStringList logLines() const
+    {
+        QStringList lines;
+        for (const QString &line : ui.log)
+            if (!line.startsWith(DownLabel) && !line.startsWith(UpLabel))
+                lines.append(line);
+        return lines;
+    }
+    // How many frames with this command word went down the link (from the trace).
+    int framesSent(quint16 word) const
+    {
+        const QString head = DownLabel + QStringLiteral("AA 55 ");
+        const QString wordText =
+            ByteToHex(word >> 8) + QLatin1Char(' ') + ByteToHex(word & 0xFF) + QLatin1Char(' ');
+        int count = 0;
+        for (const QString &line : ui.log)
+            if (line.startsWith(head) && line.mid(head.size() + 6, 6) == wordText)
+                ++count;
+        return count;
+    }
+    // Whether exactly this frame went down the link.
+    bool sent(quint16 word, const QByteArray &data = {}) const
+    {
+        return ui.log.contains(HexTrace(DownLabel, FrameBytes(state.LastPrefix, word, data)));
+    }
+};
