@@ -64,7 +64,8 @@ void SerialPortLink::onError(QSerialPort::SerialPortError error)
         return;
     if (!port_.isOpen())
         return;
-    qCWarning(lcSerial) << "port lost:" << port_.portName() << port_.errorString();
+    // errorString() may still hold an older, unrelated text here; the error code is what happened.
+    qCWarning(lcSerial) << "port lost:" << port_.portName() << error;
     port_.close();
     port_.clearError();
     Q_EMIT lost();
