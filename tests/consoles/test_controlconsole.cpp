@@ -1,13 +1,8 @@
 #include "consoles/controlconsole.h"
 #include "protocol/frame.h"
-#include "support/fakes.h"
+#include "support/exchangerig.h"
 
 #include <QTest>
-
-static QByteArray hex(const char *text)
-{
-    return QByteArray::fromHex(text);
-}
 
 static const char *const TestScript = R"(
 function PrevCmd() { return ""; }
@@ -17,13 +12,7 @@ function GetCmd(name) {
 )";
 
 // A device that answers each written frame with the next queued reply (an empty one: silence).
-struct Rig {
-    AppState state;
-    ScriptHost script;
-    VirtualClock clock;
-    FakeLink link{clock};
-    RecordingFrontend ui;
-    Exchange ex{state, script, link, clock, ui};
+struct Rig : ExchangeRig {
     ControlConsole console{ex};
     QList<QByteArray> replies;
 

@@ -1,20 +1,9 @@
 #include "consoles/transparentconsole.h"
-#include "support/fakes.h"
+#include "support/exchangerig.h"
 
 #include <QTest>
 
-static QByteArray hex(const char *text)
-{
-    return QByteArray::fromHex(text);
-}
-
-struct Rig {
-    AppState state;
-    ScriptHost script;
-    VirtualClock clock;
-    FakeLink link{clock};
-    RecordingFrontend ui;
-    Exchange ex{state, script, link, clock, ui};
+struct Rig : ExchangeRig {
     TransparentConsole console{ex};
     int sleeps = 0;
 

@@ -4,7 +4,7 @@
 #include "params/definitionfile.h"
 #include "params/paramtable.h"
 #include "protocol/exchange.h"
-#include "support/fakes.h"
+#include "support/exchangerig.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,13 +38,7 @@ function WordToHex() {
 )JS";
 
 // Everything a parameter operation needs, on the fake link and the virtual clock.
-struct ParamRig {
-    AppState state;
-    ScriptHost script;
-    VirtualClock clock;
-    FakeLink link{clock};
-    RecordingFrontend ui;
-    Exchange ex{state, script, link, clock, ui};
+struct ParamRig : ExchangeRig {
     ParamTables tables{&state};
     DefinitionStore store;
     DefinitionContext ctx{state, script, tables, store};

@@ -6,8 +6,6 @@
 
 #include <QTest>
 
-static QByteArray hex(const char *text) { return QByteArray::fromHex(text); }
-
 // A parameter record: length, id, value.
 static QByteArray record(quint16 id, const QByteArray &value)
 {

@@ -4,8 +4,6 @@
 
 #include <QTest>
 
-static QByteArray hex(const char *text) { return QByteArray::fromHex(text); }
-
 class TestScriptCodec : public QObject {
     Q_OBJECT
 private Q_SLOTS:

@@ -1,19 +1,12 @@
 #include "protocol/devicecommands.h"
-#include "support/fakes.h"
+#include "support/exchangerig.h"
 
 #include <QTest>
 
-static QByteArray hex(const char *text) { return QByteArray::fromHex(text); }
 static const QByteArray Accepted = hex("AA55000400F000F4");
 static const QByteArray Refused = hex("AA55000400F100F5");
 
-struct Rig {
-    AppState state;
-    ScriptHost script;
-    VirtualClock clock;
-    FakeLink link{clock};
-    RecordingFrontend ui;
-    Exchange ex{state, script, link, clock, ui};
+struct Rig : ExchangeRig {
 
     Rig()
     {

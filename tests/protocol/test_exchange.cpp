@@ -1,19 +1,11 @@
 #include "protocol/exchange.h"
 #include "protocol/hex.h"
-#include "support/fakes.h"
+#include "support/exchangerig.h"
 
 #include <QTest>
 
-static QByteArray hex(const char *text) { return QByteArray::fromHex(text); }
-
 // One exchange on the fake link and the virtual clock.
-struct Rig {
-    AppState state;
-    ScriptHost script;
-    VirtualClock clock;
-    FakeLink link{clock};
-    RecordingFrontend ui;
-    Exchange ex{state, script, link, clock, ui};
+struct Rig : ExchangeRig {
 
     explicit Rig(const QString &prefix = QString())
     {
