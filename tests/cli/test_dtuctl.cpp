@@ -1,6 +1,8 @@
 // Runs dtuctl the way a production line would: as a process, against the simulator on a
 // pseudo-terminal and on a loopback port, with the example script and definition files.
 
+#include "support/dtusimprocess.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -39,46 +41,20 @@ static Run dtuctl(const QStringList &arguments)
 class TestDtuctl : public QObject {
     Q_OBJECT
 
-    QProcess sim;
+    DtuSimProcess sim;
     QString pty;
     QString tcp;
 
-    QString simLine(const QString &prefix)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < 5000) {
-            if (!sim.canReadLine() && !sim.waitForReadyRead(100))
-                continue;
-            const QString line = QString::fromUtf8(sim.readLine()).trimmed();
-            if (line.startsWith(prefix))
-                return line.mid(prefix.size());
-        }
-        return QString();
-    }
-    void control(const QString &line)
-    {
-        sim.write((line + "\n").toUtf8());
-        simLine("ok");
-    }
+    void control(const QString &line) { sim.control(line); }
     QStringList serial() const { return {"-s", pty, "-d", "main.txt"}; }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        sim.setWorkingDirectory(examples());
-        sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        sim.start(binary("sim/dtusim"), {"--pty", "--tcp", "127.0.0.1:0", "--defs", "main.txt"});
-        QVERIFY(sim.waitForStarted());
-        pty = simLine("pty: ");
-        tcp = simLine("tcp: ");
-        QVERIFY(!pty.isEmpty() && !tcp.isEmpty());
-    }
-    void cleanupTestCase()
-    {
-        sim.write("quit\n");
-        if (!sim.waitForFinished(3000))
-            sim.kill();
+        QVERIFY(sim.start({"--pty", "--tcp", "127.0.0.1:0", "--script", examples() + "/script.js", "--defs",
+                           examples() + "/main.txt"}));
+        pty = sim.ptyPath;
+        tcp = QStringLiteral("127.0.0.1:%1").arg(sim.tcpPort);
     }
     void init() { control("fault none"); }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dtusimprocess.h"
+#include "support/dtusimprocess.h"
 #include "simvalues.h"
 #include "toolrig.h"
 

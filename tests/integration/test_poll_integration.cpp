@@ -2,7 +2,7 @@
 // the transparent test's echo and counters, and a device that goes away under an open port.
 
 #include "consoles/transparentconsole.h"
-#include "dtusimprocess.h"
+#include "support/dtusimprocess.h"
 #include "params/reading.h"
 #include "simvalues.h"
 #include "toolrig.h"

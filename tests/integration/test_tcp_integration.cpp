@@ -1,7 +1,7 @@
 // The real core on the TCP maintenance link alone: dtusim listening on a loopback port.
 
 #include "consoles/controlconsole.h"
-#include "dtusimprocess.h"
+#include "support/dtusimprocess.h"
 #include "params/reading.h"
 #include "protocol/devicecommands.h"
 #include "simvalues.h"
