@@ -8,7 +8,9 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(AppTitle);
+    // The application title. As the name (not the display name) it shows wherever the window has no
+    // caption of its own, and Qt does not append it to a caption a definition file gives.
+    QApplication::setApplicationName(AppTitle);
 
     // 宋体 where it exists, otherwise a CJK face that does, so Chinese never shows as boxes.
     QFont font;
