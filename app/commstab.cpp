@@ -100,9 +100,9 @@ CommsTab::CommsTab(QWidget *parent) : QWidget(parent)
     GroupBox16->setObjectName(QStringLiteral("GroupBox16"));
     auto *tcp = new QHBoxLayout(GroupBox16);
     tcp->setContentsMargins(6, 2, 6, 4);
-    Edit8 = new QLineEdit(QStringLiteral("192.168.1.56"), GroupBox16);
+    Edit8 = new QLineEdit(TcpSettings().host, GroupBox16);
     Edit8->setObjectName(QStringLiteral("Edit8"));
-    Edit9 = new QLineEdit(QStringLiteral("908172"), GroupBox16);
+    Edit9 = new QLineEdit(TcpSettings().password, GroupBox16);
     Edit9->setObjectName(QStringLiteral("Edit9"));
     Edit9->setEchoMode(QLineEdit::Password);
     Edit9->setMaximumWidth(90);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/tcpmaintenancelink.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -11,8 +13,8 @@ struct CliOptions {
     QString baud;           // --baud (empty: from the definition file, else 57600)
     QString format;         // --format (empty: from the definition file, else 8N1)
     QString tcpHost;        // --tcp HOST[:PORT]
-    quint16 tcpPort = 8888;
-    QString password = QStringLiteral("908172");
+    quint16 tcpPort = MaintenancePort;
+    QString password = TcpSettings().password;
     // Files
     QString script = QStringLiteral("script.js");
     QString defs;

@@ -10,7 +10,6 @@
 // The transparent transmission test: raw data out through SendRaw, one dialogue line per send,
 // byte counters shared with the receive poll. The window shows it; this class decides.
 
-inline const QString NoLinkMessage = QStringLiteral("数据通道未打开，请先打开串口或建立TCP链接");
 inline const QString InvalidRepeatMessage = QStringLiteral("重复发送次数无效");
 
 // Captions of the input group box: before the hex-mode box was ever clicked, then by its state.

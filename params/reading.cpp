@@ -27,7 +27,7 @@ bool startsWithHeader(const QByteArray &bytes)
 ReadOutcome readWithLinkCheck(Exchange &ex, ParamTables &tables, int channel, const HideEditorHook &hideEditor)
 {
     if (!ex.link.anyOpen()) {
-        ex.ui.showMessage(NoLinkText);
+        ex.ui.showMessage(NoLinkMessage);
         return {ReadResult::LinkClosed, {}, 0};
     }
     ex.state.WorkMode = 0;

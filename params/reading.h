@@ -26,7 +26,6 @@ constexpr int BadCommand = -6;     // "[参数读取失败，返回数据包命�
 
 inline const QString ReadingText = QStringLiteral("[参数读取中，请稍候...]");
 inline const QString ReadDoneText = QStringLiteral("[参数读取完毕]");
-inline const QString NoLinkText = QStringLiteral("数据通道未打开，请先打开串口或建立TCP链接");
 constexpr int ReadReplyTimeoutMs = 3000;
 
 // Called before a read starts, so the window can hide the value editor.

@@ -4,8 +4,6 @@
 #include "protocol/hex.h"
 
 namespace {
-const QString NoLinkMessage = QStringLiteral("数据通道未打开，请先打开串口或建立TCP链接");
-
 // Result texts for 0, -1, -2, -3, -4; other values leave the result panel as it is.
 struct ResultTexts {
     QString ok, refused, noReply, badHeader, badChecksum;

@@ -66,5 +66,8 @@ public:
     Frontend &ui;
 };
 
+// Shown when an action that must send finds neither the serial port nor the TCP connection open.
+inline const QString NoLinkMessage = QStringLiteral("数据通道未打开，请先打开串口或建立TCP链接");
+
 inline const QString DownLabel = QStringLiteral("下行：");
 inline const QString UpLabel = QStringLiteral("上行：");

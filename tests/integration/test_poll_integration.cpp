@@ -231,7 +231,7 @@ private Q_SLOTS:
         // another test's device.)
         const ReadOutcome read = btReadClick(tool.ex, tool.tables);
         QCOMPARE(read.code, ReadResult::LinkClosed);
-        QCOMPARE(tool.ui.messages, QStringList{NoLinkText});
+        QCOMPARE(tool.ui.messages, QStringList{NoLinkMessage});
     }
 };
 
