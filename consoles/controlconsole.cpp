@@ -1,6 +1,7 @@
 #include "consoles/controlconsole.h"
 
 #include "protocol/devicecommands.h"
+#include "protocol/resulttexts.h"
 
 #include <array>
 
@@ -16,31 +17,23 @@ int StateForItem(int index)
     return index >= 0 && index < int(states.size()) ? states[index] : -1;
 }
 
-// Texts for the results 0, -1, -2, -3, -4 in that order; empty for any other result.
-static QString familyText(int result, const std::array<const char *, 5> &texts)
-{
-    if (result > 0 || result < -4)
-        return QString();
-    return QString::fromUtf8(texts[-result]);
-}
-
 QString StatusReadLine(int result)
 {
     if (result >= 0)
         return StatusText(result);
-    return familyText(result, {"", "DTU状态读取失败", "DTU状态读取失败，设备无响应！",
+    return ResultText(result, {"", "DTU状态读取失败", "DTU状态读取失败，设备无响应！",
                                "DTU状态读取失败，参数错误！", "DTU状态读取失败，返回帧校验错误！"});
 }
 
 QString StateSetText(int result)
 {
-    return familyText(result, {"[状态设置成功]", "[状态设置失败]", "[状态设置失败，设备无响应！]",
+    return ResultText(result, {"[状态设置成功]", "[状态设置失败]", "[状态设置失败，设备无响应！]",
                                "[状态设置失败，参数错误！]", "[状态设置失败，返回帧校验错误！]"});
 }
 
 QString ClockSetText(int result)
 {
-    return familyText(result, {"[设备时钟设置成功]", "[设备时钟设置失败]", "[设备时钟设置失败，设备无响应！]",
+    return ResultText(result, {"[设备时钟设置成功]", "[设备时钟设置失败]", "[设备时钟设置失败，设备无响应！]",
                                "[设备时钟设置失败，参数错误！]", "[设备时钟设置失败，返回帧校验错误！]"});
 }
 

@@ -74,7 +74,7 @@ ReadOutcome N2Click(Exchange &ex, ParamTables &tables, const HideEditorHook &hid
 QByteArray RequestParams(Exchange &ex, const QByteArray &idList)
 {
     const quint16 word = ex.ScriptCommand(QStringLiteral("CMD_GETPARAM"));
-    ex.link.write(ex.BuildFrame(word, idList));
+    ex.SendFrame(word, idList);
     return ex.CollectReply(ReadReplyTimeoutMs);
 }
 

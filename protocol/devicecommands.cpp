@@ -1,44 +1,17 @@
 #include "protocol/devicecommands.h"
 
 #include "core/gbk.h"
-#include "protocol/hex.h"
+#include "protocol/resulttexts.h"
 
 namespace {
-// Result texts for 0, -1, -2, -3, -4; other values leave the result panel as it is.
-struct ResultTexts {
-    QString ok, refused, noReply, badHeader, badChecksum;
+const ResultTexts WorkModeTexts{"[工作模式切换成功]", "[工作模式切换失败]", "[工作模式切换失败，设备无响应！]",
+                                "[工作模式切换失败，非法的返回串！]", "[工作模式切换失败，返回帧校验错误！]"};
 
-    void report(Frontend &ui, int result) const
-    {
-        const QString *text = nullptr;
-        switch (result) {
-        case 0: text = &ok; break;
-        case -1: text = &refused; break;
-        case -2: text = &noReply; break;
-        case -3: text = &badHeader; break;
-        case -4: text = &badChecksum; break;
-        default: break;
-        }
-        if (text)
-            ui.setResult(*text);
-        ui.logResult();
-    }
-};
+const ResultTexts FactoryDefaultTexts{"[参数设置成功]", "[参数设置失败]", "[参数设置失败，设备无响应！]",
+                                      "[参数设置失败，非法的返回串！]", "[参数设置失败，返回帧校验错误！]"};
 
-const ResultTexts WorkModeTexts{
-    QStringLiteral("[工作模式切换成功]"), QStringLiteral("[工作模式切换失败]"),
-    QStringLiteral("[工作模式切换失败，设备无响应！]"), QStringLiteral("[工作模式切换失败，非法的返回串！]"),
-    QStringLiteral("[工作模式切换失败，返回帧校验错误！]")};
-
-const ResultTexts FactoryDefaultTexts{
-    QStringLiteral("[参数设置成功]"), QStringLiteral("[参数设置失败]"),
-    QStringLiteral("[参数设置失败，设备无响应！]"), QStringLiteral("[参数设置失败，非法的返回串！]"),
-    QStringLiteral("[参数设置失败，返回帧校验错误！]")};
-
-const ResultTexts ResetTexts{
-    QStringLiteral("[复位设备成功]"), QStringLiteral("[复位设备失败]"),
-    QStringLiteral("[复位设备失败，设备无响应！]"), QStringLiteral("[复位设备失败，非法的返回串！]"),
-    QStringLiteral("[复位设备失败，返回帧校验错误！]")};
+const ResultTexts ResetTexts{"[复位设备成功]", "[复位设备失败]", "[复位设备失败，设备无响应！]",
+                             "[复位设备失败，非法的返回串！]", "[复位设备失败，返回帧校验错误！]"};
 
 QString dataText(const QByteArray &bytes) { return fromGbk(bytes); }
 } // namespace
@@ -62,14 +35,14 @@ int SwitchWorkMode(Exchange &ex, quint8 mode)
     const QByteArray data = QByteArray(1, char(mode)) + QByteArray(ModeToken);
     int result = FrameResult::NoReply;
     for (int attempt = 0; attempt < WorkModeAttempts && !ex.state.AppClosing; ++attempt) {
-        ex.link.write(ex.BuildFrame(CmdSwitchWorkMode, data));
+        ex.SendFrame(CmdSwitchWorkMode, data);
         result = ex.AwaitShortAck();
         if (result == FrameResult::Acknowledged)
             break;
     }
     if (result == FrameResult::Acknowledged)
         ex.state.WorkMode = mode;
-    WorkModeTexts.report(ex.ui, result);
+    ReportResult(ex.ui, result, WorkModeTexts);
     return result;
 }
 
@@ -85,7 +58,7 @@ int RestoreDefaults(Exchange &ex)
 
 int GetStatus(Exchange &ex)
 {
-    ex.link.write(ex.BuildFrame(ex.ScriptCommand(QStringLiteral("CMD_GETSTATUS"))));
+    ex.SendFrame(ex.ScriptCommand(QStringLiteral("CMD_GETSTATUS")));
     return ex.AwaitCodeByte(StatusRead);
 }
 
@@ -96,25 +69,25 @@ int SetStatus(Exchange &ex, quint8 state)
 
 int GetCsq(Exchange &ex)
 {
-    ex.link.write(ex.BuildFrame(ex.ScriptCommand(QStringLiteral("CMD_GETCSQ"))));
+    ex.SendFrame(ex.ScriptCommand(QStringLiteral("CMD_GETCSQ")));
     return ex.AwaitCodeByte(SignalRead);
 }
 
 QString GetVersion(Exchange &ex)
 {
-    ex.link.write(ex.BuildFrame(ex.ScriptCommand(QStringLiteral("CMD_GETDTUVER"))));
+    ex.SendFrame(ex.ScriptCommand(QStringLiteral("CMD_GETDTUVER")));
     return dataText(ex.AwaitData(true));
 }
 
 QString GetImei(Exchange &ex)
 {
-    ex.link.write(ex.BuildFrame(CmdGetImei));
+    ex.SendFrame(CmdGetImei);
     return dataText(ex.AwaitData(false));
 }
 
 QString GetClock(Exchange &ex)
 {
-    ex.link.write(ex.BuildFrame(ex.state.Family7000 ? CmdGetClock7000 : CmdGetClock));
+    ex.SendFrame(ex.state.Family7000 ? CmdGetClock7000 : CmdGetClock);
     return dataText(ex.AwaitData(false));
 }
 
@@ -139,7 +112,7 @@ int FactoryDefaultsMenu(Exchange &ex)
     int result = MenuCancelled;
     if (ex.ui.ask(QStringLiteral("提示"), QStringLiteral("真的要恢复出厂默认设置吗？"))) {
         result = RestoreDefaults(ex);
-        FactoryDefaultTexts.report(ex.ui, result);
+        ReportResult(ex.ui, result, FactoryDefaultTexts);
     } else {
         ex.ui.logResult();
     }
@@ -155,7 +128,7 @@ int ResetMenu(Exchange &ex)
     int result = MenuCancelled;
     if (ex.ui.ask(QStringLiteral("提示"), QStringLiteral("真的要复位设备吗？"))) {
         result = ResetDevice(ex);
-        ResetTexts.report(ex.ui, result);
+        ReportResult(ex.ui, result, ResetTexts);
     } else {
         ex.ui.logResult();
     }

@@ -101,9 +101,14 @@ void Exchange::SendRaw(const QByteArray &bytes)
     trace(DownLabel, bytes);
 }
 
-int Exchange::Command(quint16 word, const QByteArray &data)
+void Exchange::SendFrame(quint16 word, const QByteArray &data)
 {
     link.write(BuildFrame(word, data));
+}
+
+int Exchange::Command(quint16 word, const QByteArray &data)
+{
+    SendFrame(word, data);
     return AwaitAck();
 }
 

@@ -52,7 +52,9 @@ public:
     // Unframed bytes (transparent test), traced down-link.
     void SendRaw(const QByteArray &bytes);
 
-    // BuildFrame, WriteLink, AwaitAck.
+    // BuildFrame, then WriteLink.
+    void SendFrame(quint16 word, const QByteArray &data = {});
+    // SendFrame, then AwaitAck.
     int Command(quint16 word, const QByteArray &data = {});
     // The command word the script gives for a name. Throws ScriptError.
     quint16 ScriptCommand(const QString &name);

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "core/frontend.h"
+
+#include <QString>
+#include <array>
+
+// An operation's texts for the results 0, -1, -2, -3 and -4, in that order (UTF-8).
+using ResultTexts = std::array<const char *, 5>;
+
+// The text for a result; empty for any other value.
+QString ResultText(int result, const ResultTexts &texts);
+
+// The result convention for such an operation: the result's text goes into the result panel
+// (any other result leaves the panel as it is), then the panel's text is logged.
+void ReportResult(Frontend &ui, int result, const ResultTexts &texts);
