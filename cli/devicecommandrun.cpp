@@ -7,8 +7,14 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
-int Finish(CliSession &session, bool ok, const QString &text)
+int Finish(CliSession &session, bool ok, const QString &given)
 {
+    // A failure without a text of its own (a reply word the check did not expect, say) has
+    // already put its text in the result panel.
+    QString text = given;
+    if (text.isEmpty() && !ok)
+        text = session.ui.result().isEmpty() ? QStringLiteral("no valid reply") : session.ui.result();
+
     if (session.options.json) {
         const nlohmann::ordered_json object{{"ok", ok}, {"result", text.toStdString()}};
         session.ui.out(QString::fromStdString(object.dump()));
@@ -21,15 +27,6 @@ int Finish(CliSession &session, bool ok, const QString &text)
 }
 
 namespace {
-// A code-byte read whose reply word was wrong has no failure line of its own; its text is
-// in the result panel.
-QString failureText(CliSession &s, const QString &line)
-{
-    if (!line.isEmpty())
-        return line;
-    return s.ui.result().isEmpty() ? QStringLiteral("no valid reply") : s.ui.result();
-}
-
 int status(CliSession &s)
 {
     const int state = GetStatus(s.ex);
@@ -37,13 +34,13 @@ int status(CliSession &s)
         const QString text = StatusText(state);
         return Finish(s, true, text.isEmpty() ? QStringLiteral("DTU状态=%1").arg(state) : text);
     }
-    return Finish(s, false, failureText(s, StatusReadLine(state)));
+    return Finish(s, false, StatusReadLine(state));
 }
 
 int csq(CliSession &s)
 {
     const int value = GetCsq(s.ex);
-    return Finish(s, value >= 0, value >= 0 ? CsqLine(value) : failureText(s, CsqLine(value)));
+    return Finish(s, value >= 0, CsqLine(value));
 }
 
 int setStatus(CliSession &s)
