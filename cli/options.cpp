@@ -41,6 +41,7 @@ Commands:
   mode N                   working-mode switch (up to 40 attempts of 500 ms)
   send [--hex] [--crc] [--repeat N] [--listen MS] DATA
                            transparent send; prints the sent line, then for MS ms (default 1000) every received line as the dialogue display shows it
+                           (put -- before a DATA that begins with -)
 
 Exit status: 0 success; 1 the device refused, did not answer or answered wrongly (the result text on stderr);
 2 usage error, unreadable or invalid file, invalid value (a clear message, nothing sent); 3 the link could not be opened.
@@ -92,8 +93,13 @@ CliParse ParseCommandLine(const QStringList &arguments)
 {
     CliOptions o;
     QStringList positional;
+    bool optionsEnded = false;  // after "--" everything is an argument (DATA may begin with '-')
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString a = arguments.at(i);
+        if (optionsEnded) {
+            positional.append(a);
+            continue;
+        }
         auto value = [&](QString *out) {
             if (i + 1 >= arguments.size())
                 return false;
@@ -101,7 +107,9 @@ CliParse ParseCommandLine(const QStringList &arguments)
             return true;
         };
         QString v;
-        if (a == "-h" || a == "--help") {
+        if (a == "--") {
+            optionsEnded = true;
+        } else if (a == "-h" || a == "--help") {
             o.help = true;
         } else if (a == "--version") {
             o.version = true;
@@ -154,10 +162,8 @@ CliParse ParseCommandLine(const QStringList &arguments)
         } else if (a == "--listen") {
             if (!value(&v) || !toInt(v, &o.listenMs) || o.listenMs < 0)
                 return fail(QStringLiteral("--listen takes milliseconds, 0 or more"));
-        } else if (a.startsWith(QLatin1Char('-')) && a.size() > 1 && positional.isEmpty()) {
-            return fail(QStringLiteral("unknown option %1").arg(a));
-        } else if (a.startsWith(QLatin1String("--")) && !positional.isEmpty() && positional.first() != "send") {
-            return fail(QStringLiteral("unknown option %1").arg(a));
+        } else if (a.startsWith(QLatin1Char('-')) && a.size() > 1) {
+            return fail(QStringLiteral("unknown option %1 (put -- before an argument that begins with -)").arg(a));
         } else {
             positional.append(a);
         }

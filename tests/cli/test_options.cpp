@@ -24,6 +24,10 @@ private Q_SLOTS:
         QCOMPARE(send.options->args, QStringList{"01 03 00 00 00 01"});
         QCOMPARE(send.options->tcpPort, quint16(8888));
         QCOMPARE(send.options->password, QString("908172"));
+
+        const CliParse dashed = ParseCommandLine({"-s", "/dev/x", "send", "--", "-5 V"});
+        QVERIFY2(dashed.options, qPrintable(dashed.error));
+        QCOMPARE(dashed.options->args, QStringList{"-5 V"});
     }
 
     void usageErrors_data()
@@ -45,6 +49,8 @@ private Q_SLOTS:
         QTest::newRow("unknown option") << QStringList{"--fast", "-s", "/dev/x", "read"};
         QTest::newRow("missing value") << QStringList{"read", "-s"};
         QTest::newRow("extra argument") << QStringList{"-s", "/dev/x", "csq", "now"};
+        QTest::newRow("unknown option after the command") << QStringList{"-s", "/dev/x", "send", "--fast", "A"};
+        QTest::newRow("data like an option") << QStringList{"-s", "/dev/x", "send", "-A"};
     }
     void usageErrors()
     {
