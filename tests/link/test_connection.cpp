@@ -1,8 +1,5 @@
-#include "core/eventloopwaiter.h"
-#include "link/connection.h"
-#include "link/links.h"
+#include "linkrig.h"
 #include "pseudoterminal.h"
-#include "support/fakes.h"
 
 #include <QSignalSpy>
 #include <QSocketNotifier>
@@ -12,17 +9,9 @@
 
 Q_DECLARE_METATYPE(PortState)
 
-// The real links under the connection, a real script and the event-loop waiter.
-struct ConnectionRig {
-    AppState state;
-    ScriptHost script;
-    SerialPortLink serial;
-    TcpMaintenanceLink tcp;
-    Links links{serial, tcp};
-    EventLoopWaiter waiter;
-    RecordingFrontend ui;
-    Exchange ex{state, script, links, waiter, ui};
-    Connection connection{ex, serial, tcp};
+// The real links under the connection; the script gives CMD_GETPARAM the word a test chooses
+// and E001 for every other name.
+struct ConnectionRig : LinkRig {
     QList<SerialSettings> stored;
 
     explicit ConnectionRig(const QString &getParam = "E001")
