@@ -19,13 +19,8 @@ QString TLineGet::lineFor(const QByteArray &bytes) const
     QByteArray shown = bytes;
     shown.replace('\0', '\x01');
 
-    QString hexPart;
-    if (hexView_) {
-        hexPart = QStringLiteral("{");
-        for (char byte : bytes)
-            hexPart += ByteToHex(quint8(byte)) + QLatin1Char(' ');
-        hexPart += QLatin1Char('}');
-    }
+    // The hex view is the trace's "XX " per byte, in braces.
+    const QString hexPart = hexView_ ? HexTrace(QStringLiteral("{"), bytes) + QLatin1Char('}') : QString();
     return clockText() + QStringLiteral(" 收到数据：") + hexPart + fromGbk(shown);
 }
 

@@ -18,7 +18,6 @@ public:
     TLineGet(AppState &state, Frontend &ui) : state_(state), ui_(ui) {}
 
     void append(const QByteArray &bytes) { buffer_.append(bytes); }
-    void clear() { buffer_.clear(); }
     // "<time> 收到数据：" + optional "{41 00 42 }" + the bytes as GBK text (0x00 shown as 0x01).
     void show();
 

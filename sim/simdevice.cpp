@@ -25,8 +25,7 @@ CommandWords CommandWordsFromScript(ScriptHost &script, QStringList *warnings)
         } catch (const ScriptError &error) {
             if (warnings)
                 warnings->append(QStringLiteral("%1: %2; using %3")
-                                     .arg(QLatin1String(name), error.text(),
-                                          ByteToHex(*word >> 8) + ByteToHex(*word & 0xFF)));
+                                     .arg(QLatin1String(name), error.text(), BytesToHex(WordToBytes(*word))));
         }
     }
     try {
@@ -52,10 +51,9 @@ const SimCommand *SimDevice::commandFor(quint16 word) const
 
 QByteArray SimDevice::answer(const SimFrame &frame)
 {
-    const QString word = ByteToHex(frame.word >> 8) + ByteToHex(frame.word & 0xFF);
     const SimCommand *command = commandFor(frame.word);
     log(QStringLiteral("frame %1 (%2), %3 data bytes")
-            .arg(word, command ? command->name : "unknown")
+            .arg(BytesToHex(WordToBytes(frame.word)), command ? command->name : "unknown")
             .arg(frame.data.size()));
     if (faults.silent)
         return {};

@@ -6,6 +6,7 @@
 
 std::optional<SimOptions> ParseSimOptions(const QStringList &arguments, QString *message)
 {
+    const SimOptions defaults;
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "A simulated DTU on a pseudo-terminal and/or a TCP port.\n"
@@ -17,9 +18,9 @@ std::optional<SimOptions> ParseSimOptions(const QStringList &arguments, QString 
     const QCommandLineOption link("link", "Make PATH a symlink to the pseudo-terminal.", "PATH");
     const QCommandLineOption tcp("tcp", "Listen on HOST:PORT (port 0: any free port).", "HOST:PORT");
     const QCommandLineOption password("password", "Password expected first on a TCP connection.", "TEXT",
-                                      "908172");
+                                      defaults.password);
     const QCommandLineOption script("script", "script.js giving the command words and the prefix.", "FILE",
-                                    "script.js");
+                                    defaults.scriptPath);
     const QCommandLineOption defs("defs", "Parameter definition file with the initial values.", "FILE");
     const QCommandLineOption chatter("chatter", "Send an unsolicited line every MS milliseconds.", "MS");
     const QCommandLineOption fault(

@@ -9,15 +9,14 @@ struct SerialBench {
     DtuSimProcess sim;
     ToolRig tool;
 
-    bool start()
+    // Then gives dtusim the control lines, e.g. "fault stray;fault split"; true when the port
+    // is open and dtusim took every line.
+    bool start(const QString &controlLines = QString())
     {
-        return sim.start(simDeviceArguments(sim.workDir.path(), {QStringLiteral("--pty")})) &&
-               tool.loadExamples() && tool.openPort(sim.ptyPath).open;
-    }
-    // Control lines, e.g. "fault stray;fault split"; true when dtusim took every one.
-    bool faults(const QString &lines)
-    {
-        for (const QString &line : lines.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        if (!sim.start(simDeviceArguments(sim.workDir.path(), {QStringLiteral("--pty")})) ||
+            !tool.loadExamples() || !tool.openPort(sim.ptyPath).open)
+            return false;
+        for (const QString &line : controlLines.split(QLatin1Char(';'), Qt::SkipEmptyParts))
             if (sim.control(line) != QStringLiteral("ok: ") + line)
                 return false;
         return true;

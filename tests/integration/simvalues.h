@@ -64,9 +64,8 @@ inline QString writeSimValues(const QString &dir)
 // its value files written into its working directory.
 inline QStringList simDeviceArguments(const QString &workDir, const QStringList &links)
 {
-    return links + QStringList{QStringLiteral("--script"),
-                               qEnvironmentVariable("DTU_SOURCE_DIR") + QStringLiteral("/examples/script.js"),
-                               QStringLiteral("--defs"), writeSimValues(workDir)};
+    return links + QStringList{QStringLiteral("--script"), exampleScriptPath(), QStringLiteral("--defs"),
+                               writeSimValues(workDir)};
 }
 
 // Every row of the kind shows the device's value.

@@ -91,9 +91,8 @@ private Q_SLOTS:
         QFETCH(QString, logText);
 
         SerialBench bench;
-        QVERIFY(bench.start());
+        QVERIFY(bench.start(faults));
         ToolRig &tool = bench.tool;
-        QVERIFY(bench.faults(faults));
         const QStringList before = displays(tool.tables.main);
 
         const ReadOutcome outcome = btReadClick(tool.ex, tool.tables);

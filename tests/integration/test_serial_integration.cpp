@@ -111,9 +111,8 @@ private Q_SLOTS:
     void workModeSwitchAnsweredAtTheThirdAttempt()
     {
         SerialBench bench;
-        QVERIFY(bench.start());
+        QVERIFY(bench.start("fault ack-after 3"));
         ToolRig &tool = bench.tool;
-        QVERIFY(bench.faults("fault ack-after 3"));
 
         QCOMPARE(SwitchWorkMode(tool.ex, 1), 0);
         QCOMPARE(tool.framesSent(CmdSwitchWorkMode), 3);
@@ -168,9 +167,8 @@ private Q_SLOTS:
         QFETCH(QStringList, control);
 
         SerialBench bench;
-        QVERIFY(bench.start());
+        QVERIFY(bench.start(faults));
         ToolRig &tool = bench.tool;
-        QVERIFY(bench.faults(faults));
         tool.ui.panel = "-";
 
         ControlConsole console(tool.ex);

@@ -1,23 +1,14 @@
 #pragma once
 
-#include "core/appstate.h"
-#include "core/eventloopwaiter.h"
 #include "core/gbk.h"
-#include "link/connection.h"
-#include "link/links.h"
+#include "link/linkrig.h"
 #include "link/receivepoll.h"
-#include "link/serialportlink.h"
-#include "link/tcpmaintenancelink.h"
 #include "link/tlineget.h"
 #include "params/definitionfile.h"
 #include "params/paramtable.h"
-#include "protocol/exchange.h"
 #include "protocol/frame.h"
 #include "protocol/hex.h"
-#include "script/scripthost.h"
-#include "support/fakes.h"
 
-#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -58,19 +49,9 @@ inline QString fileMember(const QString &path, const QString &name)
     return QJsonDocument::fromJson(fromGbk(file.readAll()).toUtf8()).object().value(name).toString();
 }
 
-// The whole core wired the way the window wires it: the real serial and TCP links under Links,
-// the connection, the event-loop waiter, the example script and definition files, and the
-// 100 ms receive poll on a timer. The person is a recorder.
-struct ToolRig {
-    AppState state;
-    ScriptHost script;
-    SerialPortLink serial;
-    TcpMaintenanceLink tcp;
-    Links links{serial, tcp};
-    EventLoopWaiter waiter;
-    RecordingFrontend ui;
-    Exchange ex{state, script, links, waiter, ui};
-    Connection connection{ex, serial, tcp};
+// The whole core wired the way the window wires it: the real links and the connection, the
+// example script and definition files, and the 100 ms receive poll on a timer.
+struct ToolRig : LinkRig {
     ParamTables tables{&state};
     DefinitionStore store;
     DefinitionContext definitions{state, script, tables, store};
@@ -112,16 +93,20 @@ struct ToolRig {
     }
 
     // "打开串口" with the simulator's pseudo-terminal.
-    PortState openPort(const QString &path, const QString &baud = QStringLiteral("57600"),
-                       const QString &format = QStringLiteral("8N1"))
+    PortState openPort(const QString &path, const QString &baud = DefaultBaudText,
+                       const QString &format = DefaultFormatText)
     {
         return connection.OpenPort(SerialSettings{path, baud, format});
     }
 
-    // "连接" on 127.0.0.1, waiting (bounded) until the connection is up and set up, or failed.
-    bool connectTcp(quint16 port, const QString &password = QStringLiteral("908172"))
+    // "连接" on 127.0.0.1 with the default password, waiting (bounded) until the connection is
+    // up and set up, or failed.
+    bool connectTcp(quint16 port)
     {
-        connection.connectTcp(TcpSettings{QStringLiteral("127.0.0.1"), port, password});
+        TcpSettings settings;
+        settings.host = QStringLiteral("127.0.0.1");
+        settings.port = port;
+        connection.connectTcp(settings);
         if (!QTest::qWaitFor(
                 [this] { return tcpLabels.contains(TcpConnectedText) || tcpLabels.contains(TcpFailedText); },
                 5000))
@@ -151,8 +136,7 @@ struct ToolRig {
     int framesSent(quint16 word) const
     {
         const QString head = DownLabel + QStringLiteral("AA 55 ");
-        const QString wordText =
-            ByteToHex(word >> 8) + QLatin1Char(' ') + ByteToHex(word & 0xFF) + QLatin1Char(' ');
+        const QString wordText = HexTrace(QString(), WordToBytes(word));
         int count = 0;
         for (const QString &line : ui.log)
             if (line.startsWith(head) && line.mid(head.size() + 6, 6) == wordText)

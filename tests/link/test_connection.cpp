@@ -1,8 +1,5 @@
-#include "core/eventloopwaiter.h"
-#include "link/connection.h"
-#include "link/links.h"
+#include "linkrig.h"
 #include "pseudoterminal.h"
-#include "support/fakes.h"
 
 #include <QSignalSpy>
 #include <QSocketNotifier>
@@ -12,17 +9,9 @@
 
 Q_DECLARE_METATYPE(PortState)
 
-// The real links under the connection, a real script and the event-loop waiter.
-struct ConnectionRig {
-    AppState state;
-    ScriptHost script;
-    SerialPortLink serial;
-    TcpMaintenanceLink tcp;
-    Links links{serial, tcp};
-    EventLoopWaiter waiter;
-    RecordingFrontend ui;
-    Exchange ex{state, script, links, waiter, ui};
-    Connection connection{ex, serial, tcp};
+// The real links under the connection; the script gives CMD_GETPARAM the word a test chooses
+// and E001 for every other name.
+struct ConnectionRig : LinkRig {
     QList<SerialSettings> stored;
 
     explicit ConnectionRig(const QString &getParam = "E001")
@@ -206,6 +195,48 @@ private Q_SLOTS:
         rig.connection.disconnectTcp();
         QTRY_COMPARE(label.last().at(0).toString(), QString("TCP维护端口连接失败"));
         QVERIFY(!rig.links.anyOpen());
+    }
+
+    // The channel selection after a TCP connection goes through the owner's guard; while a
+    // reply wait owns the link, or the window is closing, it is left to the next read.
+    void tcpChannelSelectionIsGuarded_data()
+    {
+        QTest::addColumn<bool>("guardRuns");
+        QTest::addColumn<bool>("replyWait");
+        QTest::addColumn<bool>("closing");
+        QTest::addColumn<int>("guardCalls");
+        QTest::addColumn<int>("channel");
+        QTest::newRow("the guard runs it") << true << false << false << 1 << 1;
+        QTest::newRow("the guard refuses") << false << false << false << 1 << -1;
+        QTest::newRow("a reply is awaited") << true << true << false << 0 << -1;
+        QTest::newRow("the window is closing") << true << false << true << 0 << -1;
+    }
+    void tcpChannelSelectionIsGuarded()
+    {
+        QFETCH(bool, guardRuns);
+        QFETCH(bool, replyWait);
+        QFETCH(bool, closing);
+        QFETCH(int, guardCalls);
+        QFETCH(int, channel);
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        ConnectionRig rig;
+        rig.state.ExtendedTabVisible = true;
+        rig.state.ActiveChannel = 0;
+        rig.state.ReplyWaitActive = replyWait;
+        rig.state.AppClosing = closing;
+        int calls = 0;
+        rig.connection.runExchange = [&](const std::function<void()> &select) {
+            ++calls;
+            if (guardRuns)
+                select();
+        };
+
+        rig.connection.connectTcp({"127.0.0.1", server.serverPort(), "908172"});
+        QTRY_COMPARE(rig.state.AccessLevel, 1); // the set-up ran, in one go
+        QCOMPARE(calls, guardCalls);
+        QCOMPARE(rig.state.ActiveChannel, channel);
+        QVERIFY(rig.ui.scriptErrors.isEmpty());
     }
 };
 

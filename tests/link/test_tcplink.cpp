@@ -5,13 +5,34 @@
 #include <QTcpSocket>
 #include <QTest>
 
-static QStringList labels(const QSignalSpy &spy)
-{
-    QStringList texts;
-    for (const QList<QVariant> &args : spy)
-        texts.append(args.at(0).toString());
-    return texts;
-}
+// The link and a loopback server standing in for the device, with the link's signals recorded.
+struct TcpRig {
+    QTcpServer server;
+    TcpMaintenanceLink link;
+    QSignalSpy label{&link, &TcpMaintenanceLink::labelChanged};
+    QSignalSpy connected{&link, &TcpMaintenanceLink::connected};
+    QSignalSpy disconnected{&link, &TcpMaintenanceLink::disconnected};
+
+    bool listen() { return server.listen(QHostAddress::LocalHost, 0); }
+    void connectToServer(const QString &password = TcpSettings{}.password)
+    {
+        link.connectToDevice({QStringLiteral("127.0.0.1"), server.serverPort(), password});
+    }
+    // The device's end of the connection once it has arrived; null when none comes.
+    QTcpSocket *deviceSide()
+    {
+        return QTest::qWaitFor([this] { return server.hasPendingConnections(); }, 5000)
+                   ? server.nextPendingConnection()
+                   : nullptr;
+    }
+    QStringList labels() const
+    {
+        QStringList texts;
+        for (const QList<QVariant> &args : label)
+            texts.append(args.at(0).toString());
+        return texts;
+    }
+};
 
 class TestTcpLink : public QObject
 {
@@ -26,22 +47,20 @@ private Q_SLOTS:
 
     void passwordArrivesFirstThenTrafficFlows()
     {
-        QTcpServer server;
-        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
-        TcpMaintenanceLink link;
-        QSignalSpy label(&link, &TcpMaintenanceLink::labelChanged);
-        QSignalSpy connected(&link, &TcpMaintenanceLink::connected);
+        TcpRig rig;
+        QVERIFY(rig.listen());
+        TcpMaintenanceLink &link = rig.link;
 
-        link.connectToDevice({"127.0.0.1", server.serverPort(), "908172"});
-        QTRY_COMPARE(connected.count(), 1);
+        rig.connectToServer("908172");
+        QTRY_COMPARE(rig.connected.count(), 1);
         QVERIFY(link.isConnected() && link.tcpConnected() && !link.serialOpen());
-        QCOMPARE(labels(label), (QStringList{TcpConnectingText, TcpConnectedText}));
+        QCOMPARE(rig.labels(), (QStringList{TcpConnectingText, TcpConnectedText}));
 
         // A second connect while up changes nothing.
-        link.connectToDevice({"127.0.0.1", server.serverPort(), "other"});
+        rig.connectToServer("other");
 
-        QTRY_VERIFY(server.hasPendingConnections());
-        QTcpSocket *device = server.nextPendingConnection();
+        QTcpSocket *device = rig.deviceSide();
+        QVERIFY(device);
         link.write(QByteArray::fromHex("AA550004E00E00F2"));
         QByteArray seen;
         QTRY_VERIFY((seen += device->readAll()).size() >= 14);
@@ -53,26 +72,24 @@ private Q_SLOTS:
 
         link.disconnectFromDevice();
         QTRY_VERIFY(!link.isConnected());
-        QCOMPARE(labels(label).last(), TcpFailedText);
+        QCOMPARE(rig.labels().last(), TcpFailedText);
     }
 
     void deviceClosingTheConnectionIsReported()
     {
-        QTcpServer server;
-        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
-        TcpMaintenanceLink link;
-        QSignalSpy label(&link, &TcpMaintenanceLink::labelChanged);
-        QSignalSpy disconnected(&link, &TcpMaintenanceLink::disconnected);
-        link.connectToDevice({"127.0.0.1", server.serverPort(), "908172"});
-        QTRY_VERIFY(link.isConnected());
-        QTRY_VERIFY(server.hasPendingConnections());
-        server.nextPendingConnection()->close();
+        TcpRig rig;
+        QVERIFY(rig.listen());
+        rig.connectToServer();
+        QTRY_VERIFY(rig.link.isConnected());
+        QTcpSocket *device = rig.deviceSide();
+        QVERIFY(device);
+        device->close();
 
-        QTRY_COMPARE(disconnected.count(), 1);
-        QVERIFY(!link.isConnected());
-        QCOMPARE(labels(label), (QStringList{TcpConnectingText, TcpConnectedText, TcpFailedText}));
-        link.write("dropped");
-        QCOMPARE(link.read(), QByteArray());
+        QTRY_COMPARE(rig.disconnected.count(), 1);
+        QVERIFY(!rig.link.isConnected());
+        QCOMPARE(rig.labels(), (QStringList{TcpConnectingText, TcpConnectedText, TcpFailedText}));
+        rig.link.write("dropped");
+        QCOMPARE(rig.link.read(), QByteArray());
     }
 
     // Nothing listens: no exception, no message, and the label does not claim it is still connecting.
@@ -84,20 +101,17 @@ private Q_SLOTS:
             QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
             port = probe.serverPort();
         }
-        TcpMaintenanceLink link;
-        QSignalSpy label(&link, &TcpMaintenanceLink::labelChanged);
-        QSignalSpy connected(&link, &TcpMaintenanceLink::connected);
-        link.connectToDevice({"127.0.0.1", port, "908172"});
-        QTRY_COMPARE(label.count(), 2);
-        QCOMPARE(labels(label), (QStringList{TcpConnectingText, TcpFailedText}));
-        QCOMPARE(connected.count(), 0);
-        QVERIFY(!link.isConnected());
+        TcpRig rig;
+        rig.link.connectToDevice({"127.0.0.1", port, "908172"});
+        QTRY_COMPARE(rig.label.count(), 2);
+        QCOMPARE(rig.labels(), (QStringList{TcpConnectingText, TcpFailedText}));
+        QCOMPARE(rig.connected.count(), 0);
+        QVERIFY(!rig.link.isConnected());
 
         // A later attempt still works once something listens.
-        QTcpServer server;
-        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
-        link.connectToDevice({"127.0.0.1", server.serverPort(), "908172"});
-        QTRY_COMPARE(connected.count(), 1);
+        QVERIFY(rig.listen());
+        rig.connectToServer();
+        QTRY_COMPARE(rig.connected.count(), 1);
     }
 };
 

@@ -2,17 +2,16 @@
 // over a loopback TCP port, with raw frames, the reply checks and the device commands.
 
 #include "core/eventloopwaiter.h"
+#include "paramrecords.h"
 #include "protocol/devicecommands.h"
 #include "protocol/exchange.h"
 #include "protocol/hex.h"
+#include "support/dtusimprocess.h"
 #include "support/fakes.h"
 
-#include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTcpSocket>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <fcntl.h>
@@ -33,69 +32,15 @@ function GetCmd(name) {
 )";
 static const QByteArray Prefix = QByteArray::fromHex("0102");
 
-// The simulator as a child process with its stdout lines and its control line on stdin.
-class Simulator
+// Starts dtusim with the script above as the script.js of its working directory.
+static bool startWithScript(DtuSimProcess &sim, const QStringList &arguments)
 {
-public:
-    bool start(const QStringList &arguments, int expectedLines)
-    {
-        QFile script(dir.filePath("script.js"));
-        if (!script.open(QIODevice::WriteOnly) || script.write(Script) < 0)
-            return false;
-        script.close();
-        process.setWorkingDirectory(dir.path());
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(qEnvironmentVariable("DTU_BINARY_DIR") + "/sim/dtusim", arguments);
-        if (!process.waitForStarted(5000))
-            return false;
-        for (int i = 0; i < expectedLines; ++i)
-            if (nextLine().isEmpty())
-                return false;
-        return true;
-    }
-
-    QString nextLine(int timeoutMs = 5000)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!process.canReadLine() && timer.elapsed() < timeoutMs)
-            process.waitForReadyRead(50);
-        const QString line = QString::fromUtf8(process.readLine()).trimmed();
-        if (!line.isEmpty())
-            lines.append(line);
-        return line;
-    }
-
-    QString lineStarting(const QString &start) const
-    {
-        for (const QString &line : lines)
-            if (line.startsWith(start))
-                return line.mid(start.size());
-        return QString();
-    }
-
-    // Sends a control line and returns the simulator's answer to it.
-    QString control(const QString &line)
-    {
-        process.write((line + "\n").toUtf8());
-        return nextLine();
-    }
-
-    ~Simulator()
-    {
-        if (process.state() == QProcess::NotRunning)
-            return;
-        process.write("quit\n");
-        if (!process.waitForFinished(3000)) {
-            process.kill();
-            process.waitForFinished(3000);
-        }
-    }
-
-    QTemporaryDir dir;
-    QProcess process;
-    QStringList lines;
-};
+    QFile script(sim.workDir.filePath("script.js"));
+    if (!script.open(QIODevice::WriteOnly) || script.write(Script) < 0)
+        return false;
+    script.close();
+    return sim.start(arguments);
+}
 
 // The tool's side of the pseudo-terminal.
 class PtyLink : public DeviceLink
@@ -178,25 +123,16 @@ struct Tool {
     Exchange ex{state, script, link, waiter, ui};
 };
 
-static QByteArray records(const QList<std::pair<quint16, QByteArray>> &values)
-{
-    QByteArray data;
-    for (const auto &[id, value] : values)
-        data += WordToBytes(quint16(value.size() + 2)) + WordToBytes(id) + value;
-    return data;
-}
-
 class TestDtuSim : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
     void ptyAnswersCommands()
     {
-        Simulator sim;
-        QVERIFY(sim.start({"--pty"}, 1));
-        const QString path = sim.lineStarting("pty: ");
-        QVERIFY2(path.startsWith("/dev/"), qPrintable(sim.lines.join('|')));
-        PtyLink link(path);
+        DtuSimProcess sim;
+        QVERIFY(startWithScript(sim, {"--pty"}));
+        QVERIFY2(sim.ptyPath.startsWith("/dev/"), qPrintable(sim.ptyPath));
+        PtyLink link(sim.ptyPath);
         QVERIFY(link.isValid());
         Tool tool(link);
 
@@ -226,9 +162,9 @@ private Q_SLOTS:
 
     void faultsOnTheFly()
     {
-        Simulator sim;
-        QVERIFY(sim.start({"--pty"}, 1));
-        PtyLink link(sim.lineStarting("pty: "));
+        DtuSimProcess sim;
+        QVERIFY(startWithScript(sim, {"--pty"}));
+        PtyLink link(sim.ptyPath);
         Tool tool(link);
 
         QCOMPARE(sim.control("fault refuse"), QString("ok: fault refuse"));
@@ -263,11 +199,10 @@ private Q_SLOTS:
 
     void tcpWantsThePasswordFirst()
     {
-        Simulator sim;
-        QVERIFY(sim.start({"--tcp", "127.0.0.1:0", "--password", "secret"}, 1));
-        const QString address = sim.lineStarting("tcp: ");
-        QVERIFY2(address.startsWith("127.0.0.1:"), qPrintable(sim.lines.join('|')));
-        const quint16 port = quint16(address.section(':', 1).toUInt());
+        DtuSimProcess sim;
+        QVERIFY(startWithScript(sim, {"--tcp", "127.0.0.1:0", "--password", "secret"}));
+        QVERIFY2(sim.tcpAddress.startsWith("127.0.0.1:"), qPrintable(sim.tcpAddress));
+        const quint16 port = sim.tcpPort;
 
         QTcpSocket socket;
         socket.connectToHost("127.0.0.1", port);
@@ -293,10 +228,10 @@ private Q_SLOTS:
 
     void linkAndChatter()
     {
-        Simulator sim;
-        const QString linkPath = sim.dir.filePath("dtu");
-        QVERIFY(sim.start({"--pty", "--link", linkPath, "--chatter", "100"}, 1));
-        QCOMPARE(QFileInfo(linkPath).symLinkTarget(), sim.lineStarting("pty: "));
+        DtuSimProcess sim;
+        const QString linkPath = sim.workDir.filePath("dtu");
+        QVERIFY(startWithScript(sim, {"--pty", "--link", linkPath, "--chatter", "100"}));
+        QCOMPARE(QFileInfo(linkPath).symLinkTarget(), sim.ptyPath);
         PtyLink link(linkPath);
         Tool tool(link);
         QByteArray heard; // chatter never falls silent, so no reply collector here
@@ -306,9 +241,9 @@ private Q_SLOTS:
         }
         QVERIFY2(heard.startsWith("DTUSIM chatter 1\r\nDTUSIM chatter 2\r\n"), heard.constData());
 
-        sim.process.write("quit\n");
-        QVERIFY(sim.process.waitForFinished(3000));
-        QCOMPARE(sim.process.exitCode(), 0);
+        sim.process().write("quit\n");
+        QVERIFY(sim.process().waitForFinished(3000));
+        QCOMPARE(sim.process().exitCode(), 0);
         QVERIFY(!QFileInfo::exists(linkPath) && !QFileInfo(linkPath).isSymLink());
     }
 
@@ -324,10 +259,11 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, arguments);
         QFETCH(int, exitCode);
-        Simulator sim;
-        QVERIFY(sim.start(arguments, 0));
-        QVERIFY(sim.process.waitForFinished(5000));
-        QCOMPARE(sim.process.exitCode(), exitCode);
+        DtuSimProcess sim;
+        startWithScript(sim, arguments); // it announces nothing, whatever the arguments ask for
+        QTRY_VERIFY_WITH_TIMEOUT(!sim.isRunning(), 5000);
+        QCOMPARE(sim.process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(sim.process().exitCode(), exitCode);
     }
 };
 

@@ -1,3 +1,4 @@
+#include "paramrecords.h"
 #include "protocol/frame.h"
 #include "protocol/hex.h"
 #include "sim/commands.h"
@@ -21,14 +22,6 @@ static QList<Received> feedAll(FrameAssembler &assembler, const QList<QByteArray
     for (const QByteArray &chunk : chunks)
         all += assembler.feed(chunk);
     return all;
-}
-
-static QByteArray records(const QList<std::pair<quint16, QByteArray>> &values)
-{
-    QByteArray data;
-    for (const auto &[id, value] : values)
-        data += WordToBytes(quint16(value.size() + 2)) + WordToBytes(id) + value;
-    return data;
 }
 
 class TestSimCore : public QObject

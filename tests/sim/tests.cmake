@@ -1,7 +1,7 @@
-dtu_test(test_simcore sim/test_simcore.cpp)
+dtu_test(test_simcore sim/test_simcore.cpp sim/paramrecords.h)
 target_link_libraries(test_simcore PRIVATE dtu_simcore)
 
 # Runs the dtusim program on a pseudo-terminal and a loopback port.
-dtu_test(test_dtusim sim/test_dtusim.cpp)
+dtu_test(test_dtusim sim/test_dtusim.cpp sim/paramrecords.h support/dtusimprocess.h)
 target_link_libraries(test_dtusim PRIVATE Qt6::Network)
 add_dependencies(test_dtusim dtusim)

@@ -37,9 +37,9 @@ public:
                 return false;
         }
         if (arguments.contains(QStringLiteral("--tcp"))) {
-            const QString address = valueOf(QStringLiteral("tcp: "));
+            tcpAddress = valueOf(QStringLiteral("tcp: "));
             bool ok = false;
-            tcpPort = quint16(address.section(QLatin1Char(':'), -1).toUInt(&ok));
+            tcpPort = quint16(tcpAddress.section(QLatin1Char(':'), -1).toUInt(&ok));
             if (!ok || tcpPort == 0)
                 return false;
         }
@@ -81,6 +81,7 @@ public:
 
     QTemporaryDir workDir;
     QString ptyPath;
+    QString tcpAddress; // "HOST:PORT" as announced
     quint16 tcpPort = 0;
 
 private:
