@@ -7,6 +7,7 @@
 #include "app/recordingdialogs.h"
 #include "app/transparenttab.h"
 #include "app/windowfrontend.h"
+#include "app/windowtesting.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -18,19 +19,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace
-{
-const char *TestScript = "function PrevCmd(){ return \"\"; }\n"
-                         "function GetCmd(name){ return \"E000\"; }\n";
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-} // namespace
-
 class TestMainWindow : public QObject
 {
     Q_OBJECT
@@ -40,8 +28,7 @@ private Q_SLOTS:
     {
         QVERIFY(dir_.isValid());
         QDir::setCurrent(dir_.path());
-        QFile::remove(dir_.filePath("script.js"));
-        writeFile(dir_.filePath("script.js"), TestScript);
+        QVERIFY(writeScript(dir_.path(), PlainScript));
     }
 
     void tabsAndStatusBarStartAsDesigned()
