@@ -99,6 +99,19 @@ private Q_SLOTS:
         QCOMPARE(tab.Memo4->toPlainText(), QStringLiteral("DTU状态=5,在线状态，已登录到数据中心"));
     }
 
+    void aScriptErrorOnTheControlTabIsShownOnce()
+    {
+        QVERIFY(writeScript(dir_.path(), "function PrevCmd(){ return \"\"; }\n"));
+        RecordingDialogs dialogs;
+        MainWindow window(dialogs);
+        ControlTab &tab = *window.TabSheet3;
+        tab.Button9->click();
+        QCOMPARE(dialogs.errors.size(), 1);
+        QVERIFY(dialogs.errors.first().contains("GetCmd"));
+        QVERIFY(tab.Memo4->toPlainText().isEmpty());
+        QVERIFY(tab.Button9->isEnabled());
+    }
+
     void theStateReadIsDisabledForThe7000Family()
     {
         QVERIFY(writeScript(dir_.path(), scriptWithGetParamWord("7000")));
