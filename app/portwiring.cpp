@@ -59,7 +59,7 @@ void PortWiring::showPortState(const PortState &state)
     // rather than cutting off the settings.
     const int needed = portPanel_.fontMetrics().horizontalAdvance(state.panelText) + 2 * portPanel_.frameWidth() + 8;
     portPanel_.setFixedWidth(qMax(PortPanelWidth, needed));
-    comms_.showPortOpen(state.open);
+    comms_.showPortState(state);
 }
 
 void PortWiring::Timer1Timer()

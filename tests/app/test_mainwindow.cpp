@@ -8,6 +8,7 @@
 #include "app/transparenttab.h"
 #include "app/windowfrontend.h"
 #include "app/windowtesting.h"
+#include "consoles/controlconsole.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -160,9 +161,9 @@ private Q_SLOTS:
         QCOMPARE(baud->currentText(), QStringLiteral("76800"));
         QCOMPARE(window.TabSheet1->ComboBox6->currentText(), QStringLiteral("8N1"));
         QCOMPARE(window.TabSheet3->ComboBox3->currentText(), QString());
-        QCOMPARE(window.TabSheet3->chosenState(), -1);
+        QCOMPARE(window.TabSheet3->chosenItem(), -1);
         window.TabSheet3->ComboBox3->setCurrentIndex(2);
-        QCOMPARE(window.TabSheet3->chosenState(), 5);
+        QCOMPARE(StateForItem(window.TabSheet3->chosenItem()), 5);
     }
 
     void hexModeRefusesOtherCharacters()
