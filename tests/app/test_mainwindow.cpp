@@ -119,6 +119,9 @@ private Q_SLOTS:
         QCOMPARE(nested, ActionRunner::Outcome::Refused);
         QVERIFY(!inner);
         QVERIFY(window.PageControl1->tabBar()->isEnabled());
+        QVERIFY(window.TabSheet1->btRead->isEnabled());
+        QVERIFY(window.TabSheet3->Button14->isEnabled());
+        QVERIFY(!window.TabSheet1->btWrite->isEnabled()); // no work wired to it: stays off
     }
 
     void aScriptErrorEndsTheActionInOneMessage()
