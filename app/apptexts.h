@@ -5,7 +5,6 @@
 
 // Fixed texts and colours of the window.
 inline const QString AppTitle = QStringLiteral("参数配置程序");
-inline const QString CaptionPrefix = QStringLiteral("参数配置程序 ");
 
 inline const QString TabCaptionMain = QStringLiteral("   通信参数设置   ");
 inline const QString TabCaptionTransparent = QStringLiteral("  透明传输测试  ");
@@ -16,4 +15,3 @@ inline const QColor PortIdleColour(172, 196, 213);
 inline const QColor PortOpenColour(180, 220, 240);
 
 inline const QString ScriptPath = QStringLiteral("./script.js");
-inline const QString LastFilePath = QStringLiteral("lastfile.log");

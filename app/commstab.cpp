@@ -127,13 +127,13 @@ CommsTab::CommsTab(QWidget *parent) : QWidget(parent)
     setUpParamTableView(ListView1);
     column->addWidget(ListView1, 1);
 
-    showPortOpen(false);
+    showPortState(PortState());
 }
 
-void CommsTab::showPortOpen(bool open)
+void CommsTab::showPortState(const PortState &state)
 {
-    Button3->setText(open ? ClosePortCaption : OpenPortCaption);
-    const QColor colour = open ? PortOpenColour : PortIdleColour;
+    Button3->setText(state.buttonCaption());
+    const QColor colour = state.open ? PortOpenColour : PortIdleColour;
     paint(GroupBox2, colour);
     paint(Panel16, colour);
 }

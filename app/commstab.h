@@ -9,6 +9,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+struct PortState;
 
 // The first tab, "通信参数设置": banner, serial settings, read/write buttons, the TCP
 // maintenance connection and the main parameter table. Only widgets; the window wires them.
@@ -19,7 +20,7 @@ public:
     explicit CommsTab(QWidget *parent = nullptr);
 
     // Caption of Button3 and the colours of the serial group and the bar.
-    void showPortOpen(bool open);
+    void showPortState(const PortState &state);
 
     QWidget *Panel16;
     QGroupBox *GroupBox2;

@@ -22,10 +22,8 @@ ConsoleWiring::ConsoleWiring(TransparentTab &transparent, ControlTab &control, A
     ControlConsole &console = session_.control;
     const auto guarded = [this](auto handler) { return [this, handler] { runner_.run(handler); }; };
     connect(control.Button9, &QPushButton::clicked, this, guarded([&console] { console.Button9Click(); }));
-    connect(control.Button10, &QPushButton::clicked, this, guarded([this, &console] {
-                const bool chosen = !controlTab_.ComboBox3->currentText().isEmpty();
-                console.Button10Click(chosen ? controlTab_.ComboBox3->currentIndex() : -1);
-            }));
+    connect(control.Button10, &QPushButton::clicked, this,
+            guarded([this, &console] { console.Button10Click(controlTab_.chosenItem()); }));
     connect(control.Button6, &QPushButton::clicked, this, guarded([&console] { console.Button6Click(); }));
     connect(control.Button19, &QPushButton::clicked, this, guarded([&console] { console.Button19Click(); }));
     connect(control.Button20, &QPushButton::clicked, this, guarded([&console] { console.Button20Click(); }));

@@ -3,10 +3,8 @@
 #include "app/choicecombo.h"
 #include "consoles/controlconsole.h"
 
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -56,9 +54,7 @@ ControlTab::ControlTab(QWidget *parent) : QWidget(parent)
     row->addWidget(GroupBox5);
 }
 
-int ControlTab::chosenState() const
+int ControlTab::chosenItem() const
 {
-    if (ComboBox3->currentText().isEmpty())
-        return -1;
-    return StateForItem(ComboBox3->findText(ComboBox3->currentText()));
+    return ComboBox3->currentText().isEmpty() ? -1 : ComboBox3->currentIndex();
 }

@@ -14,8 +14,8 @@ class ControlTab : public QWidget
 public:
     explicit ControlTab(QWidget *parent = nullptr);
 
-    // The state byte of the chosen item, or -1 when nothing is chosen.
-    int chosenState() const;
+    // The index of the chosen state item, or -1 when nothing is chosen.
+    int chosenItem() const;
 
     QGroupBox *GroupBox7;
     QPlainTextEdit *Memo4;

@@ -31,8 +31,11 @@
 
 namespace
 {
+constexpr QSize WindowSize(756, 768);
 constexpr int PageControlHeight = 563;
 constexpr int PanelWidths[4] = {80, 300, 100, 100};
+constexpr int ReceivePollMs = 100;
+constexpr int StartupReloadDelayMs = 100;
 } // namespace
 
 MainWindow::MainWindow(Dialogs &dialogs, QWidget *parent) : QMainWindow(parent), dialogs_(dialogs)
@@ -41,25 +44,13 @@ MainWindow::MainWindow(Dialogs &dialogs, QWidget *parent) : QMainWindow(parent),
     buildMenu();
     setCentralWidget(buildCentre());
     buildStatusBar();
+    placeOnScreen();
 
     frontend_ = std::make_unique<WindowFrontend>(
         FrontendWidgets{this, StatusPanels[3], Memo1, TabSheet2->Memo2, TabSheet3->Memo4}, dialogs_);
     session_ = std::make_unique<AppSession>(*frontend_);
     runner_ = new ActionRunner(*frontend_, this);
-    connect(runner_, &ActionRunner::busyChanged, this, &MainWindow::refreshSendingControls);
-    registerSendingControls();
-
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(100);
-    Timer3 = new QTimer(this);
-    Timer3->setObjectName(QStringLiteral("Timer3"));
-    Timer3->setInterval(100);
-    Timer3->setSingleShot(true);
-
-    resize(756, 768);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    buildTimers();
 
     FormCreate();
     wire();
@@ -67,6 +58,8 @@ MainWindow::MainWindow(Dialogs &dialogs, QWidget *parent) : QMainWindow(parent),
 }
 
 MainWindow::~MainWindow() = default;
+
+// ---- Layout
 
 void MainWindow::buildMenu()
 {
@@ -113,10 +106,9 @@ QWidget *MainWindow::buildCentre()
     splitter->addWidget(Memo1);
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({PageControlHeight, 768 - PageControlHeight});
+    splitter->setSizes({PageControlHeight, WindowSize.height() - PageControlHeight});
 
     MaskEdit3 = new AccessField(Memo1);
-    connect(Memo1, &LogPane::accessFieldRequested, this, &MainWindow::Memo1AccessRequested);
     return splitter;
 }
 
@@ -143,8 +135,37 @@ void MainWindow::buildStatusBar()
     }
 }
 
+void MainWindow::placeOnScreen()
+{
+    resize(WindowSize);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+// ---- Timers
+
+void MainWindow::buildTimers()
+{
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(ReceivePollMs);
+    Timer3 = new QTimer(this);
+    Timer3->setObjectName(QStringLiteral("Timer3"));
+    Timer3->setInterval(StartupReloadDelayMs);
+    Timer3->setSingleShot(true);
+}
+
+void MainWindow::startReceivePoll()
+{
+    if (!Timer1->isActive() && !session_->state.AppClosing)
+        Timer1->start();
+}
+
+// ---- Start-up, activation and closing
+
 void MainWindow::FormCreate()
 {
+    // The program-wide state starts as a fresh AppState; only the script is loaded here.
     QString reason;
     if (!session_->script.LoadScript(ScriptPath, &reason)) {
         const QString text =
@@ -153,30 +174,6 @@ void MainWindow::FormCreate()
         // The window stays usable; the box comes once the window is on screen behind it.
         QTimer::singleShot(0, this, [this, text] { frontend_->showError(text); });
     }
-    session_->state.AdvancedMode = false;
-    session_->state.WorkMode = 0;
-    session_->state.PendingWrites.clear();
-}
-
-void MainWindow::wire()
-{
-    new PortWiring(*TabSheet1, *TabSheet2, *StatusPanels[1], *Timer1, *session_, *runner_, this);
-    new DeviceWiring(*this, this);
-    new ConsoleWiring(*TabSheet2, *TabSheet3, *session_, *runner_, this);
-    new ParamWiring(*this, dialogs_, this);
-    setAvailable(TabSheet1->btRead, true);
-    setAvailable(TabSheet5->Button16, true);
-    setAvailable(N5, true);
-    setAvailable(N3, true);
-    for (QWidget *widget :
-         QList<QWidget *>{TabSheet2->Button8, TabSheet3->Button9, TabSheet3->Button10, TabSheet3->Button6,
-                          TabSheet3->Button19, TabSheet3->Button20, TabSheet3->Button14})
-        setAvailable(widget, true);
-    for (QWidget *widget : QList<QWidget *>{TabSheet1->Button3, TabSheet1->ComboBox1, TabSheet1->ComboBox6,
-                                            TabSheet1->Button15})
-        setAvailable(widget, true);
-    setAvailable(N1, true);
-    setAvailable(N6, true);
 }
 
 void MainWindow::FormActivate()
@@ -184,12 +181,6 @@ void MainWindow::FormActivate()
     if (session_->state.Family7000)
         setAvailable(TabSheet3->Button9, false);
     startReceivePoll();
-}
-
-void MainWindow::startReceivePoll()
-{
-    if (!Timer1->isActive() && !session_->state.AppClosing)
-        Timer1->start();
 }
 
 void MainWindow::changeEvent(QEvent *event)
@@ -221,23 +212,37 @@ void MainWindow::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-void MainWindow::Memo1AccessRequested()
+// ---- Wiring
+
+void MainWindow::wire()
 {
-    MaskEdit3->showOver(Memo1);
+    new PortWiring(*TabSheet1, *TabSheet2, *StatusPanels[1], *Timer1, *session_, *runner_, this);
+    new DeviceWiring(*this, this);
+    new ConsoleWiring(*TabSheet2, *TabSheet3, *session_, *runner_, this);
+    new ParamWiring(*this, dialogs_, this);
+    connect(Memo1, &LogPane::accessFieldRequested, this, [this] { MaskEdit3->showOver(Memo1); });
+
+    registerSendingControls();
+    connect(runner_, &ActionRunner::busyChanged, this, &MainWindow::refreshSendingControls);
 }
 
 void MainWindow::registerSendingControls()
 {
-    // Everything that sends, or changes what a running exchange works on. Each starts
-    // unavailable and becomes available once its work is wired.
-    QList<QWidget *> widgets;
-    widgets << TabSheet1->Button3 << TabSheet1->ComboBox1 << TabSheet1->ComboBox6 << TabSheet1->btRead
-            << TabSheet1->btWrite << TabSheet1->Button15 << TabSheet2->Button8 << TabSheet3->Button9
-            << TabSheet3->Button10 << TabSheet3->Button6 << TabSheet3->Button19 << TabSheet3->Button20
-            << TabSheet3->Button14 << TabSheet5->Button16 << TabSheet5->Button17;
-    for (QWidget *widget : widgets)
+    // Everything that sends, or changes what a running exchange works on. The two "设置"
+    // buttons, "保存参数文件" and "批量写参数" have no work wired to them and stay unavailable.
+    const QList<QWidget *> wiredWidgets{TabSheet1->Button3,  TabSheet1->ComboBox1, TabSheet1->ComboBox6,
+                                        TabSheet1->Button15, TabSheet1->btRead,    TabSheet2->Button8,
+                                        TabSheet3->Button9,  TabSheet3->Button10,  TabSheet3->Button6,
+                                        TabSheet3->Button19, TabSheet3->Button20,  TabSheet3->Button14,
+                                        TabSheet5->Button16};
+    for (QWidget *widget : wiredWidgets)
+        sendingWidgets_.insert(widget, true);
+    const QList<QWidget *> unwiredWidgets{TabSheet1->btWrite, TabSheet5->Button17};
+    for (QWidget *widget : unwiredWidgets)
         sendingWidgets_.insert(widget, false);
-    for (QAction *action : {N1, N6, N5, ba1, N4, N3})
+    for (QAction *action : {N1, N6, N5, N3})
+        sendingActions_.insert(action, true);
+    for (QAction *action : {ba1, N4})
         sendingActions_.insert(action, false);
     refreshSendingControls();
 }
@@ -245,12 +250,6 @@ void MainWindow::registerSendingControls()
 void MainWindow::setAvailable(QWidget *widget, bool available)
 {
     sendingWidgets_[widget] = available;
-    refreshSendingControls();
-}
-
-void MainWindow::setAvailable(QAction *action, bool available)
-{
-    sendingActions_[action] = available;
     refreshSendingControls();
 }
 

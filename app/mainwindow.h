@@ -58,19 +58,24 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Layout: widgets only.
     void buildMenu();
-    void buildStatusBar();
     QWidget *buildCentre();
-    void FormCreate();
-    void wire();
-    void FormActivate();
-    void startReceivePoll();
-    void Memo1AccessRequested();
+    void buildStatusBar();
+    void placeOnScreen();
 
+    // Timers: the receive poll runs from the first showing or activation until the close.
+    void buildTimers();
+    void startReceivePoll();
+
+    void FormCreate();
+    void FormActivate();
+
+    // Wiring: each control to the core function it runs (the *Wiring classes), and the sending
+    // controls, enabled when their own condition holds and no action runs.
+    void wire();
     void registerSendingControls();
-    // Sending controls are enabled when their own condition holds and no action runs.
     void setAvailable(QWidget *widget, bool available);
-    void setAvailable(QAction *action, bool available);
     void refreshSendingControls();
 
     Dialogs &dialogs_;

@@ -1,5 +1,6 @@
 #include "app/paramwiring.h"
 
+#include "app/accesscodes.h"
 #include "app/actionrunner.h"
 #include "app/appsession.h"
 #include "app/apptexts.h"
@@ -11,7 +12,6 @@
 #include "app/logpane.h"
 #include "app/mainwindow.h"
 #include "app/windowfrontend.h"
-#include "params/catalogue.h"
 #include "params/reading.h"
 #include "protocol/devicecommands.h"
 
@@ -26,8 +26,6 @@
 
 namespace
 {
-const QString AdvancedCode = QStringLiteral("plorivexmu");
-const QString TraceCode = QStringLiteral("brond");
 const QString PowerCycleMessage = QStringLiteral("请先将DTU断电，点击确定按钮(OK)后，立即给DTU上电");
 constexpr int AutoReadBaudIndex = 5; // "9600"
 } // namespace
@@ -114,16 +112,13 @@ void ParamWiring::apply(const DefinitionLoadResult &result)
 void ParamWiring::MaskEdit3Enter()
 {
     AccessField *field = window_.MaskEdit3;
-    const QString code = field->text();
+    const int level = AccessLevelForCode(field->text());
     field->clear();
-    if (code != AdvancedCode && code != TraceCode)
+    if (level == 0)
         return; // a wrong code: cleared, the field stays for another try
-    runner_.run([this, code, field] {
-        AppState &state = session_.state;
-        state.AdvancedMode = true;
-        BuildCatalogue(session_.tables.main, state);
+    runner_.run([this, level, field] {
+        UnlockAccess(session_.state, session_.tables.main, level);
         field->hide();
-        state.AccessLevel = code == AdvancedCode ? 2 : 1;
     });
 }
 

@@ -57,9 +57,10 @@ void PortWiring::showPortState(const PortState &state)
     portPanel_.setToolTip(state.panelText);
     // 300 px holds "COM1打开成功,BaudRate=57600,参数=8N1"; a longer device path widens the panel
     // rather than cutting off the settings.
-    const int needed = portPanel_.fontMetrics().horizontalAdvance(state.panelText) + 2 * portPanel_.frameWidth() + 8;
+    const int needed =
+        portPanel_.fontMetrics().horizontalAdvance(state.panelText) + 2 * portPanel_.frameWidth() + 8;
     portPanel_.setFixedWidth(qMax(PortPanelWidth, needed));
-    comms_.showPortOpen(state.open);
+    comms_.showPortState(state);
 }
 
 void PortWiring::Timer1Timer()

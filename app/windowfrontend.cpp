@@ -38,7 +38,7 @@ bool WindowFrontend::ask(const QString &title, const QString &text)
 
 void WindowFrontend::showScriptError(const QString &text)
 {
-    dialogs_.message(w_.window, Dialogs::Kind::Error, AppTitle, text);
+    showError(text);
 }
 
 void WindowFrontend::showError(const QString &text)

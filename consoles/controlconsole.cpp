@@ -54,23 +54,11 @@ QString ControlConsole::setPanel(const QString &text)
     return ex_.ui.result();
 }
 
-// A script error ends the button's work before anything is sent; the person sees its text.
-template <typename Work> static void guarded(Exchange &ex, Work work)
-{
-    try {
-        work();
-    } catch (const ScriptError &error) {
-        ex.ui.showScriptError(error.text());
-    }
-}
-
 void ControlConsole::Button9Click()
 {
-    guarded(ex_, [this] {
-        const QString text = StatusReadLine(GetStatus(ex_));
-        if (!text.isEmpty())
-            line(text);
-    });
+    const QString text = StatusReadLine(GetStatus(ex_));
+    if (!text.isEmpty())
+        line(text);
 }
 
 void ControlConsole::Button10Click(int stateItemIndex)
@@ -80,39 +68,34 @@ void ControlConsole::Button10Click(int stateItemIndex)
         ex_.ui.showMessage(ChooseStateMessage);
         return;
     }
-    guarded(ex_, [this, state] { ex_.ui.addLog(setPanel(StateSetText(SetStatus(ex_, quint8(state))))); });
+    ex_.ui.addLog(setPanel(StateSetText(SetStatus(ex_, quint8(state)))));
 }
 
 void ControlConsole::Button6Click()
 {
-    guarded(ex_, [this] { line(CsqLine(GetCsq(ex_))); });
+    line(CsqLine(GetCsq(ex_)));
 }
 
 void ControlConsole::Button19Click()
 {
-    guarded(ex_, [this] {
-        const QString clock = GetClock(ex_);
-        line(setPanel(clock.isEmpty() ? QStringLiteral("设备时钟读取失败")
-                                      : QStringLiteral("设备时钟读取成功")));
-        line(clock);
-    });
+    const QString clock = GetClock(ex_);
+    line(setPanel(clock.isEmpty() ? QStringLiteral("设备时钟读取失败") : QStringLiteral("设备时钟读取成功")));
+    line(clock);
 }
 
 void ControlConsole::Button20Click(const QDateTime &localTime)
 {
-    guarded(ex_, [this, localTime] { line(setPanel(ClockSetText(SetClock(ex_, localTime)))); });
+    line(setPanel(ClockSetText(SetClock(ex_, localTime))));
 }
 
 void ControlConsole::Button14Click()
 {
-    guarded(ex_, [this] {
-        const QString version = GetVersion(ex_);
-        if (version.isEmpty())
-            line(QStringLiteral("DTU版本号读取失败"));
-        line(QStringLiteral("DTU版本号=") + version);
-        const QString imei = GetImei(ex_);
-        if (imei.isEmpty())
-            line(QStringLiteral("IMEI读取失败"));
-        line(QStringLiteral("IMEI=") + imei);
-    });
+    const QString version = GetVersion(ex_);
+    if (version.isEmpty())
+        line(QStringLiteral("DTU版本号读取失败"));
+    line(QStringLiteral("DTU版本号=") + version);
+    const QString imei = GetImei(ex_);
+    if (imei.isEmpty())
+        line(QStringLiteral("IMEI读取失败"));
+    line(QStringLiteral("IMEI=") + imei);
 }

@@ -27,7 +27,8 @@ class ControlConsole
 public:
     explicit ControlConsole(Exchange &exchange) : ex_(exchange) {}
 
-    // Each handler catches a script error (GetCmd, PrevCmd) and shows it; nothing is sent then.
+    // A script error (GetCmd, PrevCmd) leaves a handler as ScriptError before anything is sent;
+    // whoever runs the click shows it, once.
     void Button9Click();                    // "读DTU状态"
     void Button10Click(int stateItemIndex); // "设置DTU状态"; -1 when nothing is chosen
     void Button6Click();                    // "读取信号强度"

@@ -4,6 +4,7 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 
 QString InputCaption(InputMode mode)
 {
@@ -38,19 +39,6 @@ QString SentLine(const QString &time, InputMode mode, const QByteArray &data, co
 
 TransparentConsole::TransparentConsole(Exchange &exchange) : ex_(exchange) {}
 
-namespace
-{
-class SendingScope
-{
-public:
-    explicit SendingScope(bool &flag) : flag_(flag) { flag_ = true; }
-    ~SendingScope() { flag_ = false; }
-
-private:
-    bool &flag_;
-};
-} // namespace
-
 SendOutcome TransparentConsole::Send(const QString &input, InputMode mode, const QString &repeatText)
 {
     if (sending_)
@@ -69,7 +57,7 @@ SendOutcome TransparentConsole::Send(const QString &input, InputMode mode, const
         return SendOutcome::InvalidRepeat;
     }
 
-    SendingScope scope(sending_);
+    const QScopedValueRollback<bool> sending(sending_, true);
     for (int i = 0; i < repeats; ++i) {
         if (ex_.state.AppClosing)
             return SendOutcome::Interrupted;

@@ -7,6 +7,8 @@
 #include "app/recordingdialogs.h"
 #include "app/transparenttab.h"
 #include "app/windowfrontend.h"
+#include "app/windowtesting.h"
+#include "consoles/controlconsole.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -18,19 +20,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace
-{
-const char *TestScript = "function PrevCmd(){ return \"\"; }\n"
-                         "function GetCmd(name){ return \"E000\"; }\n";
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-} // namespace
-
 class TestMainWindow : public QObject
 {
     Q_OBJECT
@@ -40,8 +29,7 @@ private Q_SLOTS:
     {
         QVERIFY(dir_.isValid());
         QDir::setCurrent(dir_.path());
-        QFile::remove(dir_.filePath("script.js"));
-        writeFile(dir_.filePath("script.js"), TestScript);
+        QVERIFY(writeScript(dir_.path(), PlainScript));
     }
 
     void tabsAndStatusBarStartAsDesigned()
@@ -131,6 +119,9 @@ private Q_SLOTS:
         QCOMPARE(nested, ActionRunner::Outcome::Refused);
         QVERIFY(!inner);
         QVERIFY(window.PageControl1->tabBar()->isEnabled());
+        QVERIFY(window.TabSheet1->btRead->isEnabled());
+        QVERIFY(window.TabSheet3->Button14->isEnabled());
+        QVERIFY(!window.TabSheet1->btWrite->isEnabled()); // no work wired to it: stays off
     }
 
     void aScriptErrorEndsTheActionInOneMessage()
@@ -173,9 +164,9 @@ private Q_SLOTS:
         QCOMPARE(baud->currentText(), QStringLiteral("76800"));
         QCOMPARE(window.TabSheet1->ComboBox6->currentText(), QStringLiteral("8N1"));
         QCOMPARE(window.TabSheet3->ComboBox3->currentText(), QString());
-        QCOMPARE(window.TabSheet3->chosenState(), -1);
+        QCOMPARE(window.TabSheet3->chosenItem(), -1);
         window.TabSheet3->ComboBox3->setCurrentIndex(2);
-        QCOMPARE(window.TabSheet3->chosenState(), 5);
+        QCOMPARE(StateForItem(window.TabSheet3->chosenItem()), 5);
     }
 
     void hexModeRefusesOtherCharacters()

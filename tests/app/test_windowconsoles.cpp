@@ -7,6 +7,7 @@
 #include "app/ptydevice.h"
 #include "app/recordingdialogs.h"
 #include "app/transparenttab.h"
+#include "app/windowtesting.h"
 #include "protocol/frame.h"
 
 #include <QCheckBox>
@@ -18,20 +19,12 @@
 
 namespace
 {
-void writeScript(const QString &dir, const QByteArray &getParamWord)
+// The script's CMD_GETPARAM word decides the device family ("7000" or another).
+QByteArray scriptWithGetParamWord(const QByteArray &getParamWord)
 {
-    QFile file(dir + "/script.js");
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write("function PrevCmd(){ return \"\"; }\n"
-               "function GetCmd(n){ return n == \"CMD_GETPARAM\" ? \"" +
-               getParamWord + "\" : \"E000\"; }\n");
-}
-
-void openPort(MainWindow &window, const PtyDevice &device)
-{
-    window.TabSheet1->Edit1->setEditText(device.pty.slavePath());
-    window.TabSheet1->Button3->click();
-    QVERIFY(window.session().serial.isOpen());
+    return "function PrevCmd(){ return \"\"; }\n"
+           "function GetCmd(n){ return n == \"CMD_GETPARAM\" ? \"" +
+           getParamWord + "\" : \"E000\"; }\n";
 }
 } // namespace
 
@@ -45,7 +38,7 @@ private Q_SLOTS:
     {
         QVERIFY(dir_.isValid());
         QDir::setCurrent(dir_.path());
-        writeScript(dir_.path(), "0000");
+        QVERIFY(writeScript(dir_.path(), scriptWithGetParamWord("0000")));
     }
 
     void sendingWithoutALinkComplains()
@@ -67,7 +60,7 @@ private Q_SLOTS:
         RecordingDialogs dialogs;
         MainWindow window(dialogs);
         window.show();
-        openPort(window, device);
+        QVERIFY(openPort(window, device.pty.slavePath()));
         window.PageControl1->setCurrentWidget(window.TabSheet2);
 
         TransparentTab &tab = *window.TabSheet2;
@@ -96,7 +89,7 @@ private Q_SLOTS:
         RecordingDialogs dialogs;
         MainWindow window(dialogs);
         window.show();
-        openPort(window, device);
+        QVERIFY(openPort(window, device.pty.slavePath()));
 
         ControlTab &tab = *window.TabSheet3;
         tab.Button10->click();
@@ -106,9 +99,22 @@ private Q_SLOTS:
         QCOMPARE(tab.Memo4->toPlainText(), QStringLiteral("DTU状态=5,在线状态，已登录到数据中心"));
     }
 
+    void aScriptErrorOnTheControlTabIsShownOnce()
+    {
+        QVERIFY(writeScript(dir_.path(), "function PrevCmd(){ return \"\"; }\n"));
+        RecordingDialogs dialogs;
+        MainWindow window(dialogs);
+        ControlTab &tab = *window.TabSheet3;
+        tab.Button9->click();
+        QCOMPARE(dialogs.errors.size(), 1);
+        QVERIFY(dialogs.errors.first().contains("GetCmd"));
+        QVERIFY(tab.Memo4->toPlainText().isEmpty());
+        QVERIFY(tab.Button9->isEnabled());
+    }
+
     void theStateReadIsDisabledForThe7000Family()
     {
-        writeScript(dir_.path(), "7000");
+        QVERIFY(writeScript(dir_.path(), scriptWithGetParamWord("7000")));
         PtyDevice device;
         QVERIFY(device.pty.isValid());
         RecordingDialogs dialogs;
@@ -118,7 +124,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&window));
         QVERIFY(window.TabSheet3->Button9->isEnabled());
 
-        openPort(window, device);
+        QVERIFY(openPort(window, device.pty.slavePath()));
         QVERIFY(window.session().state.Family7000);
         // The window notices at its next activation.
         QWidget other;

@@ -7,6 +7,7 @@
 #include "app/mainwindow.h"
 #include "app/ptydevice.h"
 #include "app/recordingdialogs.h"
+#include "app/windowtesting.h"
 #include "protocol/frame.h"
 
 #include <QGroupBox>
@@ -180,9 +181,7 @@ private Q_SLOTS:
         window.PageControl1->setTabVisible(window.PageControl1->indexOf(window.TabSheet5), false);
         window.session().state.ExtendedTabVisible = false; // read the main table on its own channel
 
-        window.TabSheet1->Edit1->setEditText(device.pty.slavePath());
-        window.TabSheet1->Button3->click();
-        QVERIFY(window.session().serial.isOpen());
+        QVERIFY(openPort(window, device.pty.slavePath()));
         // Saved in the definition file's own form, which escapes the slashes.
         const QString stored = "\"Comport\": \"" + QString(device.pty.slavePath()).replace("/", "\\/") + "\"";
         QVERIFY2(readFile("main.txt").contains(stored.toLocal8Bit()), qPrintable(stored));

@@ -7,6 +7,7 @@
 #include "app/ptydevice.h"
 #include "app/recordingdialogs.h"
 #include "app/transparenttab.h"
+#include "app/windowtesting.h"
 #include "protocol/frame.h"
 
 #include <QCheckBox>
@@ -20,13 +21,6 @@
 
 namespace
 {
-void writeScript(const QString &dir, const QByteArray &text)
-{
-    QFile file(dir + "/script.js");
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(text);
-}
-
 QColor groupColour(const CommsTab &tab)
 {
     return tab.GroupBox2->palette().color(QPalette::Window);
@@ -44,8 +38,7 @@ private Q_SLOTS:
     {
         QVERIFY(dir_.isValid());
         QDir::setCurrent(dir_.path());
-        writeScript(dir_.path(),
-                    "function PrevCmd(){ return \"\"; }\nfunction GetCmd(n){ return \"E000\"; }\n");
+        QVERIFY(writeScript(dir_.path(), PlainScript));
     }
 
     void aDeviceThatCannotOpenIsNamedInThePanel()
@@ -53,8 +46,7 @@ private Q_SLOTS:
         RecordingDialogs dialogs;
         MainWindow window(dialogs);
         CommsTab &tab = *window.TabSheet1;
-        tab.Edit1->setEditText(QStringLiteral("/dev/nonexistent-tty"));
-        tab.Button3->click();
+        QVERIFY(!openPort(window, QStringLiteral("/dev/nonexistent-tty")));
         QCOMPARE(window.StatusPanels[1]->text(), QStringLiteral("/dev/nonexistent-tty打开失败"));
         QCOMPARE(tab.Button3->text(), QStringLiteral("打开串口"));
         QCOMPARE(groupColour(tab), QColor(172, 196, 213));
@@ -68,9 +60,8 @@ private Q_SLOTS:
         RecordingDialogs dialogs;
         MainWindow window(dialogs);
         window.show();
+        QVERIFY(openPort(window, device.slavePath()));
         CommsTab &tab = *window.TabSheet1;
-        tab.Edit1->setEditText(device.slavePath());
-        tab.Button3->click();
 
         QCOMPARE(window.StatusPanels[1]->text(), device.slavePath() + "打开成功,BaudRate=57600,参数=8N1");
         QCOMPARE(tab.Button3->text(), QStringLiteral("关闭串口"));
@@ -101,10 +92,8 @@ private Q_SLOTS:
         RecordingDialogs dialogs;
         MainWindow window(dialogs);
         window.show();
+        QVERIFY(openPort(window, device.slavePath()));
         CommsTab &tab = *window.TabSheet1;
-        tab.Edit1->setEditText(device.slavePath());
-        tab.Button3->click();
-        QVERIFY(window.session().serial.isOpen());
 
         QTest::keyClick(tab.ComboBox1, Qt::Key_Down);
         QCOMPARE(tab.ComboBox1->currentText(), QStringLiteral("115200"));
@@ -116,7 +105,7 @@ private Q_SLOTS:
 
     void aScriptErrorLeavesThePortAlone()
     {
-        writeScript(dir_.path(), "function PrevCmd(){ return \"\"; }\n");
+        QVERIFY(writeScript(dir_.path(), "function PrevCmd(){ return \"\"; }\n"));
         RecordingDialogs dialogs;
         MainWindow window(dialogs);
         window.TabSheet1->Button3->click();
@@ -136,8 +125,7 @@ private Q_SLOTS:
         RecordingDialogs dialogs;
         MainWindow window(dialogs);
         window.show();
-        window.TabSheet1->Edit1->setEditText(device.pty.slavePath());
-        window.TabSheet1->Button3->click();
+        QVERIFY(openPort(window, device.pty.slavePath()));
         QVERIFY(window.N6->isEnabled());
 
         bool disabledDuringWait = false;
@@ -165,8 +153,7 @@ private Q_SLOTS:
         RecordingDialogs dialogs;
         MainWindow window(dialogs);
         window.show();
-        window.TabSheet1->Edit1->setEditText(silent.pty.slavePath());
-        window.TabSheet1->Button3->click();
+        QVERIFY(openPort(window, silent.pty.slavePath()));
 
         QTimer::singleShot(150, &window, [&] { window.close(); });
         QElapsedTimer clock;

@@ -16,7 +16,7 @@ struct Rig : ExchangeRig {
     ControlConsole console{ex};
     QList<QByteArray> replies;
 
-    Rig()
+    explicit Rig(QList<QByteArray> queuedReplies = {}) : replies(std::move(queuedReplies))
     {
         script.evaluate(TestScript);
         link.onWrite = [this](const QByteArray &) {
@@ -24,7 +24,6 @@ struct Rig : ExchangeRig {
                 link.deliverIn(30, replies.takeFirst());
         };
     }
-    QByteArray ack(quint16 word = AckAccepted) const { return FrameBytes({}, word, {}); }
 };
 
 static QByteArray statusReply(quint8 state)
@@ -61,8 +60,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, reply);
         QFETCH(QStringList, lines);
-        Rig rig;
-        rig.replies = {reply};
+        Rig rig({reply});
         rig.console.Button9Click();
         QCOMPARE(rig.link.written, QList<QByteArray>{hex("AA550004E00400E8")});
         QCOMPARE(rig.ui.control, lines);
@@ -70,8 +68,7 @@ private Q_SLOTS:
 
     void wrongStatusWordReportsInPanel()
     {
-        Rig rig;
-        rig.replies = {FrameBytes({}, 0xE023, hex("05"))};
+        Rig rig({FrameBytes({}, 0xE023, hex("05"))});
         rig.console.Button9Click();
         QCOMPARE(rig.ui.panel, QString("[状态读取失败，返回数据包命令字非法！]"));
     }
@@ -89,8 +86,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, reply);
         QFETCH(QString, line);
-        Rig rig;
-        rig.replies = {reply};
+        Rig rig({reply});
         rig.console.Button6Click();
         QCOMPARE(rig.ui.control, QStringList{line});
     }
@@ -109,8 +105,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, reply);
         QFETCH(QStringList, lines);
-        Rig rig;
-        rig.replies = {reply};
+        Rig rig({reply});
         rig.console.Button19Click();
         QCOMPARE(rig.ui.control, lines);
         QCOMPARE(rig.ui.panel, lines.first());
@@ -143,8 +138,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, version);
         QFETCH(QByteArray, imei);
         QFETCH(QStringList, lines);
-        Rig rig;
-        rig.replies = {version, imei};
+        Rig rig({version, imei});
         rig.console.Button14Click();
         QCOMPARE(rig.link.written,
                  (QList<QByteArray>{FrameBytes({}, 0xE024, {}), FrameBytes({}, 0xE025, {})}));
@@ -153,9 +147,8 @@ private Q_SLOTS:
 
     void versionKeepsPrefixApart()
     {
-        Rig rig;
+        Rig rig({FrameBytes(hex("0102"), 0xE024, "V2"), FrameBytes({}, 0xE025, "86")});
         rig.script.evaluate("function PrevCmd() { return \"0102\"; }");
-        rig.replies = {FrameBytes(hex("0102"), 0xE024, "V2"), FrameBytes({}, 0xE025, "86")};
         rig.console.Button14Click();
         QCOMPARE(rig.ui.control, (QStringList{"DTU版本号=V2", "IMEI=86"}));
     }
@@ -180,9 +173,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, reply);
         QFETCH(int, sentState);
         QFETCH(QString, panel);
-        Rig rig;
+        Rig rig({reply});
         rig.ui.panel = "previous";
-        rig.replies = {reply};
         rig.console.Button10Click(item);
         QCOMPARE(rig.link.written, QList<QByteArray>{FrameBytes({}, 0xE005, QByteArray(1, char(sentState)))});
         QCOMPARE(rig.ui.panel, panel);
@@ -211,23 +203,28 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, reply);
         QFETCH(QString, text);
-        Rig rig;
-        rig.replies = {reply};
+        Rig rig({reply});
         rig.console.Button20Click(QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9)));
         QCOMPARE(rig.link.written, QList<QByteArray>{FrameBytes({}, 0xE00D, "2024-03-05 07:08:09")});
         QCOMPARE(rig.ui.control, (QStringList{"设置设备时钟=2024-03-05 07:08:09", text}));
         QCOMPARE(rig.ui.panel, text);
     }
 
-    void scriptErrorIsShownAndNothingSent()
+    // The error goes to whoever runs the click (the window's action runner shows it once).
+    void scriptErrorEndsTheClickBeforeSending()
     {
         Rig rig;
         rig.script.evaluate("function GetCmd(name) { throw new Error('no ' + name); }");
-        rig.console.Button9Click();
-        rig.console.Button10Click(1);
+        try {
+            rig.console.Button9Click();
+            QFAIL("the script error was swallowed");
+        } catch (const ScriptError &error) {
+            QVERIFY(error.text().contains("no CMD_GETSTATUS"));
+        }
+        QVERIFY_THROWS_EXCEPTION(ScriptError, rig.console.Button10Click(1));
         QVERIFY(rig.link.written.isEmpty());
-        QCOMPARE(rig.ui.scriptErrors.size(), 2);
-        QVERIFY(rig.ui.scriptErrors.first().contains("no CMD_GETSTATUS"));
+        QVERIFY(rig.ui.control.isEmpty());
+        QVERIFY(rig.ui.log.isEmpty());
     }
 };
 
