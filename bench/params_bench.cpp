@@ -5,8 +5,8 @@
 #include "params/definitionfile.h"
 #include "params/paramtable.h"
 #include "params/reading.h"
-#include "protocol/exchange.h"
 #include "protocol/hex.h"
+#include "support/exchangerig.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -19,35 +19,6 @@ namespace {
 
 constexpr int ParamCount = 5000;
 constexpr int Runs = 5;
-
-class ClockWaiter : public Waiter {
-public:
-    void sleep(int ms) override { now_ += ms; }
-    qint64 now() const override { return now_; }
-
-private:
-    qint64 now_ = 0;
-};
-
-class SilentLink : public DeviceLink {
-public:
-    bool serialOpen() const override { return true; }
-    bool tcpConnected() const override { return false; }
-    void write(const QByteArray &) override {}
-    QByteArray read() override { return {}; }
-};
-
-class QuietFrontend : public Frontend {
-public:
-    void setResult(const QString &text) override { panel = text; }
-    QString result() const override { return panel; }
-    void addLog(const QString &) override {}
-    void showMessage(const QString &) override {}
-    bool ask(const QString &, const QString &) override { return true; }
-    void showScriptError(const QString &) override {}
-    void addConsoleLine(Console, const QString &) override {}
-    QString panel;
-};
 
 const char *Script = R"JS(
 function PrevCmd() { return ""; }
@@ -126,17 +97,13 @@ int main(int argc, char **argv)
     int rows = 0;
     QString checkText;
     for (int run = 0; run < Runs; ++run) {
-        AppState state;
+        ExchangeRig rig;  // the fake link stays silent; nothing is sent while decoding
+        AppState &state = rig.state;
         state.MainChannel = 1;
-        ScriptHost script;
-        script.evaluate(QString::fromUtf8(Script));
-        ClockWaiter waiter;
-        SilentLink link;
-        QuietFrontend ui;
-        Exchange ex(state, script, link, waiter, ui);
+        rig.script.evaluate(QString::fromUtf8(Script));
         ParamTables tables(&state);
         DefinitionStore store;
-        DefinitionContext ctx{state, script, tables, store};
+        DefinitionContext ctx{state, rig.script, tables, store};
 
         QElapsedTimer timer;
         timer.start();
@@ -150,7 +117,7 @@ int main(int argc, char **argv)
 
         state.ActiveChannel = 1;
         timer.restart();
-        DecodeRecords(ex, tables, data);
+        DecodeRecords(rig.ex, tables, data);
         decodeTimes << timer.nsecsElapsed() / 1e6;
         checkText = tables.main.row(0).DisplayValue + QLatin1Char('|') + tables.main.row(1).DisplayValue
                   + QLatin1Char('|') + tables.main.row(2).DisplayValue + QLatin1Char('|') + tables.main.row(4).DisplayValue;

@@ -41,12 +41,6 @@ std::optional<Json> parseDocument(const QString &text, const QString &path, QStr
     return document;
 }
 
-const Json *paramsOf(const Json &document)
-{
-    const auto it = document.find("Params");
-    return it == document.end() ? nullptr : &*it;
-}
-
 QString folderOf(const QString &dir)
 {
     return dir.isEmpty() ? QDir::currentPath() : dir;
@@ -86,7 +80,7 @@ void AddFileRow(ScriptHost &script, ParamTable &table, const FileEntry &entry)
     row.Name = entry.PNAME;
     row.HexValue = entry.PVALUE;
     if (entry.PVALUE.size() > 4) {
-        if (!entry.ONLIST.isEmpty() && entry.ONLIST.contains(QLatin1Char('['))) {
+        if (entry.ONLIST.contains(QLatin1Char('['))) {
             const OnListTable list = ReadOnList(entry.ONLIST);
             const int match = FirstListMatch(list, entry.PVALUE);
             row.DisplayValue = match >= 0 ? list.names.at(match) : QString();
@@ -100,14 +94,10 @@ void AddFileRow(ScriptHost &script, ParamTable &table, const FileEntry &entry)
     row.OnGet = entry.ONGET;
     row.OnSet = entry.ONSET;
     row.Description = entry.PNOTE;
-    row.Builtin = false;
     table.append(row);
 
-    if (HexToInt(entry.CMDID.left(4)) > 0) {
-        const quint32 high = HexToInt(entry.CMDID.mid(0, 2));
-        const quint32 low = HexToInt(entry.CMDID.mid(2, 2));
-        table.appendId(quint16((high & 0xFF) << 8 | (low & 0xFF)));
-    }
+    if (const quint16 id = CommandWordFromText(entry.CMDID); id > 0)
+        table.appendId(id);
 }
 
 int CountTextLines(const QString &text)
@@ -152,7 +142,7 @@ QString LoadExtendedFile(DefinitionContext &ctx, const QString &path, int *rows)
     if (!ctx.store.extendedDocument)
         return error;
 
-    if (const Json *params = paramsOf(*ctx.store.extendedDocument); params && params->is_structured()) {
+    if (const Json *params = Member(*ctx.store.extendedDocument, "Params"); params && params->is_structured()) {
         try {
             for (const Json &entry : *params)  // file order
                 AddFileRow(ctx.script, ctx.tables.ext, ReadFileEntry(entry));
@@ -195,7 +185,7 @@ DefinitionLoadResult LoadDefinitionFile(DefinitionContext &ctx, const QString &p
     result.comOption = MemberText(document, "ComOption");
 
     const int rowsBefore = ctx.tables.main.size();
-    if (const Json *params = paramsOf(document)) {
+    if (const Json *params = Member(document, "Params")) {
         try {
             for (int n = 0; n < ctx.store.MainLineCount; ++n)
                 if (const Json *entry = DefinitionEntry(*params, n))
@@ -206,18 +196,14 @@ DefinitionLoadResult LoadDefinitionFile(DefinitionContext &ctx, const QString &p
     }
     result.mainRows = ctx.tables.main.size() - rowsBefore;
 
-    if (!exParamFile.trimmed().isEmpty()) {
+    const bool hasExtended = !exParamFile.trimmed().isEmpty();
+    ctx.state.ExtendedTabVisible = hasExtended;
+    result.extendedTabVisible = hasExtended;
+    if (hasExtended) {
         ctx.state.ActiveChannel = ctx.state.MainChannel;
-        ctx.state.ExtendedTabVisible = true;
-        result.extendedTabVisible = true;
-        const QString extError = LoadExtendedFile(ctx, ResolveExtendedPath(exParamFile, path), &result.extendedRows);
-        if (!extError.isEmpty()) {
-            result.error = extError;
+        result.error = LoadExtendedFile(ctx, ResolveExtendedPath(exParamFile, path), &result.extendedRows);
+        if (!result.error.isEmpty())
             return result;
-        }
-    } else {
-        ctx.state.ExtendedTabVisible = false;
-        result.extendedTabVisible = false;
     }
 
     result.tcpConfigIP = tcpConfigIP;

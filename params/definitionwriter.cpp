@@ -26,55 +26,36 @@ void writeString(std::string &out, const std::string &text)
 
 void writeValue(std::string &out, const Json &value, int indent)
 {
-    const std::string inner(size_t(indent + IndentStep), ' ');
-    const std::string outer(size_t(indent), ' ');
-    if (value.is_object()) {
-        if (value.empty()) {
-            out += "{}";
-            return;
-        }
-        out += '{';
-        out += LineEnd;
-        bool first = true;
-        for (auto it = value.begin(); it != value.end(); ++it) {
-            if (!first) {
-                out += ',';
-                out += LineEnd;
-            }
-            first = false;
-            out += inner;
-            writeString(out, it.key());
-            out += ": ";
-            writeValue(out, it.value(), indent + IndentStep);
-        }
-        out += LineEnd;
-        out += outer;
-        out += '}';
-    } else if (value.is_array()) {
-        if (value.empty()) {
-            out += "[]";
-            return;
-        }
-        out += '[';
-        out += LineEnd;
-        bool first = true;
-        for (const Json &element : value) {
-            if (!first) {
-                out += ',';
-                out += LineEnd;
-            }
-            first = false;
-            out += inner;
-            writeValue(out, element, indent + IndentStep);
-        }
-        out += LineEnd;
-        out += outer;
-        out += ']';
-    } else if (value.is_string()) {
+    if (value.is_string()) {
         writeString(out, value.get_ref<const std::string &>());
-    } else {
-        out += value.dump();
+        return;
     }
+    if (!value.is_structured()) {
+        out += value.dump();
+        return;
+    }
+    // Objects and arrays: one member or element per line, indented one step further; an
+    // empty one stays on its line.
+    const bool isObject = value.is_object();
+    out += isObject ? '{' : '[';
+    if (!value.empty()) {
+        const std::string inner(size_t(indent + IndentStep), ' ');
+        const char *separator = "";
+        for (const auto &item : value.items()) {
+            out += separator;
+            out += LineEnd;
+            out += inner;
+            if (isObject) {
+                writeString(out, item.key());
+                out += ": ";
+            }
+            writeValue(out, item.value(), indent + IndentStep);
+            separator = ",";
+        }
+        out += LineEnd;
+        out += std::string(size_t(indent), ' ');
+    }
+    out += isObject ? '}' : ']';
 }
 
 } // namespace

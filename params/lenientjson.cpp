@@ -16,21 +16,18 @@ public:
     std::optional<Json> parseDocument()
     {
         Json value;
-        skipSpace();
-        if (failed_)
+        if (!skipSpace() || !parseValue(value, 0) || !skipSpace())
             return std::nullopt;
-        if (!parseValue(value, 0))
+        if (pos_ != s_.size()) {
+            fail("文本在JSON值之后还有多余内容");
             return std::nullopt;
-        skipSpace();
-        if (failed_)
-            return std::nullopt;
-        if (pos_ != s_.size())
-            return fail("文本在JSON值之后还有多余内容");
+        }
         return value;
     }
 
 private:
-    std::nullopt_t fail(const char *message)
+    // Records the first failure at the current position; returns false for the caller to pass on.
+    bool fail(const char *message)
     {
         if (!failed_ && error_) {
             int line = 1;
@@ -49,14 +46,21 @@ private:
             error_->message = QString::fromUtf8(message);
         }
         failed_ = true;
-        return std::nullopt;
+        return false;
     }
 
     bool atEnd() const { return pos_ >= s_.size(); }
     char peek() const { return atEnd() ? '\0' : s_[pos_]; }
+    static bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-    // Blanks and comments.
-    void skipSpace()
+    void skipDigits()
+    {
+        while (isDigit(peek()))
+            ++pos_;
+    }
+
+    // Blanks and comments; false when a comment never ends.
+    bool skipSpace()
     {
         while (!atEnd()) {
             const char c = s_[pos_];
@@ -67,23 +71,22 @@ private:
                     ++pos_;
             } else if (c == '/' && pos_ + 1 < s_.size() && s_[pos_ + 1] == '*') {
                 const size_t end = s_.find("*/", pos_ + 2);
-                if (end == std::string_view::npos) {
-                    fail("注释没有结束");
-                    return;
-                }
+                if (end == std::string_view::npos)
+                    return fail("注释没有结束");
                 pos_ = end + 2;
             } else {
-                return;
+                break;
             }
         }
+        return true;
     }
 
     bool parseValue(Json &out, int depth)
     {
         if (depth > MaxDepth)
-            return (fail("JSON嵌套层数过多"), false);
+            return fail("JSON嵌套层数过多");
         if (atEnd())
-            return (fail("缺少JSON值"), false);
+            return fail("缺少JSON值");
         switch (peek()) {
         case '{': return parseObject(out, depth);
         case '[': return parseArray(out, depth);
@@ -98,9 +101,9 @@ private:
         case 'f': return parseWord("false", false, out);
         case 'n': return parseWord("null", nullptr, out);
         default:
-            if (peek() == '-' || (peek() >= '0' && peek() <= '9'))
+            if (peek() == '-' || isDigit(peek()))
                 return parseNumber(out);
-            return (fail("无法识别的字符"), false);
+            return fail("无法识别的字符");
         }
     }
 
@@ -108,86 +111,69 @@ private:
     {
         const size_t n = std::strlen(word);
         if (s_.substr(pos_, n) != word)
-            return (fail("无法识别的字符"), false);
+            return fail("无法识别的字符");
         pos_ += n;
         out = std::move(value);
         return true;
     }
 
-    bool parseObject(Json &out, int depth)
+    // The elements of an object or an array, from its opening bracket to the closing one.
+    // Elements are separated by commas; a comma may also stand before the closing bracket.
+    template <typename ParseElement>
+    bool parseElements(char close, const char *unterminated, const char *noSeparator, ParseElement parseElement)
     {
-        out = Json::object();
-        ++pos_;  // {
+        ++pos_;  // the opening bracket
         for (;;) {
-            skipSpace();
-            if (failed_)
+            if (!skipSpace())
                 return false;
-            if (peek() == '}') {  // empty object, or a trailing comma before it
+            if (peek() == close) {  // empty, or a trailing comma before it
                 ++pos_;
                 return true;
             }
-            if (peek() != '"')
-                return (fail("此处应为带引号的成员名"), false);
-            std::string key;
-            if (!parseString(key))
-                return false;
-            skipSpace();
-            if (failed_)
-                return false;
-            if (peek() != ':')
-                return (fail("成员名之后应为冒号"), false);
-            ++pos_;
-            skipSpace();
-            if (failed_)
-                return false;
-            Json value;
-            if (!parseValue(value, depth + 1))
-                return false;
-            out[key] = std::move(value);
-            skipSpace();
-            if (failed_)
+            if (!parseElement() || !skipSpace())
                 return false;
             if (peek() == ',') {
                 ++pos_;
                 continue;
             }
-            if (peek() == '}') {
+            if (peek() == close) {
                 ++pos_;
                 return true;
             }
-            return (fail(atEnd() ? "对象没有结束" : "此处应为逗号或 }"), false);
+            return fail(atEnd() ? unterminated : noSeparator);
         }
+    }
+
+    bool parseObject(Json &out, int depth)
+    {
+        out = Json::object();
+        return parseElements('}', "对象没有结束", "此处应为逗号或 }", [&] {
+            if (peek() != '"')
+                return fail("此处应为带引号的成员名");
+            std::string key;
+            if (!parseString(key) || !skipSpace())
+                return false;
+            if (peek() != ':')
+                return fail("成员名之后应为冒号");
+            ++pos_;
+            Json value;
+            if (!skipSpace() || !parseValue(value, depth + 1))
+                return false;
+            out[key] = std::move(value);
+            return true;
+        });
     }
 
     bool parseArray(Json &out, int depth)
     {
         out = Json::array();
-        ++pos_;  // [
-        for (;;) {
-            skipSpace();
-            if (failed_)
-                return false;
-            if (peek() == ']') {
-                ++pos_;
-                return true;
-            }
+        return parseElements(']', "数组没有结束", "此处应为逗号或 ]", [&] {
             Json value;
             if (!parseValue(value, depth + 1))
                 return false;
             out.push_back(std::move(value));
-            skipSpace();
-            if (failed_)
-                return false;
-            if (peek() == ',') {
-                ++pos_;
-                continue;
-            }
-            if (peek() == ']') {
-                ++pos_;
-                return true;
-            }
-            return (fail(atEnd() ? "数组没有结束" : "此处应为逗号或 ]"), false);
-        }
+            return true;
+        });
     }
 
     static void appendUtf8(std::string &out, char32_t cp)
@@ -209,23 +195,14 @@ private:
         }
     }
 
+    // The four hex digits after \u.
     std::optional<char32_t> hex4()
     {
-        if (pos_ + 4 > s_.size())
-            return fail("\\u 之后应为四个十六进制数字");
-        char32_t value = 0;
-        for (int i = 0; i < 4; ++i) {
-            const char c = s_[pos_ + i];
-            int d;
-            if (c >= '0' && c <= '9')
-                d = c - '0';
-            else if (c >= 'a' && c <= 'f')
-                d = c - 'a' + 10;
-            else if (c >= 'A' && c <= 'F')
-                d = c - 'A' + 10;
-            else
-                return fail("\\u 之后应为四个十六进制数字");
-            value = value * 16 + char32_t(d);
+        std::uint16_t value = 0;
+        const char *first = s_.data() + pos_;
+        if (pos_ + 4 > s_.size() || std::from_chars(first, first + 4, value, 16).ptr != first + 4) {
+            fail("\\u 之后应为四个十六进制数字");
+            return std::nullopt;
         }
         pos_ += 4;
         return value;
@@ -241,14 +218,14 @@ private:
                 ++pos_;
             out.append(s_.substr(run, pos_ - run));
             if (atEnd())
-                return (fail("字符串没有结束"), false);
+                return fail("字符串没有结束");
             if (s_[pos_] == '"') {
                 ++pos_;
                 return true;
             }
             ++pos_;  // backslash
             if (atEnd())
-                return (fail("字符串没有结束"), false);
+                return fail("字符串没有结束");
             const char e = s_[pos_++];
             switch (e) {
             case '"': out += '"'; break;
@@ -282,7 +259,7 @@ private:
             }
             default:
                 --pos_;
-                return (fail("字符串中有非法的转义符"), false);
+                return fail("字符串中有非法的转义符");
             }
         }
     }
@@ -293,31 +270,27 @@ private:
         bool isFloat = false;
         if (peek() == '-')
             ++pos_;
-        if (peek() == '0') {
+        if (peek() == '0')
             ++pos_;
-        } else if (peek() >= '1' && peek() <= '9') {
-            while (peek() >= '0' && peek() <= '9')
-                ++pos_;
-        } else {
-            return (fail("数字格式错误"), false);
-        }
+        else if (isDigit(peek()))
+            skipDigits();
+        else
+            return fail("数字格式错误");
         if (peek() == '.') {
             isFloat = true;
             ++pos_;
-            if (!(peek() >= '0' && peek() <= '9'))
-                return (fail("数字格式错误"), false);
-            while (peek() >= '0' && peek() <= '9')
-                ++pos_;
+            if (!isDigit(peek()))
+                return fail("数字格式错误");
+            skipDigits();
         }
         if (peek() == 'e' || peek() == 'E') {
             isFloat = true;
             ++pos_;
             if (peek() == '+' || peek() == '-')
                 ++pos_;
-            if (!(peek() >= '0' && peek() <= '9'))
-                return (fail("数字格式错误"), false);
-            while (peek() >= '0' && peek() <= '9')
-                ++pos_;
+            if (!isDigit(peek()))
+                return fail("数字格式错误");
+            skipDigits();
         }
         const char *first = s_.data() + start;
         const char *last = s_.data() + pos_;
@@ -393,32 +366,34 @@ QString ValueText(const Json &value)
     return ToQString(value.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
-QString MemberText(const Json &object, const char *name)
+const Json *Member(const Json &object, const char *name)
 {
     if (!object.is_object())
-        return {};
+        return nullptr;
     const auto it = object.find(name);
-    if (it == object.end())
-        return {};
-    return ValueText(*it);
+    return it == object.end() ? nullptr : &*it;
+}
+
+QString MemberText(const Json &object, const char *name)
+{
+    const Json *member = Member(object, name);
+    return member ? ValueText(*member) : QString();
 }
 
 int MemberInt(const Json &object, const char *name)
 {
-    if (!object.is_object())
+    const Json *member = Member(object, name);
+    if (!member)
         return 0;
-    const auto it = object.find(name);
-    if (it == object.end())
-        return 0;
-    if (it->is_number_integer())
-        return int(it->get<std::int64_t>());
-    if (it->is_number_float()) {
-        const double d = it->get<double>();
-        return (d > -2147483648.0 && d < 2147483648.0) ? int(d) : 0;
+    if (member->is_number()) {
+        // Truncated toward zero; a number beyond int's range reads as 0 rather than wrapping
+        // round to some small value.
+        const double d = member->get<double>();
+        return (d > -2147483649.0 && d < 2147483648.0) ? int(d) : 0;
     }
-    if (it->is_string()) {
+    if (member->is_string()) {
         bool ok = false;
-        const int value = ToQString(it->get_ref<const std::string &>()).trimmed().toInt(&ok);
+        const int value = ToQString(member->get_ref<const std::string &>()).trimmed().toInt(&ok);
         return ok ? value : 0;
     }
     return 0;

@@ -28,10 +28,13 @@ std::optional<Json> ParseLenientJson(const QString &text, JsonError *error = nul
 // Reads a GBK file's text: GBK decode first, then parse.
 std::optional<Json> ParseLenientGbk(const QByteArray &gbk, JsonError *error = nullptr);
 
+// A member of an object; null when it is missing or the value is not an object.
+const Json *Member(const Json &object, const char *name);
 // Members read as text: a string as its characters, any other value as its compact JSON
 // text, a missing member (or a value that is not an object) as the empty text.
 QString MemberText(const Json &object, const char *name);
-// A member read as an integer: a number (truncated) or a text of decimal digits; else 0.
+// A member read as an integer: a number (truncated toward zero) or a text of decimal digits;
+// 0 for anything else, a number outside int's range included.
 int MemberInt(const Json &object, const char *name);
 // A value as text, by the same rule.
 QString ValueText(const Json &value);

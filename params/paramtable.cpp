@@ -106,19 +106,9 @@ void ParamTable::append(const ParamRow &row)
     const int at = int(rows_.size());
     beginInsertRows({}, at, at);
     rows_.append(row);
-    if (indexValid_ && !row.Caption.isEmpty())
+    if (!row.Caption.isEmpty())
         index_[lookupKey(row.Caption)].append(at);
     endInsertRows();
-}
-
-void ParamTable::setRow(int index, const ParamRow &row)
-{
-    if (index < 0 || index >= rows_.size())
-        return;
-    if (lookupKey(rows_[index].Caption) != lookupKey(row.Caption))
-        indexValid_ = false;
-    rows_[index] = row;
-    Q_EMIT dataChanged(this->index(index, 0), this->index(index, ColumnCount - 1));
 }
 
 void ParamTable::setValues(int index, const QString &hexValue, const QString &displayValue)
@@ -143,7 +133,6 @@ void ParamTable::clearRows()
     beginResetModel();
     rows_.clear();
     index_.clear();
-    indexValid_ = true;
     endResetModel();
 }
 
@@ -151,13 +140,6 @@ const QList<int> *ParamTable::matches(const QString &caption) const
 {
     if (caption.isEmpty())
         return nullptr;
-    if (!indexValid_) {
-        index_.clear();
-        for (int i = 0; i < rows_.size(); ++i)
-            if (!rows_[i].Caption.isEmpty())
-                index_[lookupKey(rows_[i].Caption)].append(i);
-        indexValid_ = true;
-    }
     const auto it = index_.constFind(lookupKey(caption));
     return it == index_.constEnd() ? nullptr : &it.value();
 }

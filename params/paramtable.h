@@ -39,7 +39,6 @@ public:
     const QList<ParamRow> &rows() const { return rows_; }
 
     void append(const ParamRow &row);
-    void setRow(int index, const ParamRow &row);
     void setValues(int index, const QString &hexValue, const QString &displayValue);
     void setDisplayValue(int index, const QString &displayValue);
     // Removes every row; the id list is left alone (it belongs to the loaded file).
@@ -66,9 +65,9 @@ private:
     const AppState *state_;
     QList<ParamRow> rows_;
     QByteArray idList_;
-    // Rows by upper-cased caption, rebuilt on demand, so decoding a large reply stays linear.
-    mutable QHash<QString, QList<int>> index_;
-    mutable bool indexValid_ = false;
+    // Rows by upper-cased caption, kept as rows are added, so decoding a large reply stays
+    // linear. Captions never change in place, so the index never goes stale.
+    QHash<QString, QList<int>> index_;
 };
 
 // Both tables of the window.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "protocol/frame.h"
+
 #include <QByteArray>
 #include <QString>
 #include <functional>
@@ -15,13 +17,14 @@ struct ReadOutcome {
     bool ok() const { return code == 0 && tablesRead > 0; }
 };
 
+// The codes of the other exchanges, with the read's own texts.
 namespace ReadResult {
 constexpr int Done = 0;
-constexpr int NoReply = -2;        // "[参数读取失败，设备无响应！]"
-constexpr int BadHeader = -3;      // "[参数读取失败，返回数据包头非法！]"
-constexpr int BadChecksum = -4;    // "[参数读取失败，返回数据包校验错！]" (also a reply cut short)
-constexpr int LinkClosed = -5;     // no link: the message box was shown, nothing sent
-constexpr int BadCommand = -6;     // "[参数读取失败，返回数据包命令字非法！]"
+constexpr int NoReply = FrameResult::NoReply;          // "[参数读取失败，设备无响应！]"
+constexpr int BadHeader = FrameResult::BadHeader;      // "[参数读取失败，返回数据包头非法！]"
+constexpr int BadChecksum = FrameResult::BadChecksum;  // "[参数读取失败，返回数据包校验错！]" (also a reply cut short)
+constexpr int LinkClosed = FrameResult::LinkClosed;    // no link: the message box was shown, nothing sent
+constexpr int BadCommand = FrameResult::UnknownWord;   // "[参数读取失败，返回数据包命令字非法！]"
 }
 
 inline const QString ReadingText = QStringLiteral("[参数读取中，请稍候...]");

@@ -31,11 +31,15 @@ QStringList textsOf(const Json &array)
 
 struct ListMatch {
     int index = -1;
-    bool hexValuesRanOut = false;
+    bool hexValuesRanOut = false;  // the walk needed a hex value that is missing
 };
 
-// Visits every index, so the last match wins.
-ListMatch lastMatch(const OnListTable &table, const QString &hexValue)
+enum class MatchRule { First, Last };
+
+// Walks the names in order, comparing each one's "HEX:"+hex value with hexValue, and stops
+// where the hex values run out. The first rule stops at the first match; the last rule
+// visits every index, so the last match wins.
+ListMatch matchHexValue(const OnListTable &table, const QString &hexValue, MatchRule rule)
 {
     ListMatch match;
     for (int i = 0; i < table.names.size(); ++i) {
@@ -43,8 +47,11 @@ ListMatch lastMatch(const OnListTable &table, const QString &hexValue)
             match.hexValuesRanOut = true;
             break;
         }
-        if (HexPrefix + table.hexValues.at(i) == hexValue)
+        if (HexPrefix + table.hexValues.at(i) == hexValue) {
             match.index = i;
+            if (rule == MatchRule::First)
+                break;
+        }
     }
     return match;
 }
@@ -87,13 +94,10 @@ OnListTable ReadOnList(const QString &onList)
 
 int FirstListMatch(const OnListTable &table, const QString &hexValue)
 {
-    for (int i = 0; i < table.names.size(); ++i) {
-        if (i >= table.hexValues.size())
-            throw shortHexList();
-        if (HexPrefix + table.hexValues.at(i) == hexValue)
-            return i;
-    }
-    return -1;
+    const ListMatch match = matchHexValue(table, hexValue, MatchRule::First);
+    if (match.hexValuesRanOut)
+        throw shortHexList();
+    return match.index;
 }
 
 QString JsStringLiteral(const QString &text)
@@ -181,7 +185,7 @@ void DecodeParam(Exchange &ex, ParamTables &tables, quint16 id, const QByteArray
 
     if (IsListOnList(row.OnList)) {
         const OnListTable list = ReadOnList(row.OnList);
-        const ListMatch match = lastMatch(list, hexValue);
+        const ListMatch match = matchHexValue(list, hexValue, MatchRule::Last);
         if (match.index >= 0)
             table->setDisplayValue(at, list.names.at(match.index));
         if (match.hexValuesRanOut)

@@ -77,9 +77,24 @@ std::optional<quint8> decimalLowByte(const QString &text)
     return quint8(value);
 }
 
-QByteArray word(quint32 value)
+// A value's number as text; an empty value shows empty.
+QString numberText(const QByteArray &bytes)
 {
-    return WordToBytes(quint16(value));
+    return bytes.isEmpty() ? QString() : QString::number(bigEndian(bytes));
+}
+
+std::optional<QByteArray> asByte(std::optional<quint32> value)
+{
+    if (!value)
+        return std::nullopt;
+    return QByteArray(1, char(*value));
+}
+
+std::optional<QByteArray> asWord(std::optional<quint32> value)
+{
+    if (!value)
+        return std::nullopt;
+    return WordToBytes(quint16(*value));
 }
 
 std::optional<QByteArray> encodeIPv4(const QString &text)
@@ -190,10 +205,10 @@ QString DecodeTyped(quint16 id, const QByteArray &value)
         return fromGbk(value);
     case TypedClass::Byte:
     case TypedClass::Level:
-        return value.isEmpty() ? QString() : QString::number(quint8(value[0]));
+        return numberText(value.left(1));
     case TypedClass::WordUpTo6500:
     case TypedClass::Word:
-        return value.isEmpty() ? QString() : QString::number(bigEndian(value.left(2)));
+        return numberText(value.left(2));
     case TypedClass::IPv4:
         return decodeIPv4(value);
     case TypedClass::Switch:
@@ -224,21 +239,13 @@ std::optional<QByteArray> EncodeTyped(quint16 id, const QString &text)
             return std::nullopt;
         return toGbk(text);
     case TypedClass::Byte:
-        if (const auto v = decimal(text, 255))
-            return QByteArray(1, char(*v));
-        return std::nullopt;
+        return asByte(decimal(text, 255));
     case TypedClass::Level:
-        if (const auto v = decimalLowByte(text))
-            return QByteArray(1, char(*v));
-        return std::nullopt;
+        return asByte(decimalLowByte(text));
     case TypedClass::WordUpTo6500:
-        if (const auto v = decimal(text, 6500))
-            return word(*v);
-        return std::nullopt;
+        return asWord(decimal(text, 6500));
     case TypedClass::Word:
-        if (const auto v = decimal(text, 65535))
-            return word(*v);
-        return std::nullopt;
+        return asWord(decimal(text, 65535));
     case TypedClass::IPv4:
         return encodeIPv4(text);
     case TypedClass::Switch:

@@ -12,8 +12,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("strict");
-        QTest::newRow("strict") << R"({"a":[1,-2,3.5,true,false,null],"b":{"c":"\u4e2d\"\\\/\n"}})"
-                                << R"({"a":[1,-2,3.5,true,false,null],"b":{"c":"中\"\\/\n"}})";
+        // No raw strings holding \" or an odd number of quotes in this file: moc loses its
+        // way in them and silently drops every test of the class.
+        QTest::newRow("strict") << "{\"a\":[1,-2,3.5,true,false,null],\"b\":{\"c\":\"\\u4e2d\\\"\\\\\\/\\n\"}}"
+                                << "{\"a\":[1,-2,3.5,true,false,null],\"b\":{\"c\":\"中\\\"\\\\/\\n\"}}";
         QTest::newRow("line comment") << "{\"a\":1 // one\n}" << R"({"a":1})";
         QTest::newRow("block comment") << "/* head */{\"a\":/* x */1}/* tail */" << R"({"a":1})";
         QTest::newRow("trailing commas") << "{\"a\":[1,2,],\"b\":{\"c\":1,},}" << R"({"a":[1,2],"b":{"c":1}})";
@@ -47,6 +49,13 @@ private Q_SLOTS:
         QTest::newRow("unterminated string") << "{\"a\": \"abc" << 1 << 11;
         QTest::newRow("unterminated comment") << "{\"a\":1}\n/* x" << 2 << 1;
         QTest::newRow("bad escape") << "{\"a\": \"\\q\"}" << 1 << 9;
+        QTest::newRow("bad unicode escape") << R"({"a":"\u12G4"})" << 1 << 9;
+        QTest::newRow("signed unicode escape") << R"(["\u-123"])" << 1 << 5;
+        QTest::newRow("short unicode escape") << "[\"\\u12" << 1 << 5;
+        QTest::newRow("unquoted member name") << "{a: 1}" << 1 << 2;
+        QTest::newRow("missing colon") << R"({"a" 1})" << 1 << 6;
+        QTest::newRow("unterminated array") << "[1, 2" << 1 << 6;
+        QTest::newRow("unterminated object") << R"({"a": 1)" << 1 << 8;
         QTest::newRow("chinese counts characters") << "{\"中文\": x}" << 1 << 8;
         QTest::newRow("after the value") << "{} {}" << 1 << 4;
         QTest::newRow("empty") << "" << 1 << 1;
@@ -78,6 +87,18 @@ private Q_SLOTS:
         QCOMPARE(MemberInt(doc, "n"), 2);
         QCOMPARE(MemberInt(doc, "s"), 0);
         QCOMPARE(MemberInt(doc, "missing"), 0);
+
+        // Numbers truncate toward zero; texts are decimal digits; out of range is 0, never wrapped.
+        const Json numbers = *ParseLenientJson(QStringLiteral(
+            R"({"f":2.9,"g":-2.9,"min":-2147483648,"big":4294967297,"huge":1e30,"t":" 12 ","x":"12a","b":true})"));
+        QCOMPARE(MemberInt(numbers, "f"), 2);
+        QCOMPARE(MemberInt(numbers, "g"), -2);
+        QCOMPARE(MemberInt(numbers, "min"), int(-2147483648LL));
+        QCOMPARE(MemberInt(numbers, "big"), 0);
+        QCOMPARE(MemberInt(numbers, "huge"), 0);
+        QCOMPARE(MemberInt(numbers, "t"), 12);
+        QCOMPARE(MemberInt(numbers, "x"), 0);
+        QCOMPARE(MemberInt(numbers, "b"), 0);
     }
 
     void serializerEscapesOnlyWhatItMust()
@@ -88,6 +109,7 @@ private Q_SLOTS:
         doc["Number"] = 2;
         doc["Empty"] = Json::object();
         doc["List"] = Json::array({1, "x"});
+        doc["Nested"] = Json::object({{"k", Json::array()}});
         const QByteArray bytes = SerializeDefinition(doc);
         const QString text = fromGbk(bytes);
         QCOMPARE(text,
@@ -99,7 +121,10 @@ private Q_SLOTS:
                                 "  \"List\": [\r\n"
                                 "    1,\r\n"
                                 "    \"x\"\r\n"
-                                "  ]\r\n"
+                                "  ],\r\n"
+                                "  \"Nested\": {\r\n"
+                                "    \"k\": []\r\n"
+                                "  }\r\n"
                                 "}\r\n"));
         QVERIFY(bytes.contains(toGbk("中")));
         // What we write, we read back unchanged.

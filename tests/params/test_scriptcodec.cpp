@@ -24,6 +24,32 @@ private Q_SLOTS:
         QCOMPARE(GetFloatText(value), text);
     }
 
+    // Loading shows the first name whose hex value matches; the hex values may run out only
+    // after it.
+    void firstListMatch_data()
+    {
+        QTest::addColumn<QString>("onList");
+        QTest::addColumn<QString>("hexValue");
+        QTest::addColumn<int>("index");  // -2: OnListError
+        QTest::newRow("first of two wins") << R"([["x","y"],["01","01"]])" << "HEX:01" << 0;
+        QTest::newRow("second") << R"([["x","y"],["00","01"]])" << "HEX:01" << 1;
+        QTest::newRow("none") << R"([["x","y"],["00","01"]])" << "HEX:02" << -1;
+        QTest::newRow("no prefix never matches") << R"([["x"],["01"]])" << "01" << -1;
+        QTest::newRow("match before the values run out") << R"([["x","y"],["01"]])" << "HEX:01" << 0;
+        QTest::newRow("values run out first") << R"([["x","y"],["01"]])" << "HEX:02" << -2;
+    }
+    void firstListMatch()
+    {
+        QFETCH(QString, onList);
+        QFETCH(QString, hexValue);
+        QFETCH(int, index);
+        const OnListTable list = ReadOnList(onList);
+        if (index == -2)
+            QVERIFY_THROWS_EXCEPTION(OnListError, FirstListMatch(list, hexValue));
+        else
+            QCOMPARE(FirstListMatch(list, hexValue), index);
+    }
+
     // DecodeParam on a file row of the main table: the HexValue always follows the value,
     // the shown text by the row's list or OnGet.
     void decodeFileRow_data()
