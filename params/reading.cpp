@@ -19,11 +19,6 @@ ReadOutcome fail(Exchange &ex, int code, const QString &text)
     return {code, text, 1};
 }
 
-bool startsWithHeader(const QByteArray &bytes)
-{
-    return bytes.size() >= 2 && quint8(bytes[0]) == 0xAA && quint8(bytes[1]) == 0x55;
-}
-
 ReadOutcome readWithLinkCheck(Exchange &ex, ParamTables &tables, int channel, const HideEditorHook &hideEditor)
 {
     if (!ex.link.anyOpen()) {
@@ -96,7 +91,7 @@ ReadOutcome ReadParamTable(Exchange &ex, ParamTables &tables, const QByteArray &
         return fail(ex, ReadResult::NoReply, NoReplyText);
 
     reply = SkipToHeader(reply);
-    if (!startsWithHeader(reply))
+    if (!HasHeader(reply))
         return fail(ex, ReadResult::BadHeader, BadHeaderText);
 
     // Nothing is read past the reply's end: a reply too short for its command word, its

@@ -41,7 +41,7 @@ QByteArray SkipToHeader(const QByteArray &reply)
     return at > 0 ? reply.mid(at) : reply;
 }
 
-static bool hasHeader(const QByteArray &reply)
+bool HasHeader(const QByteArray &reply)
 {
     return reply.size() >= 2 && quint8(reply[0]) == 0xAA && quint8(reply[1]) == 0x55;
 }
@@ -75,7 +75,7 @@ static int checkAckAt(const QByteArray &received, int expectedLength, int wordOf
     if (received.isEmpty())
         return FrameResult::NoReply;
     const QByteArray reply = SkipToHeader(received);
-    if (!hasHeader(reply))
+    if (!HasHeader(reply))
         return FrameResult::BadHeader;
     int length = 0;
     if (const int sum = checkSum(reply, &length); sum != 0)
@@ -99,7 +99,7 @@ CodeByteCheck CheckCodeByte(const QByteArray &reply, quint16 expectedWord)
 {
     if (reply.isEmpty())
         return {FrameResult::NoReply, false};
-    if (!hasHeader(reply))
+    if (!HasHeader(reply))
         return {FrameResult::BadHeader, false};
     if (reply.size() < 6)
         return {FrameResult::BadChecksum, false};
@@ -115,7 +115,7 @@ CodeByteCheck CheckCodeByte(const QByteArray &reply, quint16 expectedWord)
 
 std::optional<QByteArray> CheckData(const QByteArray &reply, bool withPrefix, int prefixLength)
 {
-    if (!hasHeader(reply))
+    if (!HasHeader(reply))
         return std::nullopt;
     int length = 0;
     if (checkSum(reply, &length) != 0)

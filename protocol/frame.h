@@ -32,6 +32,9 @@ quint16 Sum16(const QByteArray &bytes, qsizetype offset, qsizetype count);
 // Big-endian 16-bit value at offset (the caller checks the bounds).
 quint16 WordAt(const QByteArray &bytes, qsizetype offset);
 
+// True when the bytes begin with the header AA 55.
+bool HasHeader(const QByteArray &bytes);
+
 // Drops everything before the first AA 55 (the reply is left as it is when there is none).
 QByteArray SkipToHeader(const QByteArray &reply);
 
