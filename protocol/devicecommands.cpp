@@ -103,36 +103,35 @@ int SetClock(Exchange &ex, const QDateTime &localTime)
     return ex.Command(ex.state.Family7000 ? CmdSetClock7000 : CmdSetClock, time.toLatin1());
 }
 
-int FactoryDefaultsMenu(Exchange &ex)
+namespace {
+// A menu operation: link check, OK/Cancel question, the command and its result text. After
+// Cancel the panel's previous text is logged again.
+int confirmedCommand(Exchange &ex, const QString &question, int (*command)(Exchange &), const ResultTexts &texts)
 {
     if (!ex.link.anyOpen()) {
         ex.ui.showMessage(NoLinkMessage);
         return FrameResult::LinkClosed;
     }
-    int result = MenuCancelled;
-    if (ex.ui.ask(QStringLiteral("提示"), QStringLiteral("真的要恢复出厂默认设置吗？"))) {
-        result = RestoreDefaults(ex);
-        ReportResult(ex.ui, result, FactoryDefaultTexts);
-    } else {
+    if (!ex.ui.ask(QStringLiteral("提示"), question)) {
         ex.ui.logResult();
+        return MenuCancelled;
     }
+    const int result = command(ex);
+    ReportResult(ex.ui, result, texts);
     return result;
+}
+} // namespace
+
+int FactoryDefaultsMenu(Exchange &ex)
+{
+    return confirmedCommand(ex, QStringLiteral("真的要恢复出厂默认设置吗？"), RestoreDefaults, FactoryDefaultTexts);
 }
 
 int ResetMenu(Exchange &ex)
 {
-    if (!ex.link.anyOpen()) {
-        ex.ui.showMessage(NoLinkMessage);
-        return FrameResult::LinkClosed;
-    }
-    int result = MenuCancelled;
-    if (ex.ui.ask(QStringLiteral("提示"), QStringLiteral("真的要复位设备吗？"))) {
-        result = ResetDevice(ex);
-        ReportResult(ex.ui, result, ResetTexts);
-    } else {
-        ex.ui.logResult();
-    }
-    ex.state.WorkMode = 0;
+    const int result = confirmedCommand(ex, QStringLiteral("真的要复位设备吗？"), ResetDevice, ResetTexts);
+    if (result != FrameResult::LinkClosed)
+        ex.state.WorkMode = 0;
     return result;
 }
 
