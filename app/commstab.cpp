@@ -133,7 +133,7 @@ CommsTab::CommsTab(QWidget *parent) : QWidget(parent)
 void CommsTab::showPortState(const PortState &state)
 {
     Button3->setText(state.buttonCaption());
-    const QColor colour = state.open ? PortOpenColour : PortIdleColour;
+    const QColor colour = state.open() ? PortOpenColour : PortIdleColour;
     paint(GroupBox2, colour);
     paint(Panel16, colour);
 }

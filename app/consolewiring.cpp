@@ -1,47 +1,47 @@
 #include "app/consolewiring.h"
 
-#include "app/actionrunner.h"
-#include "app/appsession.h"
 #include "app/choicecombo.h"
 #include "app/controltab.h"
+#include "app/mainwindow.h"
+#include "app/sendingcontrols.h"
 #include "app/transparenttab.h"
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-ConsoleWiring::ConsoleWiring(TransparentTab &transparent, ControlTab &control, AppSession &session,
-                             ActionRunner &runner, QObject *parent)
-    : QObject(parent), transparentTab_(transparent), controlTab_(control), session_(session), runner_(runner)
+ConsoleWiring::ConsoleWiring(MainWindow &window, QObject *parent) : QObject(parent), window_(window)
 {
-    connect(transparent.Button8, &QPushButton::clicked, this, &ConsoleWiring::Button8Click);
-    connect(transparent.CheckBox8, &QCheckBox::clicked, this, &ConsoleWiring::CheckBox8Click);
-    connect(transparent.Button7, &QPushButton::clicked, this,
-            [this] { session_.transparent.ClearCounters(); });
+    TransparentTab &transparent = *window.TabSheet2;
+    ControlTab &control = *window.TabSheet3;
+    Session &session = window.session();
+    SendingControls &sending = window.sending();
 
-    ControlConsole &console = session_.control;
-    const auto guarded = [this](auto handler) { return [this, handler] { runner_.run(handler); }; };
-    connect(control.Button9, &QPushButton::clicked, this, guarded([&console] { console.Button9Click(); }));
-    connect(control.Button10, &QPushButton::clicked, this,
-            guarded([this, &console] { console.Button10Click(controlTab_.chosenItem()); }));
-    connect(control.Button6, &QPushButton::clicked, this, guarded([&console] { console.Button6Click(); }));
-    connect(control.Button19, &QPushButton::clicked, this, guarded([&console] { console.Button19Click(); }));
-    connect(control.Button20, &QPushButton::clicked, this, guarded([&console] { console.Button20Click(); }));
-    connect(control.Button14, &QPushButton::clicked, this, guarded([&console] { console.Button14Click(); }));
+    sending.bind(transparent.Button8, [this] { Button8Click(); });
+    connect(transparent.CheckBox8, &QCheckBox::clicked, this, &ConsoleWiring::CheckBox8Click);
+    connect(transparent.Button7, &QPushButton::clicked, this, [&session] { session.transparent.ClearCounters(); });
+
+    ControlConsole &console = session.control;
+    sending.bind(control.Button9, [&console] { console.ReadStatus(); });
+    sending.bind(control.Button10, [&console, &control] { console.SetStatus(control.chosenItem()); });
+    sending.bind(control.Button6, [&console] { console.ReadSignal(); });
+    sending.bind(control.Button19, [&console] { console.ReadClock(); });
+    sending.bind(control.Button20, [&console] { console.SetClock(); });
+    sending.bind(control.Button14, [&console] { console.ReadVersion(); });
 }
 
 void ConsoleWiring::Button8Click()
 {
-    runner_.run([this] {
-        const InputMode mode = transparentTab_.hexMode() ? InputMode::Hex : InputMode::Text;
-        const SendOutcome outcome = session_.transparent.Send(transparentTab_.Memo3->toPlainText(), mode,
-                                                              transparentTab_.ComboBox2->currentText());
-        if (outcome == SendOutcome::Sent)
-            transparentTab_.Memo3->clear();
-    });
+    TransparentTab &tab = *window_.TabSheet2;
+    const InputMode mode = tab.hexMode() ? InputMode::Hex : InputMode::Text;
+    const SendOutcome outcome =
+        window_.session().transparent.Send(tab.Memo3->toPlainText(), mode, tab.ComboBox2->currentText());
+    if (outcome == SendOutcome::Sent)
+        tab.Memo3->clear();
 }
 
 void ConsoleWiring::CheckBox8Click()
 {
-    transparentTab_.Memo3->setPlainText(AppendModbusCrc(transparentTab_.Memo3->toPlainText()));
+    TransparentTab &tab = *window_.TabSheet2;
+    tab.Memo3->setPlainText(AppendModbusCrc(tab.Memo3->toPlainText()));
 }

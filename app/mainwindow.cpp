@@ -1,6 +1,5 @@
 #include "app/mainwindow.h"
 
-#include "app/actionrunner.h"
 #include "app/apptexts.h"
 #include "app/choicecombo.h"
 #include "app/commstab.h"
@@ -12,6 +11,7 @@
 #include "app/logpane.h"
 #include "app/paramwiring.h"
 #include "app/portwiring.h"
+#include "app/sendingcontrols.h"
 #include "app/transparenttab.h"
 #include "app/windowfrontend.h"
 #include "link/connection.h"
@@ -34,7 +34,6 @@ namespace
 constexpr QSize WindowSize(756, 768);
 constexpr int PageControlHeight = 563;
 constexpr int PanelWidths[4] = {80, 300, 100, 100};
-constexpr int ReceivePollMs = 100;
 constexpr int StartupReloadDelayMs = 100;
 } // namespace
 
@@ -48,8 +47,8 @@ MainWindow::MainWindow(Dialogs &dialogs, QWidget *parent) : QMainWindow(parent),
 
     frontend_ = std::make_unique<WindowFrontend>(
         FrontendWidgets{this, StatusPanels[3], Memo1, TabSheet2->Memo2, TabSheet3->Memo4}, dialogs_);
-    session_ = std::make_unique<AppSession>(*frontend_);
-    runner_ = new ActionRunner(*frontend_, this);
+    session_ = std::make_unique<Session>(*frontend_, waiter_, SessionOptions{.storeLinkSettings = true});
+    sending_ = new SendingControls(*session_, this);
     buildTimers();
 
     FormCreate();
@@ -148,7 +147,7 @@ void MainWindow::buildTimers()
 {
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(ReceivePollMs);
+    Timer1->setInterval(ReceivePollIntervalMs);
     Timer3 = new QTimer(this);
     Timer3->setObjectName(QStringLiteral("Timer3"));
     Timer3->setInterval(StartupReloadDelayMs);
@@ -167,7 +166,7 @@ void MainWindow::FormCreate()
 {
     // The program-wide state starts as a fresh AppState; only the script is loaded here.
     QString reason;
-    if (!session_->script.LoadScript(ScriptPath, &reason)) {
+    if (!session_->LoadScript(ScriptPath, &reason)) {
         const QString text =
             QStringLiteral("无法读取脚本文件 %1：%2\n没有脚本，设备命令无法执行。").arg(ScriptPath, reason);
         frontend_->addLog(text);
@@ -179,7 +178,7 @@ void MainWindow::FormCreate()
 void MainWindow::FormActivate()
 {
     if (session_->state.Family7000)
-        setAvailable(TabSheet3->Button9, false);
+        sending_->setAvailable(TabSheet3->Button9, false);
     startReceivePoll();
 }
 
@@ -200,8 +199,7 @@ void MainWindow::showEvent(QShowEvent *event)
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     session_->state.AppClosing = true;
-    runner_->stopAccepting();
-    if (runner_->busy()) {
+    if (session_->busy()) {
         // The running action's wait ends at its next step; close once it has unwound.
         closePending_ = true;
         event->ignore();
@@ -216,54 +214,19 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 void MainWindow::wire()
 {
-    new PortWiring(*TabSheet1, *TabSheet2, *StatusPanels[1], *Timer1, *session_, *runner_, this);
+    new PortWiring(*this, this);
     new DeviceWiring(*this, this);
-    new ConsoleWiring(*TabSheet2, *TabSheet3, *session_, *runner_, this);
+    new ConsoleWiring(*this, this);
     new ParamWiring(*this, dialogs_, this);
     connect(Memo1, &LogPane::accessFieldRequested, this, [this] { MaskEdit3->showOver(Memo1); });
-
-    registerSendingControls();
-    connect(runner_, &ActionRunner::busyChanged, this, &MainWindow::refreshSendingControls);
-}
-
-void MainWindow::registerSendingControls()
-{
-    // Everything that sends, or changes what a running exchange works on. The two "设置"
-    // buttons, "保存参数文件" and "批量写参数" have no work wired to them and stay unavailable.
-    const QList<QWidget *> wiredWidgets{TabSheet1->Button3,  TabSheet1->ComboBox1, TabSheet1->ComboBox6,
-                                        TabSheet1->Button15, TabSheet1->btRead,    TabSheet2->Button8,
-                                        TabSheet3->Button9,  TabSheet3->Button10,  TabSheet3->Button6,
-                                        TabSheet3->Button19, TabSheet3->Button20,  TabSheet3->Button14,
-                                        TabSheet5->Button16};
-    for (QWidget *widget : wiredWidgets)
-        sendingWidgets_.insert(widget, true);
-    const QList<QWidget *> unwiredWidgets{TabSheet1->btWrite, TabSheet5->Button17};
-    for (QWidget *widget : unwiredWidgets)
-        sendingWidgets_.insert(widget, false);
-    for (QAction *action : {N1, N6, N5, N3})
-        sendingActions_.insert(action, true);
-    for (QAction *action : {ba1, N4})
-        sendingActions_.insert(action, false);
-    refreshSendingControls();
-}
-
-void MainWindow::setAvailable(QWidget *widget, bool available)
-{
-    sendingWidgets_[widget] = available;
-    refreshSendingControls();
-}
-
-void MainWindow::refreshSendingControls()
-{
-    const bool idle = !runner_->busy();
-    for (auto it = sendingWidgets_.cbegin(); it != sendingWidgets_.cend(); ++it)
-        it.key()->setEnabled(idle && it.value());
-    for (auto it = sendingActions_.cbegin(); it != sendingActions_.cend(); ++it)
-        it.key()->setEnabled(idle && it.value());
     // Changing tabs selects the device channel, which sends.
-    PageControl1->tabBar()->setEnabled(idle);
+    sending_->add(PageControl1->tabBar());
+    connect(session_.get(), &Session::busyChanged, this, &MainWindow::onBusyChanged);
+}
 
-    if (idle && closePending_) {
+void MainWindow::onBusyChanged(bool busy)
+{
+    if (!busy && closePending_) {
         closePending_ = false;
         QTimer::singleShot(0, this, &QWidget::close);
     }

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "app/appsession.h"
+#include "core/eventloopwaiter.h"
+#include "session/session.h"
 
-#include <QHash>
 #include <QMainWindow>
 #include <memory>
 
 class AccessField;
-class ActionRunner;
 class CommsTab;
 class ControlTab;
 class Dialogs;
@@ -17,6 +16,7 @@ class QAction;
 class QLabel;
 class QTabWidget;
 class QTimer;
+class SendingControls;
 class TransparentTab;
 class WindowFrontend;
 
@@ -29,9 +29,9 @@ public:
     explicit MainWindow(Dialogs &dialogs, QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    AppSession &session() { return *session_; }
+    Session &session() { return *session_; }
     WindowFrontend &frontend() { return *frontend_; }
-    ActionRunner &runner() { return *runner_; }
+    SendingControls &sending() { return *sending_; }
 
     QTabWidget *PageControl1 = nullptr;
     CommsTab *TabSheet1 = nullptr;
@@ -71,18 +71,14 @@ private:
     void FormCreate();
     void FormActivate();
 
-    // Wiring: each control to the core function it runs (the *Wiring classes), and the sending
-    // controls, enabled when their own condition holds and no action runs.
+    // Wiring: each control to the session operation it runs (the *Wiring classes).
     void wire();
-    void registerSendingControls();
-    void setAvailable(QWidget *widget, bool available);
-    void refreshSendingControls();
+    void onBusyChanged(bool busy);
 
     Dialogs &dialogs_;
-    std::unique_ptr<AppSession> session_;
+    EventLoopWaiter waiter_;
     std::unique_ptr<WindowFrontend> frontend_;
-    ActionRunner *runner_ = nullptr;
-    QHash<QWidget *, bool> sendingWidgets_;
-    QHash<QAction *, bool> sendingActions_;
+    std::unique_ptr<Session> session_;
+    SendingControls *sending_ = nullptr;
     bool closePending_ = false;
 };

@@ -1,8 +1,5 @@
 #include "app/paramwiring.h"
 
-#include "app/accesscodes.h"
-#include "app/actionrunner.h"
-#include "app/appsession.h"
 #include "app/apptexts.h"
 #include "app/choicecombo.h"
 #include "app/commstab.h"
@@ -11,9 +8,8 @@
 #include "app/extendedtab.h"
 #include "app/logpane.h"
 #include "app/mainwindow.h"
+#include "app/sendingcontrols.h"
 #include "app/windowfrontend.h"
-#include "params/reading.h"
-#include "protocol/devicecommands.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -24,34 +20,32 @@
 #include <QTableView>
 #include <QTimer>
 
-namespace
-{
-const QString PowerCycleMessage = QStringLiteral("请先将DTU断电，点击确定按钮(OK)后，立即给DTU上电");
-constexpr int AutoReadBaudIndex = 5; // "9600"
-} // namespace
-
 ParamWiring::ParamWiring(MainWindow &window, Dialogs &dialogs, QObject *parent)
-    : QObject(parent), window_(window), dialogs_(dialogs), session_(window.session()),
-      runner_(window.runner())
+    : QObject(parent), window_(window), dialogs_(dialogs), session_(window.session())
 {
     window.TabSheet1->ListView1->setModel(&session_.tables.main);
     window.TabSheet5->ListView2->setModel(&session_.tables.ext);
     showTable(window.TabSheet1->ListView1);
     showTable(window.TabSheet5->ListView2);
 
-    connect(window.N5, &QAction::triggered, this, &ParamWiring::N5Click);
-    connect(window.Timer3, &QTimer::timeout, this, &ParamWiring::Timer3Timer);
-    connect(window.N3, &QAction::triggered, this, &ParamWiring::N3Click);
-    connect(window.MaskEdit3, &QLineEdit::returnPressed, this, &ParamWiring::MaskEdit3Enter);
-    connect(window.TabSheet1->btRead, &QPushButton::clicked, this,
-            [this] { runner_.run([this] { btReadClick(session_.ex, session_.tables); }); });
-    connect(window.TabSheet5->Button16, &QPushButton::clicked, this,
-            [this] { runner_.run([this] { Button16Click(session_.ex, session_.tables); }); });
+    SendingControls &sending = window.sending();
+    sending.bind(window.N5, [this] { N5Click(); });
+    sending.bind(window.N3, [this] { N3Click(); });
+    sending.bind(window.TabSheet1->btRead, [this] { session_.ReadMainTable(); });
+    sending.bind(window.TabSheet5->Button16, [this] { session_.ReadExtendedTable(); });
+    // Writing and saving have no work wired to them yet and stay unavailable.
+    for (QObject *control : std::initializer_list<QObject *>{window.TabSheet1->btWrite, window.TabSheet5->Button17,
+                                                             window.ba1, window.N4})
+        sending.add(control, false);
 
-    // Opening the port stores its settings in the loaded definition file; no file, no write.
-    session_.connection.onPortOpened = [this](const SerialSettings &settings) {
-        SaveLinkSettings(session_.store, settings.deviceName, settings.baudText, settings.formatText);
-    };
+    connect(window.Timer3, &QTimer::timeout, this, &ParamWiring::Timer3Timer);
+    connect(window.MaskEdit3, &QLineEdit::returnPressed, this, &ParamWiring::MaskEdit3Enter);
+    connect(&session_, &Session::serialChoiceSuggested, this,
+            [this](const QString &baudText, const QString &formatText) {
+                // Chosen by the program, so the port is not reopened.
+                window_.TabSheet1->ComboBox1->setChoiceText(baudText);
+                window_.TabSheet1->ComboBox6->setChoiceText(formatText);
+            });
 }
 
 void ParamWiring::showTable(QTableView *view)
@@ -66,24 +60,20 @@ void ParamWiring::showTable(QTableView *view)
 
 void ParamWiring::N5Click()
 {
-    runner_.run([this] {
-        const QString path = dialogs_.openFile(&window_, QCoreApplication::applicationDirPath(),
-                                               QStringLiteral("参数文件 (*.txt)"));
-        if (path.isEmpty())
-            return;
-        auto ctx = session_.definitions();
-        const DefinitionLoadResult result = OpenDefinitionFile(ctx, path);
-        apply(result);
-        if (!result.ok)
-            window_.frontend().showError(QStringLiteral("参数文件调入失败：%1\n%2").arg(path, result.error));
-    });
+    const QString path =
+        dialogs_.openFile(&window_, QCoreApplication::applicationDirPath(), QStringLiteral("参数文件 (*.txt)"));
+    if (path.isEmpty())
+        return;
+    const DefinitionLoadResult result = session_.OpenDefinitionFile(path);
+    apply(result);
+    if (!result.ok)
+        window_.frontend().showError(QStringLiteral("参数文件调入失败：%1\n%2").arg(path, result.error));
 }
 
 void ParamWiring::Timer3Timer()
 {
-    runner_.run([this] {
-        auto ctx = session_.definitions();
-        if (const auto result = ReloadLastFile(ctx))
+    session_.run([this] {
+        if (const auto result = session_.ReloadLastFile())
             apply(*result); // a failed reload at start-up stays silent
     });
 }
@@ -112,26 +102,13 @@ void ParamWiring::apply(const DefinitionLoadResult &result)
 void ParamWiring::MaskEdit3Enter()
 {
     AccessField *field = window_.MaskEdit3;
-    const int level = AccessLevelForCode(field->text());
+    const int level = session_.Unlock(field->text());
     field->clear();
-    if (level == 0)
-        return; // a wrong code: cleared, the field stays for another try
-    runner_.run([this, level, field] {
-        UnlockAccess(session_.state, session_.tables.main, level);
-        field->hide();
-    });
+    if (level > 0)
+        field->hide(); // a wrong code: cleared, the field stays for another try
 }
 
 void ParamWiring::N3Click()
 {
-    runner_.run([this] {
-        session_.ui.showMessage(PowerCycleMessage);
-        CommsTab &comms = *window_.TabSheet1;
-        // Chosen by the program, so the port is not reopened.
-        comms.ComboBox1->setChoiceText(comms.ComboBox1->itemText(AutoReadBaudIndex));
-        comms.ComboBox6->setChoiceText(comms.ComboBox6->itemText(0));
-        session_.state.WorkMode = 0;
-        if (SwitchWorkMode(session_.ex, 1) >= 0)
-            N2Click(session_.ex, session_.tables);
-    });
+    session_.AutoRead();
 }

@@ -2,15 +2,14 @@
 
 #include <QObject>
 
-class ActionRunner;
-class AppSession;
 class Dialogs;
 class MainWindow;
 class QTableView;
+class Session;
 struct DefinitionLoadResult;
 
-// Connects the parameter side of the window to its core: the definition file (menu and the
-// start-up reload), the read buttons, the access field and the automatic read.
+// Connects the parameter side of the window to the session: the definition file (menu and
+// the start-up reload), the read buttons, the access field and the automatic read.
 class ParamWiring : public QObject
 {
     Q_OBJECT
@@ -28,6 +27,5 @@ private:
 
     MainWindow &window_;
     Dialogs &dialogs_;
-    AppSession &session_;
-    ActionRunner &runner_;
+    Session &session_;
 };

@@ -1,9 +1,9 @@
 #include "app/portwiring.h"
 
-#include "app/actionrunner.h"
-#include "app/appsession.h"
 #include "app/choicecombo.h"
 #include "app/commstab.h"
+#include "app/mainwindow.h"
+#include "app/sendingcontrols.h"
 #include "app/transparenttab.h"
 
 #include <QCheckBox>
@@ -14,57 +14,60 @@
 
 constexpr int PortPanelWidth = 300;
 
-PortWiring::PortWiring(CommsTab &comms, TransparentTab &transparent, QLabel &portPanel, QTimer &receiveTimer,
-                       AppSession &session, ActionRunner &runner, QObject *parent)
-    : QObject(parent), comms_(comms), transparent_(transparent), portPanel_(portPanel), session_(session),
-      runner_(runner)
+PortWiring::PortWiring(MainWindow &window, QObject *parent) : QObject(parent), window_(window)
 {
-    connect(comms.Button3, &QPushButton::clicked, this, &PortWiring::OpenPort);
+    CommsTab &comms = *window.TabSheet1;
+    Session &session = window.session();
+    SendingControls &sending = window.sending();
+
+    sending.bind(comms.Button3, [this] { OpenPort(); });
     // A choice in either list reopens the port with it (a choice while open closes it).
-    connect(comms.ComboBox1, &QComboBox::activated, this, &PortWiring::OpenPort);
-    connect(comms.ComboBox6, &QComboBox::activated, this, &PortWiring::OpenPort);
+    for (ChoiceCombo *list : {comms.ComboBox1, comms.ComboBox6}) {
+        connect(list, &QComboBox::activated, this, [this, &session] { session.run([this] { OpenPort(); }); });
+        sending.add(list);
+    }
     connect(&session.connection, &Connection::portStateChanged, this, &PortWiring::showPortState);
 
-    connect(comms.Button15, &QPushButton::clicked, this, [this] {
+    sending.bind(comms.Button15, [&comms, &session] {
         TcpSettings settings;
-        settings.host = comms_.Edit8->text();
-        settings.password = comms_.Edit9->text();
-        session_.connection.connectTcp(settings);
+        settings.host = comms.Edit8->text();
+        settings.password = comms.Edit9->text();
+        session.ConnectTcp(settings);
     });
-    session.connection.runExchange = [this](const std::function<void()> &exchange) { runner_.run(exchange); };
-    connect(comms.Button18, &QPushButton::clicked, this, [this] { session_.connection.disconnectTcp(); });
-    connect(&session.connection, &Connection::tcpLabelChanged, comms.Label10, &QLabel::setText);
+    connect(comms.Button18, &QPushButton::clicked, this, [&session] { session.DisconnectTcp(); });
+    connect(&session.connection, &Connection::tcpStateChanged, comms.Label10,
+            [&comms](TcpLinkState state) { comms.Label10->setText(TcpLabelText(state)); });
 
-    connect(transparent.CheckBox2, &QCheckBox::toggled, this,
-            [this](bool on) { session_.lines.setHexView(on); });
-    connect(&receiveTimer, &QTimer::timeout, this, &PortWiring::Timer1Timer);
+    connect(window.TabSheet2->CheckBox2, &QCheckBox::toggled, this,
+            [&session](bool on) { session.lines.setHexView(on); });
+    connect(window.Timer1, &QTimer::timeout, this, &PortWiring::Timer1Timer);
 }
 
 void PortWiring::OpenPort()
 {
-    runner_.run([this] {
-        SerialSettings settings;
-        settings.deviceName = comms_.Edit1->currentText().trimmed();
-        settings.baudText = comms_.ComboBox1->currentText();
-        settings.formatText = comms_.ComboBox6->currentText();
-        session_.connection.OpenPort(settings);
-    });
+    CommsTab &comms = *window_.TabSheet1;
+    SerialSettings settings;
+    settings.deviceName = comms.Edit1->currentText().trimmed();
+    settings.baudText = comms.ComboBox1->currentText();
+    settings.formatText = comms.ComboBox6->currentText();
+    window_.session().OpenPort(settings);
 }
 
 void PortWiring::showPortState(const PortState &state)
 {
-    portPanel_.setText(state.panelText);
-    portPanel_.setToolTip(state.panelText);
+    QLabel &panel = *window_.StatusPanels[1];
+    const QString text = state.panelText();
+    panel.setText(text);
+    panel.setToolTip(text);
     // 300 px holds "COM1打开成功,BaudRate=57600,参数=8N1"; a longer device path widens the panel
     // rather than cutting off the settings.
-    const int needed =
-        portPanel_.fontMetrics().horizontalAdvance(state.panelText) + 2 * portPanel_.frameWidth() + 8;
-    portPanel_.setFixedWidth(qMax(PortPanelWidth, needed));
-    comms_.showPortState(state);
+    const int needed = panel.fontMetrics().horizontalAdvance(text) + 2 * panel.frameWidth() + 8;
+    panel.setFixedWidth(qMax(PortPanelWidth, needed));
+    window_.TabSheet1->showPortState(state);
 }
 
 void PortWiring::Timer1Timer()
 {
-    if (const auto counters = session_.poll.tick())
-        transparent_.setCounterText(*counters);
+    if (const auto counters = window_.session().PollReceived())
+        window_.TabSheet2->setCounterText(*counters);
 }

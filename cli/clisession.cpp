@@ -4,15 +4,15 @@
 
 constexpr int TcpConnectTimeoutMs = 5000;
 
-CliSession::CliSession(const CliOptions &options) : options(options), ui(options.json, options.trace)
+CliSession::CliSession(const CliOptions &given) : options(given), ui(given.json, given.trace)
 {
-    state.TraceAll = options.trace;
+    core.state.TraceAll = options.trace;
 }
 
 int CliSession::loadScript()
 {
     QString error;
-    if (!script.LoadScript(options.script, &error)) {
+    if (!core.LoadScript(options.script, &error)) {
         ui.err(QStringLiteral("cannot read the script %1: %2").arg(options.script, error));
         return ExitUsage;
     }
@@ -23,8 +23,7 @@ int CliSession::loadDefinitions()
 {
     if (options.defs.isEmpty())
         return ExitOk;
-    DefinitionContext context{state, script, tables, store};
-    loaded = LoadDefinitionFile(context, options.defs);
+    loaded = core.LoadDefinitionFile(options.defs);
     if (!loaded.ok) {
         ui.err(QStringLiteral("cannot load %1: %2").arg(options.defs, loaded.error));
         return ExitUsage;
@@ -47,9 +46,9 @@ SerialSettings CliSession::serialSettings() const
 int CliSession::openLink(const SerialSettings &settings)
 {
     if (options.hasSerial()) {
-        const PortState port = connection.OpenPort(settings);
-        if (!port.open) {
-            ui.err(port.panelText + QStringLiteral(": ") + serial.errorText());
+        const PortState port = core.OpenPort(settings);
+        if (!port.open()) {
+            ui.err(port.panelText() + QStringLiteral(": ") + port.reason);
             return ExitLink;
         }
         return ExitOk;
@@ -59,15 +58,16 @@ int CliSession::openLink(const SerialSettings &settings)
     tcpSettings.host = options.tcpHost;
     tcpSettings.port = options.tcpPort;
     tcpSettings.password = options.password;
-    QString label;
-    QObject scope;  // ends the connection below when this function returns
-    QObject::connect(&connection, &Connection::tcpLabelChanged, &scope,
-                     [&label](const QString &text) { label = text; });
-    connection.connectTcp(tcpSettings);
+    bool ended = false;
+    QObject scope; // ends the connection below when this function returns
+    QObject::connect(&core.connection, &Connection::tcpStateChanged, &scope, [&ended](TcpLinkState state) {
+        ended = state == TcpLinkState::Failed || state == TcpLinkState::Closed;
+    });
+    core.ConnectTcp(tcpSettings);
     const qint64 until = waiter.now() + TcpConnectTimeoutMs;
-    while (!tcp.isConnected() && label != TcpFailedText && waiter.now() < until)
+    while (!core.tcp.isConnected() && !ended && waiter.now() < until)
         waiter.sleep(PollStepMs);
-    if (!tcp.isConnected()) {
+    if (!core.tcp.isConnected()) {
         ui.err(QStringLiteral("%1 (%2:%3)").arg(TcpFailedText, options.tcpHost).arg(options.tcpPort));
         return ExitLink;
     }
@@ -78,8 +78,15 @@ int CliSession::openLink(const SerialSettings &settings)
 
 void CliSession::closeLink()
 {
-    if (serial.isOpen())
-        serial.close();
-    if (tcp.isConnected())
-        tcp.disconnectFromDevice();
+    if (core.serial.isOpen())
+        core.serial.close();
+    if (core.tcp.isConnected())
+        core.DisconnectTcp();
+}
+
+void CliSession::showTable()
+{
+    if (options.builtin)
+        core.UnlockLevel(2);
+    core.ShowPage(options.table == CliOptions::Table::Extended ? Page::ExtendedTable : Page::MainTable);
 }

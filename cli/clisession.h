@@ -2,22 +2,14 @@
 
 #include "cli/clifrontend.h"
 #include "cli/options.h"
-#include "cli/progresslink.h"
-#include "core/appstate.h"
 #include "core/eventloopwaiter.h"
-#include "link/connection.h"
-#include "link/links.h"
-#include "link/serialportlink.h"
-#include "link/tcpmaintenancelink.h"
-#include "params/definitionfile.h"
-#include "params/paramtable.h"
-#include "protocol/exchange.h"
-#include "script/scripthost.h"
+#include "session/session.h"
 
-// Everything one dtuctl run works with, wired as the window wires it.
-class CliSession {
+// One dtuctl run: the options, the person behind the terminal and the session it drives.
+class CliSession
+{
 public:
-    explicit CliSession(const CliOptions &options);
+    explicit CliSession(const CliOptions &given);
 
     // Reads script.js. Returns ExitUsage with a message when it cannot be read.
     int loadScript();
@@ -28,19 +20,14 @@ public:
     // Opens the serial port or the TCP connection. Returns ExitOk or ExitLink.
     int openLink(const SerialSettings &serial);
     void closeLink();
+    // Makes the chosen table current: with --builtin the catalogue replaces the main table
+    // (as the access code that unlocks it does), then the table's channel is selected, as
+    // showing its tab does.
+    void showTable();
 
     const CliOptions &options;
-    AppState state;
-    ScriptHost script;
     CliFrontend ui;
-    SerialPortLink serial;
-    TcpMaintenanceLink tcp;
-    Links links{serial, tcp};
-    ProgressLink link{links};
     EventLoopWaiter waiter;
-    Exchange ex{state, script, link, waiter, ui};
-    Connection connection{ex, serial, tcp};
-    ParamTables tables{&state};
-    DefinitionStore store;
+    Session core{ui, waiter};
     DefinitionLoadResult loaded;
 };

@@ -1,4 +1,5 @@
 #include "cli/clisession.h"
+#include "core/timetext.h"
 #include "cli/commands.h"
 #include "cli/exitcodes.h"
 #include "consoles/controlconsole.h"
@@ -29,7 +30,7 @@ int Finish(CliSession &session, bool ok, const QString &given)
 namespace {
 int status(CliSession &s)
 {
-    const int state = GetStatus(s.ex);
+    const int state = GetStatus(s.core.ex);
     if (state >= 0) {
         const QString text = StatusText(state);
         return Finish(s, true, text.isEmpty() ? QStringLiteral("DTU状态=%1").arg(state) : text);
@@ -39,19 +40,19 @@ int status(CliSession &s)
 
 int csq(CliSession &s)
 {
-    const int value = GetCsq(s.ex);
+    const int value = GetCsq(s.core.ex);
     return Finish(s, value >= 0, CsqLine(value));
 }
 
 int setStatus(CliSession &s)
 {
-    const int result = SetStatus(s.ex, quint8(s.options.args.first().toInt()));
+    const int result = SetStatus(s.core.ex, quint8(s.options.args.first().toInt()));
     return Finish(s, result == 0, StateSetText(result));
 }
 
 int textRead(CliSession &s, QString (*read)(Exchange &), const QString &label, const QString &failure)
 {
-    const QString text = read(s.ex);
+    const QString text = read(s.core.ex);
     return Finish(s, !text.isEmpty(), text.isEmpty() ? failure : label + text);
 }
 
@@ -59,28 +60,28 @@ int setClock(CliSession &s)
 {
     const QDateTime time = s.options.args.isEmpty()
                                ? QDateTime::currentDateTime()
-                               : QDateTime::fromString(s.options.args.first(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    const int result = SetClock(s.ex, time);
+                               : QDateTime::fromString(s.options.args.first(), ClockTextFormat);
+    const int result = SetClock(s.core.ex, time);
     return Finish(s, result == 0, ClockSetText(result));
 }
 
 int menu(CliSession &s, int (*operation)(Exchange &))
 {
-    const int result = operation(s.ex);
+    const int result = operation(s.core.ex);
     return Finish(s, result == 0, s.ui.result());
 }
 
 int mode(CliSession &s)
 {
-    if (!s.ex.link.serialOpen())
+    if (!s.core.ex.link.serialOpen())
         return Finish(s, false, QStringLiteral("a working-mode switch needs the serial link (--serial)"));
     if (isatty(STDERR_FILENO)) {
-        s.link.onWrite = [&s](int attempt) {
+        s.core.link.onWrite = [&s](int attempt) {
             s.ui.err(QStringLiteral("working-mode switch: attempt %1 of %2").arg(attempt).arg(WorkModeAttempts));
         };
     }
-    const int result = SwitchWorkMode(s.ex, quint8(s.options.args.first().toInt()));
-    s.link.onWrite = nullptr;
+    const int result = SwitchWorkMode(s.core.ex, quint8(s.options.args.first().toInt()));
+    s.core.link.onWrite = nullptr;
     return Finish(s, result == 0, result == 0 && s.ui.result().isEmpty() ? QStringLiteral("[工作模式切换成功]")
                                                                          : s.ui.result());
 }

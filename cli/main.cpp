@@ -3,8 +3,6 @@
 #include "cli/clisession.h"
 #include "cli/commands.h"
 #include "cli/exitcodes.h"
-#include "params/catalogue.h"
-#include "protocol/devicecommands.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -18,21 +16,13 @@ int run(CliSession &s)
     if (int rc = s.loadDefinitions(); rc != ExitOk)
         return rc;
     const bool extended = s.options.table == CliOptions::Table::Extended;
-    if (extended && !s.state.ExtendedTabVisible) {
+    if (extended && !s.core.state.ExtendedTabVisible) {
         s.ui.err(QStringLiteral("--table ext needs a definition file that names an extended file (ExParamFile)"));
         return ExitUsage;
     }
     if (int rc = s.openLink(s.serialSettings()); rc != ExitOk)
         return rc;
-
-    if (s.options.builtin) {
-        // As the access code does: the catalogue replaces the main table, level 2.
-        s.state.AdvancedMode = true;
-        BuildCatalogue(s.tables.main, s.state);
-        s.state.AccessLevel = 2;
-    }
-    // The channel of the table, as showing its tab selects it.
-    SelectChannel(s.ex, extended ? 0 : s.state.MainChannel);
+    s.showTable();
 
     const QString &c = s.options.command;
     if (c == "read")

@@ -1,5 +1,7 @@
 #include "cli/options.h"
+#include "core/timetext.h"
 
+#include <QCommandLineParser>
 #include <QDateTime>
 #include <QSet>
 
@@ -77,7 +79,7 @@ QString checkArguments(const CliOptions &o)
     } else if (c == "set-clock") {
         if (n > 1)
             return QStringLiteral("set-clock takes at most one time, \"YYYY-MM-DD HH:MM:SS\"");
-        if (n == 1 && !QDateTime::fromString(o.args.first(), QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid())
+        if (n == 1 && !QDateTime::fromString(o.args.first(), ClockTextFormat).isValid())
             return QStringLiteral("set-clock: \"%1\" is not a time of the form YYYY-MM-DD HH:MM:SS").arg(o.args.first());
     } else if (c == "send") {
         if (n != 1)
@@ -91,83 +93,78 @@ QString checkArguments(const CliOptions &o)
 
 CliParse ParseCommandLine(const QStringList &arguments)
 {
+    // Options may stand before or after the command; "--" ends them (DATA may begin with '-').
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
+    using Names = QStringList;
+    const QCommandLineOption help(Names{"h", "help"}), version("version"), json("json"), trace("trace"),
+        builtin("builtin"), hex("hex"), crc("crc");
+    const auto valued = [](const Names &names) { return QCommandLineOption(names, QString(), QStringLiteral("value")); };
+    const QCommandLineOption serial = valued({"s", "serial"}), baud = valued({"b", "baud"}),
+                             format = valued({"f", "format"}), tcp = valued({"t", "tcp"}),
+                             password = valued({"p", "password"}), script = valued({"script"}),
+                             defs = valued({"d", "defs"}), table = valued({"table"}), repeat = valued({"repeat"}),
+                             listen = valued({"listen"});
+    parser.addOptions({help, version, json, trace, builtin, hex, crc, serial, baud, format, tcp, password, script,
+                       defs, table, repeat, listen});
+    if (!parser.parse(QStringList{QStringLiteral("dtuctl")} + arguments)) {
+        QString error = parser.errorText();
+        if (error.startsWith(QLatin1String("Unknown option")))
+            error += QStringLiteral(" (put -- before an argument that begins with -)");
+        return fail(error);
+    }
+
     CliOptions o;
-    QStringList positional;
-    bool optionsEnded = false;  // after "--" everything is an argument (DATA may begin with '-')
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString a = arguments.at(i);
-        if (optionsEnded) {
-            positional.append(a);
-            continue;
-        }
-        auto value = [&](QString *out) {
-            if (i + 1 >= arguments.size())
-                return false;
-            *out = arguments.at(++i);
-            return true;
-        };
-        QString v;
-        if (a == "--") {
-            optionsEnded = true;
-        } else if (a == "-h" || a == "--help") {
-            o.help = true;
-        } else if (a == "--version") {
-            o.version = true;
-        } else if (a == "--json") {
-            o.json = true;
-        } else if (a == "--trace") {
-            o.trace = true;
-        } else if (a == "--builtin") {
-            o.builtin = true;
-        } else if (a == "--hex") {
-            o.sendHex = true;
-        } else if (a == "--crc") {
-            o.sendCrc = true;
-        } else if (a == "-s" || a == "--serial") {
-            if (!value(&o.serialDevice) || o.serialDevice.isEmpty())
-                return fail(QStringLiteral("%1 needs a device").arg(a));
-        } else if (a == "-b" || a == "--baud") {
-            if (!value(&o.baud))
-                return fail(QStringLiteral("%1 needs a rate").arg(a));
-        } else if (a == "-f" || a == "--format") {
-            if (!value(&o.format))
-                return fail(QStringLiteral("%1 needs a format code").arg(a));
-        } else if (a == "-t" || a == "--tcp") {
-            if (!value(&v) || v.isEmpty())
-                return fail(QStringLiteral("%1 needs HOST[:PORT]").arg(a));
-            const qsizetype colon = v.lastIndexOf(QLatin1Char(':'));
-            o.tcpHost = colon < 0 ? v : v.left(colon);
-            if (colon >= 0) {
-                int port = 0;
-                if (!toInt(v.mid(colon + 1), &port) || port < 1 || port > 65535 || o.tcpHost.isEmpty())
-                    return fail(QStringLiteral("--tcp: \"%1\" is not HOST[:PORT]").arg(v));
-                o.tcpPort = quint16(port);
-            }
-        } else if (a == "-p" || a == "--password") {
-            if (!value(&o.password))
-                return fail(QStringLiteral("%1 needs a text").arg(a));
-        } else if (a == "--script") {
-            if (!value(&o.script) || o.script.isEmpty())
-                return fail(QStringLiteral("--script needs a file"));
-        } else if (a == "-d" || a == "--defs") {
-            if (!value(&o.defs) || o.defs.isEmpty())
-                return fail(QStringLiteral("%1 needs a file").arg(a));
-        } else if (a == "--table") {
-            if (!value(&v) || (v != "main" && v != "ext"))
-                return fail(QStringLiteral("--table takes main or ext"));
-            o.table = v == "ext" ? CliOptions::Table::Extended : CliOptions::Table::Main;
-        } else if (a == "--repeat") {
-            if (!value(&v) || !toInt(v, &o.repeat) || o.repeat < 1 || o.repeat > 10000)
-                return fail(QStringLiteral("--repeat takes a count from 1 to 10000"));
-        } else if (a == "--listen") {
-            if (!value(&v) || !toInt(v, &o.listenMs) || o.listenMs < 0)
-                return fail(QStringLiteral("--listen takes milliseconds, 0 or more"));
-        } else if (a.startsWith(QLatin1Char('-')) && a.size() > 1) {
-            return fail(QStringLiteral("unknown option %1 (put -- before an argument that begins with -)").arg(a));
-        } else {
-            positional.append(a);
+    o.help = parser.isSet(help);
+    o.version = parser.isSet(version);
+    o.json = parser.isSet(json);
+    o.trace = parser.isSet(trace);
+    o.builtin = parser.isSet(builtin);
+    o.sendHex = parser.isSet(hex);
+    o.sendCrc = parser.isSet(crc);
+    o.baud = parser.value(baud);
+    o.format = parser.value(format);
+    if (parser.isSet(serial)) {
+        o.serialDevice = parser.value(serial);
+        if (o.serialDevice.isEmpty())
+            return fail(QStringLiteral("--serial needs a device"));
+    }
+    if (parser.isSet(tcp)) {
+        const QString v = parser.value(tcp);
+        const qsizetype colon = v.lastIndexOf(QLatin1Char(':'));
+        o.tcpHost = colon < 0 ? v : v.left(colon);
+        if (v.isEmpty())
+            return fail(QStringLiteral("--tcp needs HOST[:PORT]"));
+        if (colon >= 0) {
+            int port = 0;
+            if (!toInt(v.mid(colon + 1), &port) || port < 1 || port > 65535 || o.tcpHost.isEmpty())
+                return fail(QStringLiteral("--tcp: \"%1\" is not HOST[:PORT]").arg(v));
+            o.tcpPort = quint16(port);
         }
     }
+    if (parser.isSet(password))
+        o.password = parser.value(password);
+    if (parser.isSet(script)) {
+        o.script = parser.value(script);
+        if (o.script.isEmpty())
+            return fail(QStringLiteral("--script needs a file"));
+    }
+    if (parser.isSet(defs)) {
+        o.defs = parser.value(defs);
+        if (o.defs.isEmpty())
+            return fail(QStringLiteral("--defs needs a file"));
+    }
+    if (parser.isSet(table)) {
+        const QString v = parser.value(table);
+        if (v != "main" && v != "ext")
+            return fail(QStringLiteral("--table takes main or ext"));
+        o.table = v == "ext" ? CliOptions::Table::Extended : CliOptions::Table::Main;
+    }
+    if (parser.isSet(repeat) && (!toInt(parser.value(repeat), &o.repeat) || o.repeat < 1 || o.repeat > 10000))
+        return fail(QStringLiteral("--repeat takes a count from 1 to 10000"));
+    if (parser.isSet(listen) && (!toInt(parser.value(listen), &o.listenMs) || o.listenMs < 0))
+        return fail(QStringLiteral("--listen takes milliseconds, 0 or more"));
+    QStringList positional = parser.positionalArguments();
     if (o.help || o.version)
         return {o, QString()};
     if (positional.isEmpty())

@@ -9,8 +9,8 @@
 int RunRead(CliSession &s)
 {
     const bool extended = s.options.table == CliOptions::Table::Extended;
-    const ReadOutcome outcome = extended ? Button16Click(s.ex, s.tables) : btReadClick(s.ex, s.tables);
-    const ParamTable &table = extended ? s.tables.ext : s.tables.main;
+    const ReadOutcome outcome = extended ? s.core.ReadExtendedTable() : s.core.ReadMainTable();
+    const ParamTable &table = extended ? s.core.tables.ext : s.core.tables.main;
 
     if (!outcome.ok()) {
         const QString text = outcome.text.isEmpty() ? QStringLiteral("no parameter table is current on this channel")

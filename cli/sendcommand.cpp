@@ -2,9 +2,6 @@
 #include "cli/commands.h"
 #include "cli/exitcodes.h"
 #include "consoles/hexinput.h"
-#include "consoles/transparentconsole.h"
-#include "link/receivepoll.h"
-#include "link/tlineget.h"
 
 #include <nlohmann/json.hpp>
 
@@ -17,8 +14,7 @@ int RunSend(CliSession &s)
     if (s.options.sendCrc)
         input = AppendModbusCrc(input);
 
-    TransparentConsole console(s.ex);
-    const SendOutcome outcome = console.Send(input, mode, QString::number(s.options.repeat));
+    const SendOutcome outcome = s.core.transparent.Send(input, mode, QString::number(s.options.repeat));
     if (outcome == SendOutcome::NothingToSend) {
         s.ui.err(QStringLiteral("nothing to send: \"%1\" holds no data").arg(s.options.args.first()));
         return ExitUsage;
@@ -26,13 +22,11 @@ int RunSend(CliSession &s)
     if (outcome != SendOutcome::Sent)
         return ExitDevice;
 
-    TLineGet lines(s.state, s.ui);
-    lines.setHexView(mode == InputMode::Hex);
-    ReceivePoll poll(s.state, s.ex.link, lines, s.ui);
+    s.core.lines.setHexView(mode == InputMode::Hex);
     const qint64 until = s.waiter.now() + s.options.listenMs;
-    while (s.waiter.now() < until && s.ex.link.anyOpen()) {
+    while (s.waiter.now() < until && s.core.ex.link.anyOpen()) {
         s.waiter.sleep(int(qMin<qint64>(ReceivePollIntervalMs, until - s.waiter.now())));
-        poll.tick();
+        s.core.PollReceived();
     }
 
     if (s.options.json) {
@@ -42,8 +36,8 @@ int RunSend(CliSession &s)
         const nlohmann::ordered_json object{{"ok", true},
                                             {"sent", s.ui.consoleLines().value(0).toStdString()},
                                             {"received", received},
-                                            {"tx", s.state.TxCount},
-                                            {"rx", s.state.RxCount}};
+                                            {"tx", s.core.state.TxCount},
+                                            {"rx", s.core.state.RxCount}};
         s.ui.out(QString::fromStdString(object.dump()));
     }
     return ExitOk;

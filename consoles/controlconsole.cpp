@@ -54,41 +54,41 @@ QString ControlConsole::setPanel(const QString &text)
     return ex_.ui.result();
 }
 
-void ControlConsole::Button9Click()
+void ControlConsole::ReadStatus()
 {
     const QString text = StatusReadLine(GetStatus(ex_));
     if (!text.isEmpty())
         line(text);
 }
 
-void ControlConsole::Button10Click(int stateItemIndex)
+void ControlConsole::SetStatus(int stateItemIndex)
 {
     const int state = StateForItem(stateItemIndex);
     if (state < 0) {
         ex_.ui.showMessage(ChooseStateMessage);
         return;
     }
-    ex_.ui.addLog(setPanel(StateSetText(SetStatus(ex_, quint8(state)))));
+    ex_.ui.addLog(setPanel(StateSetText(::SetStatus(ex_, quint8(state)))));
 }
 
-void ControlConsole::Button6Click()
+void ControlConsole::ReadSignal()
 {
     line(CsqLine(GetCsq(ex_)));
 }
 
-void ControlConsole::Button19Click()
+void ControlConsole::ReadClock()
 {
     const QString clock = GetClock(ex_);
     line(setPanel(clock.isEmpty() ? QStringLiteral("设备时钟读取失败") : QStringLiteral("设备时钟读取成功")));
     line(clock);
 }
 
-void ControlConsole::Button20Click(const QDateTime &localTime)
+void ControlConsole::SetClock(const QDateTime &localTime)
 {
-    line(setPanel(ClockSetText(SetClock(ex_, localTime))));
+    line(setPanel(ClockSetText(::SetClock(ex_, localTime))));
 }
 
-void ControlConsole::Button14Click()
+void ControlConsole::ReadVersion()
 {
     const QString version = GetVersion(ex_);
     if (version.isEmpty())

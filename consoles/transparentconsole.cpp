@@ -2,9 +2,6 @@
 
 #include "core/gbk.h"
 
-#include <QLocale>
-#include <QRegularExpression>
-#include <QScopedValueRollback>
 
 QString InputCaption(InputMode mode)
 {
@@ -16,15 +13,6 @@ const QStringList &RepeatCounts()
 {
     static const QStringList counts{"1", "10", "50", "100", "1000", "10000"};
     return counts;
-}
-
-QString ConsoleTimeText(const QTime &time)
-{
-    // The dialogue shows a time of day; the zone Qt adds to long formats says nothing here.
-    static const QRegularExpression zone(QStringLiteral("\\s*\\bt+\\b\\s*"));
-    QString format = QLocale::system().timeFormat(QLocale::LongFormat);
-    format.remove(zone);
-    return QLocale::system().toString(time, format.trimmed());
 }
 
 QString SentLine(const QString &time, InputMode mode, const QByteArray &data, const QString &repeatText)
@@ -41,7 +29,7 @@ TransparentConsole::TransparentConsole(Exchange &exchange) : ex_(exchange) {}
 
 SendOutcome TransparentConsole::Send(const QString &input, InputMode mode, const QString &repeatText)
 {
-    if (sending_)
+    if (ex_.state.Activity.running(LinkActivity::Kind::Sending))
         return SendOutcome::Busy;
     if (!ex_.link.anyOpen()) {
         ex_.ui.showMessage(NoLinkMessage);
@@ -57,7 +45,7 @@ SendOutcome TransparentConsole::Send(const QString &input, InputMode mode, const
         return SendOutcome::InvalidRepeat;
     }
 
-    const QScopedValueRollback<bool> sending(sending_, true);
+    const LinkActivity::Scope sending(ex_.state.Activity, LinkActivity::Kind::Sending);
     for (int i = 0; i < repeats; ++i) {
         if (ex_.state.AppClosing)
             return SendOutcome::Interrupted;

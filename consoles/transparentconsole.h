@@ -1,10 +1,10 @@
 #pragma once
 
 #include "consoles/hexinput.h"
+#include "core/timetext.h"
 #include "protocol/exchange.h"
 
 #include <QStringList>
-#include <QTime>
 #include <functional>
 
 // The transparent transmission test: raw data out through SendRaw, one dialogue line per send,
@@ -18,9 +18,6 @@ QString InputCaption(InputMode mode); // "文字输入窗口[HEX模式]" / "文�
 
 // Items of the repeat-count list; the first is the initial choice.
 const QStringList &RepeatCounts();
-
-// The current time of day in the system's long time format (without a time zone).
-QString ConsoleTimeText(const QTime &time);
 
 // The dialogue line of one send: time, " 发送数据：", in hex mode "{" + spaced hex + "}", the data
 // as GBK characters (zero bytes kept), "[" + repeat text + "次]".
@@ -40,15 +37,14 @@ class TransparentConsole
 public:
     explicit TransparentConsole(Exchange &exchange);
 
-    // Button8Click "发送数据".
+    // "发送数据".
     SendOutcome Send(const QString &input, InputMode mode, const QString &repeatText);
-    // Button7Click "统计清零".
+    // "统计清零".
     void ClearCounters();
 
     // Where the time of a sent line comes from (tests fix it).
-    std::function<QString()> timeOfDay = [] { return ConsoleTimeText(QTime::currentTime()); };
+    std::function<QString()> timeOfDay = CurrentTimeOfDayText;
 
 private:
     Exchange &ex_;
-    bool sending_ = false;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/linkactivity.h"
+
 #include <QByteArray>
 #include <QStringList>
 
@@ -19,9 +21,9 @@ struct AppState {
     qint32 TxCount = 0;         // bytes sent by the transparent test
     bool ExtendedTabVisible = false;  // an extended definition file is loaded
 
-    // One exchange at a time: set while a reply is being collected. The receive poll stays
-    // quiet and sending actions are refused meanwhile.
-    bool ReplyWaitActive = false;
+    // What runs on the link now: one action at a time, the transparent send, a reply being
+    // collected. The receive poll stays quiet and sending actions are refused meanwhile.
+    LinkActivity Activity;
 
     // Trace every frame whatever the access level (dtuctl --trace).
     bool TraceAll = false;

@@ -2,22 +2,26 @@
 
 #include "protocol/devicecommands.h"
 
-QString PortOpenedText(const SerialSettings &settings)
+QString PortState::panelText() const
 {
-    return settings.deviceName + QStringLiteral("打开成功,BaudRate=") + settings.baudText +
-           QStringLiteral(",参数=") + settings.formatText;
-}
-
-QString PortFailedText(const SerialSettings &settings)
-{
-    return settings.deviceName + QStringLiteral("打开失败");
+    switch (status) {
+    case PortStatus::Opened:
+        return settings.deviceName + QStringLiteral("打开成功,BaudRate=") + settings.baudText +
+               QStringLiteral(",参数=") + settings.formatText;
+    case PortStatus::Failed:
+        return settings.deviceName + QStringLiteral("打开失败");
+    case PortStatus::Closed:
+    case PortStatus::Lost:
+        break;
+    }
+    return PortClosedText;
 }
 
 Connection::Connection(Exchange &ex, SerialPortLink &serial, TcpMaintenanceLink &tcp, QObject *parent)
     : QObject(parent), ex_(ex), serial_(serial), tcp_(tcp)
 {
     connect(&serial_, &SerialPortLink::lost, this, &Connection::onPortLost);
-    connect(&tcp_, &TcpMaintenanceLink::labelChanged, this, &Connection::tcpLabelChanged);
+    connect(&tcp_, &TcpMaintenanceLink::stateChanged, this, &Connection::tcpStateChanged);
     // Queued: selecting the channel may wait for a reply, which must not happen inside the
     // socket's own signal.
     connect(&tcp_, &TcpMaintenanceLink::connected, this, &Connection::onTcpConnected, Qt::QueuedConnection);
@@ -40,18 +44,10 @@ PortState Connection::OpenPort(const SerialSettings &settings)
         return portState_;
     }
 
-    if (serial_.open(settings)) {
-        setPortState({true, PortOpenedText(settings)});
-        if (onPortOpened) {
-            try {
-                onPortOpened(settings);
-            } catch (...) {
-                // Storing the settings is a convenience; the port is open either way.
-            }
-        }
-    } else {
-        setPortState({false, PortFailedText(settings)});
-    }
+    if (serial_.open(settings))
+        setPortState({PortStatus::Opened, settings, QString()});
+    else
+        setPortState({PortStatus::Failed, settings, serial_.errorText()});
 
     const PortState state = portState_;
     SelectChannel(ex_, ex_.state.MainChannel);
@@ -66,7 +62,7 @@ void Connection::setPortState(const PortState &state)
 
 void Connection::onPortLost()
 {
-    setPortState({});
+    setPortState({PortStatus::Lost, portState_.settings, QString()});
     ex_.ui.addLog(PortLostLogText);
 }
 
@@ -85,17 +81,21 @@ void Connection::onTcpConnected()
     if (!tcp_.isConnected())
         return;
     resetChannel();
-    // A reply wait in progress owns the link; the channel is then chosen by the next read,
-    // which selects it whenever none has been chosen since the link was opened.
-    if (ex_.state.ReplyWaitActive || ex_.state.AppClosing)
+    // Whatever runs on the link owns it; the channel is then chosen by the next read, which
+    // selects it whenever none has been chosen since the link was opened.
+    LinkActivity &activity = ex_.state.Activity;
+    if (activity.busy() || ex_.state.AppClosing)
         return;
-    const auto select = [this] { SelectChannel(ex_, ex_.state.MainChannel); };
-    try {
-        if (runExchange)
-            runExchange(select);
-        else
-            select();
-    } catch (const ScriptError &error) {
-        ex_.ui.showScriptError(error.text());
+    QString scriptError;
+    {
+        const LinkActivity::Scope action(activity, LinkActivity::Kind::Action);
+        try {
+            SelectChannel(ex_, ex_.state.MainChannel);
+        } catch (const ScriptError &error) {
+            scriptError = error.text();
+        }
     }
+    // Shown once the link is free again: the box runs its own loop.
+    if (!scriptError.isEmpty())
+        ex_.ui.showScriptError(scriptError);
 }

@@ -10,7 +10,7 @@ QString CounterText(qint32 rx, qint32 tx)
 
 std::optional<QString> ReceivePoll::tick()
 {
-    if (!link_.anyOpen() || state_.ReplyWaitActive)
+    if (!link_.anyOpen() || state_.Activity.running(LinkActivity::Kind::Collecting))
         return std::nullopt;
 
     const QByteArray bytes = link_.read();

@@ -29,6 +29,7 @@ struct SerialSettings {
     QString deviceName = DefaultDeviceName();
     QString baudText = DefaultBaudText;
     QString formatText = DefaultFormatText;
+    bool operator==(const SerialSettings &) const = default;
 };
 
 // How a baud text was understood. Qt takes any integer rate; the kind records whether the

@@ -6,12 +6,26 @@
 
 Q_LOGGING_CATEGORY(lcTcp, "dtu.link.tcp")
 
+QString TcpLabelText(TcpLinkState state)
+{
+    switch (state) {
+    case TcpLinkState::Connecting:
+        return TcpConnectingText;
+    case TcpLinkState::Connected:
+        return TcpConnectedText;
+    case TcpLinkState::Failed:
+    case TcpLinkState::Closed:
+        break;
+    }
+    return TcpFailedText;
+}
+
 TcpMaintenanceLink::TcpMaintenanceLink(QObject *parent) : QObject(parent), socket_(this)
 {
     connect(&socket_, &QAbstractSocket::stateChanged, this, &TcpMaintenanceLink::onStateChanged);
     connect(&socket_, &QAbstractSocket::connected, this, &TcpMaintenanceLink::onConnected);
     connect(&socket_, &QAbstractSocket::disconnected, this, [this] {
-        Q_EMIT labelChanged(TcpFailedText);
+        Q_EMIT stateChanged(TcpLinkState::Closed);
         Q_EMIT disconnected();
     });
     connect(&socket_, &QAbstractSocket::errorOccurred, this, &TcpMaintenanceLink::onError);
@@ -34,7 +48,7 @@ void TcpMaintenanceLink::disconnectFromDevice()
         // Lets the person give up on a host that does not answer.
         attemptPending_ = false;
         socket_.abort();
-        Q_EMIT labelChanged(TcpFailedText);
+        Q_EMIT stateChanged(TcpLinkState::Failed);
     }
 }
 
@@ -59,14 +73,14 @@ QByteArray TcpMaintenanceLink::read()
 void TcpMaintenanceLink::onStateChanged(QAbstractSocket::SocketState state)
 {
     if (state == QAbstractSocket::ConnectingState)
-        Q_EMIT labelChanged(TcpConnectingText);
+        Q_EMIT stateChanged(TcpLinkState::Connecting);
 }
 
 void TcpMaintenanceLink::onConnected()
 {
     attemptPending_ = false;
     socket_.write(toGbk(password_));
-    Q_EMIT labelChanged(TcpConnectedText);
+    Q_EMIT stateChanged(TcpLinkState::Connected);
     Q_EMIT connected();
 }
 
@@ -77,6 +91,6 @@ void TcpMaintenanceLink::onError(QAbstractSocket::SocketError error)
     // disconnected signal; without this the label would keep saying it is still connecting.
     if (attemptPending_) {
         attemptPending_ = false;
-        Q_EMIT labelChanged(TcpFailedText);
+        Q_EMIT stateChanged(TcpLinkState::Failed);
     }
 }

@@ -12,6 +12,16 @@ inline const QString TcpConnectingText = QStringLiteral("TCP维护端口连接�
 inline const QString TcpConnectedText = QStringLiteral("TCP维护端口连接成功");
 inline const QString TcpFailedText = QStringLiteral("TCP维护端口连接失败");
 
+// What became of the TCP maintenance connection.
+enum class TcpLinkState {
+    Connecting,
+    Connected, // up, and the password has been sent
+    Failed,    // the attempt failed or was given up
+    Closed,    // a connection that was up has ended, from either side
+};
+// The label text for a state: TcpConnectingText, TcpConnectedText or TcpFailedText.
+QString TcpLabelText(TcpLinkState state);
+
 struct TcpSettings {
     QString host = QStringLiteral("192.168.1.56");
     quint16 port = MaintenancePort;
@@ -33,6 +43,8 @@ public:
     // Closes the connection if there is one.
     void disconnectFromDevice();
     bool isConnected() const;
+    // Why the last attempt failed or the connection ended, as the socket says it.
+    QString errorText() const { return socket_.errorString(); }
 
     // DeviceLink
     bool serialOpen() const override { return false; }
@@ -41,8 +53,7 @@ public:
     QByteArray read() override;
 
 Q_SIGNALS:
-    // One of TcpConnectingText, TcpConnectedText, TcpFailedText.
-    void labelChanged(const QString &text);
+    void stateChanged(TcpLinkState state);
     // The connection is up and the password has been sent.
     void connected();
     void disconnected();

@@ -3,16 +3,6 @@
 #include "core/gbk.h"
 #include "protocol/hex.h"
 
-#include <QLocale>
-#include <QTime>
-
-QString SystemTimeText()
-{
-    // The long format carries the seconds; its time-zone part says nothing useful here.
-    QString format = QLocale::system().timeFormat(QLocale::LongFormat);
-    format.remove(QLatin1Char('t'));
-    return QTime::currentTime().toString(format.trimmed());
-}
 
 QString TLineGet::lineFor(const QByteArray &bytes) const
 {

@@ -2,13 +2,11 @@
 
 #include "core/appstate.h"
 #include "core/frontend.h"
+#include "core/timetext.h"
 
 #include <QByteArray>
 #include <QString>
 #include <functional>
-
-// The wall-clock time as the system writes it, e.g. "14:03:07".
-QString SystemTimeText();
 
 // Received bytes on their way to the transparent test's dialogue display. Every show adds
 // one line and counts the bytes in RxCount.
@@ -28,7 +26,7 @@ public:
     void setHexView(bool on) { hexView_ = on; }
     bool hexView() const { return hexView_; }
     // Where the time of each line comes from; the system clock unless replaced.
-    std::function<QString()> clockText = SystemTimeText;
+    std::function<QString()> clockText = CurrentTimeOfDayText;
 
 private:
     AppState &state_;

@@ -28,12 +28,12 @@ ReadOutcome readWithLinkCheck(Exchange &ex, ParamTables &tables, int channel, co
     ex.state.WorkMode = 0;
     if (channel >= 0)
         SelectChannel(ex, channel);
-    return N2Click(ex, tables, hideEditor);
+    return ReadCurrentTables(ex, tables, hideEditor);
 }
 
 } // namespace
 
-ReadOutcome btReadClick(Exchange &ex, ParamTables &tables, const HideEditorHook &hideEditor)
+ReadOutcome ReadMainTable(Exchange &ex, ParamTables &tables, const HideEditorHook &hideEditor)
 {
     int channel = -1;
     if (ex.state.ExtendedTabVisible)
@@ -41,12 +41,12 @@ ReadOutcome btReadClick(Exchange &ex, ParamTables &tables, const HideEditorHook 
     return readWithLinkCheck(ex, tables, channel, hideEditor);
 }
 
-ReadOutcome Button16Click(Exchange &ex, ParamTables &tables, const HideEditorHook &hideEditor)
+ReadOutcome ReadExtendedTable(Exchange &ex, ParamTables &tables, const HideEditorHook &hideEditor)
 {
     return readWithLinkCheck(ex, tables, 0, hideEditor);
 }
 
-ReadOutcome N2Click(Exchange &ex, ParamTables &tables, const HideEditorHook &hideEditor)
+ReadOutcome ReadCurrentTables(Exchange &ex, ParamTables &tables, const HideEditorHook &hideEditor)
 {
     if (hideEditor)
         hideEditor();

@@ -34,15 +34,15 @@ constexpr int ReadReplyTimeoutMs = 3000;
 // Called before a read starts, so the window can hide the value editor.
 using HideEditorHook = std::function<void()>;
 
-// "读取" on the main tab: link check, work mode 0, channel choice, then N2Click.
+// "读取" on the main tab: link check, work mode 0, channel choice, then ReadCurrentTables.
 // When the extended tab is present and no channel was chosen yet, the main table's own
 // channel is selected, so the click reads the table it belongs to.
-ReadOutcome btReadClick(Exchange &ex, ParamTables &tables, const HideEditorHook &hideEditor = {});
+ReadOutcome ReadMainTable(Exchange &ex, ParamTables &tables, const HideEditorHook &hideEditor = {});
 // "读取" on the extended tab: as above, always switching the device to the extended channel 0.
-ReadOutcome Button16Click(Exchange &ex, ParamTables &tables, const HideEditorHook &hideEditor = {});
+ReadOutcome ReadExtendedTable(Exchange &ex, ParamTables &tables, const HideEditorHook &hideEditor = {});
 // Reads every current table; no link check. Unless AdvancedMode is set, the panel ends on
 // "[参数读取完毕]" whatever the reads reported; the outcome tells what really happened.
-ReadOutcome N2Click(Exchange &ex, ParamTables &tables, const HideEditorHook &hideEditor = {});
+ReadOutcome ReadCurrentTables(Exchange &ex, ParamTables &tables, const HideEditorHook &hideEditor = {});
 
 // One request and reply for one id list, checked, decoded and reported.
 ReadOutcome ReadParamTable(Exchange &ex, ParamTables &tables, const QByteArray &idList);

@@ -1,4 +1,5 @@
 #include "protocol/devicecommands.h"
+#include "core/timetext.h"
 
 #include "core/gbk.h"
 #include "protocol/resulttexts.h"
@@ -93,7 +94,7 @@ QString GetClock(Exchange &ex)
 
 QString ClockTimeText(const QDateTime &localTime)
 {
-    return localTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return localTime.toString(ClockTextFormat);
 }
 
 int SetClock(Exchange &ex, const QDateTime &localTime)

@@ -5,22 +5,6 @@
 const CodeByteMember StatusRead{4000, 0xE004, "[状态读取失败，返回数据包命令字非法！]"};
 const CodeByteMember SignalRead{10000, 0xE023, "[信号读取失败，返回数据包命令字非法！]"};
 
-namespace {
-// Keeps the receive poll quiet for the whole wait, on every path out of it.
-class ReplyWaitScope {
-public:
-    explicit ReplyWaitScope(AppState &state) : state_(state), previous_(state.ReplyWaitActive)
-    {
-        state_.ReplyWaitActive = true;
-    }
-    ~ReplyWaitScope() { state_.ReplyWaitActive = previous_; }
-
-private:
-    AppState &state_;
-    bool previous_;
-};
-} // namespace
-
 void Exchange::trace(const QString &label, const QByteArray &bytes)
 {
     if (state.AccessLevel == 1 || state.TraceAll)
@@ -38,7 +22,8 @@ QByteArray Exchange::BuildFrame(quint16 word, const QByteArray &data)
 
 QByteArray Exchange::CollectReply(int timeoutMs)
 {
-    ReplyWaitScope quietPoll(state);
+    // Keeps the receive poll quiet for the whole wait, on every path out of it.
+    const LinkActivity::Scope collecting(state.Activity, LinkActivity::Kind::Collecting);
 
     QByteArray reply;
     for (int poll = 0; poll < timeoutMs / PollStepMs; ++poll) {

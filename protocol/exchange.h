@@ -33,8 +33,8 @@ constexpr int MaxReplyCollectMs = 20000;
 // the link, the way to wait and the person. Device commands and parameter operations take it.
 class Exchange {
 public:
-    Exchange(AppState &state, ScriptHost &script, DeviceLink &link, Waiter &waiter, Frontend &ui)
-        : state(state), script(script), link(link), waiter(waiter), ui(ui)
+    Exchange(AppState &appState, ScriptHost &scriptHost, DeviceLink &deviceLink, Waiter &waiting, Frontend &person)
+        : state(appState), script(scriptHost), link(deviceLink), waiter(waiting), ui(person)
     {
     }
 

@@ -1,4 +1,5 @@
 #include "sim/simdevice.h"
+#include "core/timetext.h"
 
 #include "protocol/frame.h"
 #include "protocol/hex.h"
@@ -66,12 +67,12 @@ QByteArray SimDevice::answer(const SimFrame &frame)
 
 QString SimDevice::clockText() const
 {
-    return now().addSecs(clockOffsetSecs_).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return now().addSecs(clockOffsetSecs_).toString(ClockTextFormat);
 }
 
 bool SimDevice::setClock(const QString &text)
 {
-    const QDateTime time = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QDateTime time = QDateTime::fromString(text, ClockTextFormat);
     if (text.size() != 19 || !time.isValid())
         return false;
     clockOffsetSecs_ = now().secsTo(time);

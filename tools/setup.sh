@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-serialport-dev qt6-declarative-dev nlohmann-json3-dev
-          libgl-dev fonts-wqy-microhei xvfb xauth)
+          libgl-dev fonts-wqy-microhei xvfb xauth clang-format)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# Set-up, build, and the whole test suite: once plainly, once under the address and
-# undefined-behaviour sanitizers.
+# Set-up, build (warnings as errors), the format check, and the whole test suite: once
+# plainly, once under the address and undefined-behaviour sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export QT_QPA_PLATFORM=offscreen
 
-tools/setup.sh build
+tools/setup.sh build -DDTU_WERROR=ON
+tools/check-format.sh
 (cd build && ctest --output-on-failure -j2)
 
 if [ "${DTU_SKIP_SANITIZERS:-0}" != 1 ]; then
-  tools/setup.sh build-asan -DDTU_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+  tools/setup.sh build-asan -DDTU_SANITIZE=ON -DDTU_WERROR=ON -DCMAKE_BUILD_TYPE=Debug
   export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   (cd build-asan && ctest --output-on-failure -j2)

@@ -1,4 +1,3 @@
-#include "app/actionrunner.h"
 #include "app/choicecombo.h"
 #include "app/commstab.h"
 #include "app/controltab.h"
@@ -98,7 +97,7 @@ private Q_SLOTS:
         QVERIFY(dialogs.errors.first().contains("script.js"));
         QVERIFY(window.Memo1->toPlainText().contains("script.js"));
         QVERIFY(window.PageControl1->tabBar()->isEnabled());
-        QVERIFY(!window.runner().busy());
+        QVERIFY(!window.session().busy());
     }
 
     void actionsRunOneAtATime()
@@ -108,15 +107,15 @@ private Q_SLOTS:
         window.show();
 
         bool inner = false;
-        ActionRunner::Outcome nested{};
-        const auto outcome = window.runner().run([&] {
+        Session::Outcome nested{};
+        const auto outcome = window.session().run([&] {
             QVERIFY(!window.TabSheet1->btRead->isEnabled());
             QVERIFY(!window.TabSheet3->Button14->isEnabled());
             QVERIFY(!window.PageControl1->tabBar()->isEnabled());
-            nested = window.runner().run([&] { inner = true; });
+            nested = window.session().run([&] { inner = true; });
         });
-        QCOMPARE(outcome, ActionRunner::Outcome::Done);
-        QCOMPARE(nested, ActionRunner::Outcome::Refused);
+        QCOMPARE(outcome, Session::Outcome::Done);
+        QCOMPARE(nested, Session::Outcome::Refused);
         QVERIFY(!inner);
         QVERIFY(window.PageControl1->tabBar()->isEnabled());
         QVERIFY(window.TabSheet1->btRead->isEnabled());
@@ -129,10 +128,10 @@ private Q_SLOTS:
         RecordingDialogs dialogs;
         MainWindow window(dialogs);
         const auto outcome =
-            window.runner().run([] { throw ScriptError(QStringLiteral("ReferenceError: x")); });
-        QCOMPARE(outcome, ActionRunner::Outcome::ScriptFailed);
+            window.session().run([] { throw ScriptError(QStringLiteral("ReferenceError: x")); });
+        QCOMPARE(outcome, Session::Outcome::ScriptFailed);
         QCOMPARE(dialogs.errors, QStringList{"ReferenceError: x"});
-        QVERIFY(!window.runner().busy());
+        QVERIFY(!window.session().busy());
     }
 
     void closingDuringAnActionWaitsForItToUnwind()
@@ -143,14 +142,14 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
         bool stillShownAfterClose = false;
-        window.runner().run([&] {
+        window.session().run([&] {
             window.close();
             stillShownAfterClose = window.isVisible();
             QVERIFY(window.session().state.AppClosing);
         });
         QVERIFY(stillShownAfterClose);
         QTRY_VERIFY(!window.isVisible());
-        QCOMPARE(window.runner().run([] {}), ActionRunner::Outcome::Refused);
+        QCOMPARE(window.session().run([] {}), Session::Outcome::Refused);
     }
 
     void choiceListsDiscardTypedCharacters()

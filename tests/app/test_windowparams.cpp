@@ -1,4 +1,4 @@
-#include "app/appsession.h"
+#include "session/session.h"
 #include "app/choicecombo.h"
 #include "app/commstab.h"
 #include "app/controltab.h"

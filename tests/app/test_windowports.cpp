@@ -1,5 +1,4 @@
-#include "app/actionrunner.h"
-#include "app/appsession.h"
+#include "session/session.h"
 #include "app/choicecombo.h"
 #include "app/commstab.h"
 #include "app/logpane.h"
@@ -131,7 +130,7 @@ private Q_SLOTS:
         bool disabledDuringWait = false;
         QTimer probe;
         QObject::connect(&probe, &QTimer::timeout, [&] {
-            if (window.runner().busy())
+            if (window.session().busy())
                 disabledDuringWait = disabledDuringWait || !window.N1->isEnabled();
         });
         probe.start(20);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/appsession.h"
+#include "session/session.h"
 #include "app/commstab.h"
 #include "app/mainwindow.h"
 

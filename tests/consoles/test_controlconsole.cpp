@@ -61,7 +61,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, reply);
         QFETCH(QStringList, lines);
         Rig rig({reply});
-        rig.console.Button9Click();
+        rig.console.ReadStatus();
         QCOMPARE(rig.link.written, QList<QByteArray>{hex("AA550004E00400E8")});
         QCOMPARE(rig.ui.control, lines);
     }
@@ -69,7 +69,7 @@ private Q_SLOTS:
     void wrongStatusWordReportsInPanel()
     {
         Rig rig({FrameBytes({}, 0xE023, hex("05"))});
-        rig.console.Button9Click();
+        rig.console.ReadStatus();
         QCOMPARE(rig.ui.panel, QString("[状态读取失败，返回数据包命令字非法！]"));
     }
 
@@ -87,7 +87,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, reply);
         QFETCH(QString, line);
         Rig rig({reply});
-        rig.console.Button6Click();
+        rig.console.ReadSignal();
         QCOMPARE(rig.ui.control, QStringList{line});
     }
 
@@ -106,7 +106,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, reply);
         QFETCH(QStringList, lines);
         Rig rig({reply});
-        rig.console.Button19Click();
+        rig.console.ReadClock();
         QCOMPARE(rig.ui.control, lines);
         QCOMPARE(rig.ui.panel, lines.first());
     }
@@ -115,7 +115,7 @@ private Q_SLOTS:
     {
         Rig rig;
         rig.state.Family7000 = true;
-        rig.console.Button19Click();
+        rig.console.ReadClock();
         QCOMPARE(rig.link.written, QList<QByteArray>{FrameBytes({}, 0x700E, {})});
     }
 
@@ -139,7 +139,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, imei);
         QFETCH(QStringList, lines);
         Rig rig({version, imei});
-        rig.console.Button14Click();
+        rig.console.ReadVersion();
         QCOMPARE(rig.link.written,
                  (QList<QByteArray>{FrameBytes({}, 0xE024, {}), FrameBytes({}, 0xE025, {})}));
         QCOMPARE(rig.ui.control, lines);
@@ -149,7 +149,7 @@ private Q_SLOTS:
     {
         Rig rig({FrameBytes(hex("0102"), 0xE024, "V2"), FrameBytes({}, 0xE025, "86")});
         rig.script.evaluate("function PrevCmd() { return \"0102\"; }");
-        rig.console.Button14Click();
+        rig.console.ReadVersion();
         QCOMPARE(rig.ui.control, (QStringList{"DTU版本号=V2", "IMEI=86"}));
     }
 
@@ -175,7 +175,7 @@ private Q_SLOTS:
         QFETCH(QString, panel);
         Rig rig({reply});
         rig.ui.panel = "previous";
-        rig.console.Button10Click(item);
+        rig.console.SetStatus(item);
         QCOMPARE(rig.link.written, QList<QByteArray>{FrameBytes({}, 0xE005, QByteArray(1, char(sentState)))});
         QCOMPARE(rig.ui.panel, panel);
         QCOMPARE(rig.ui.log, QStringList{panel});
@@ -185,7 +185,7 @@ private Q_SLOTS:
     void stateSetWithoutChoice()
     {
         Rig rig;
-        rig.console.Button10Click(-1);
+        rig.console.SetStatus(-1);
         QCOMPARE(rig.ui.messages, QStringList{"请选择一个状态!"});
         QVERIFY(rig.link.written.isEmpty());
         QCOMPARE(StateItems(), (QStringList{"00-睡眠状态", "02-待机状态", "05-GPRS状态"}));
@@ -204,7 +204,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, reply);
         QFETCH(QString, text);
         Rig rig({reply});
-        rig.console.Button20Click(QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9)));
+        rig.console.SetClock(QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9)));
         QCOMPARE(rig.link.written, QList<QByteArray>{FrameBytes({}, 0xE00D, "2024-03-05 07:08:09")});
         QCOMPARE(rig.ui.control, (QStringList{"设置设备时钟=2024-03-05 07:08:09", text}));
         QCOMPARE(rig.ui.panel, text);
@@ -216,12 +216,12 @@ private Q_SLOTS:
         Rig rig;
         rig.script.evaluate("function GetCmd(name) { throw new Error('no ' + name); }");
         try {
-            rig.console.Button9Click();
+            rig.console.ReadStatus();
             QFAIL("the script error was swallowed");
         } catch (const ScriptError &error) {
             QVERIFY(error.text().contains("no CMD_GETSTATUS"));
         }
-        QVERIFY_THROWS_EXCEPTION(ScriptError, rig.console.Button10Click(1));
+        QVERIFY_THROWS_EXCEPTION(ScriptError, rig.console.SetStatus(1));
         QVERIFY(rig.link.written.isEmpty());
         QVERIFY(rig.ui.control.isEmpty());
         QVERIFY(rig.ui.log.isEmpty());

@@ -177,7 +177,7 @@ private Q_SLOTS:
         QCOMPARE(InputCaption(InputMode::Hex), QString("文字输入窗口[HEX模式]"));
         QCOMPARE(InputCaption(InputMode::Text), QString("文字输入窗口(文本模式)"));
         QCOMPARE(RepeatCounts(), (QStringList{"1", "10", "50", "100", "1000", "10000"}));
-        QVERIFY(!ConsoleTimeText(QTime(7, 8, 9)).isEmpty());
+        QVERIFY(!TimeOfDayText(QTime(7, 8, 9)).isEmpty());
     }
 };
 

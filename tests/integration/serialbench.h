@@ -14,7 +14,7 @@ struct SerialBench {
     bool start(const QString &controlLines = QString())
     {
         if (!sim.start(simDeviceArguments(sim.workDir.path(), {QStringLiteral("--pty")})) ||
-            !tool.loadExamples() || !tool.openPort(sim.ptyPath).open)
+            !tool.loadExamples() || !tool.openPort(sim.ptyPath).open())
             return false;
         for (const QString &line : controlLines.split(QLatin1Char(';'), Qt::SkipEmptyParts))
             if (sim.control(line) != QStringLiteral("ok: ") + line)

@@ -43,12 +43,15 @@ inline QString writeSimValues(const QString &dir)
     auto write = [&dir](const QString &name, TableKind kind, const QString &head) {
         QString text = QStringLiteral("{") + head + QStringLiteral("\"Params\": {");
         int n = 0;
-        for (const SimValue &value : SimValues())
-            if (value.kind == kind)
-                text += QStringLiteral("%1\"%2\": {\"CMDID\": \"%3\", \"PVALUE\": \"HEX:%4\"}")
-                            .arg(n ? QStringLiteral(", ") : QString())
-                            .arg(n++)
-                            .arg(CaptionOf(value.id), QLatin1String(value.hex));
+        for (const SimValue &value : SimValues()) {
+            if (value.kind != kind)
+                continue;
+            text += QStringLiteral("%1\"%2\": {\"CMDID\": \"%3\", \"PVALUE\": \"HEX:%4\"}")
+                        .arg(n ? QStringLiteral(", ") : QString())
+                        .arg(n)
+                        .arg(CaptionOf(value.id), QLatin1String(value.hex));
+            ++n;
+        }
         text += QStringLiteral("}}");
         QFile file(QDir(dir).filePath(name));
         if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0)

@@ -35,7 +35,7 @@ struct PollBench {
             return false;
         if (!extra.contains("--chatter") && !tool.loadExamples())
             return false;
-        return link == LinkKind::Serial ? tool.openPort(sim.ptyPath).open : tool.connectTcp(sim.tcpPort);
+        return link == LinkKind::Serial ? tool.openPort(sim.ptyPath).open() : tool.connectTcp(sim.tcpPort);
     }
 };
 
@@ -125,7 +125,7 @@ private Q_SLOTS:
         QVERIFY(
             bench.sim.start(simDeviceArguments(bench.sim.workDir.path(), {"--pty", "--tcp", "127.0.0.1:0"})));
         QVERIFY(tool.connectTcp(bench.sim.tcpPort));
-        QVERIFY(tool.openPort(bench.sim.ptyPath).open);
+        QVERIFY(tool.openPort(bench.sim.ptyPath).open());
         TransparentConsole console(tool.ex);
 
         // The echo comes back on the link the data went out on; the poll reads the serial port.
@@ -134,7 +134,7 @@ private Q_SLOTS:
         QCOMPARE(payloadOf(receivedLines(tool).last()), QString("over serial"));
 
         // With the port closed the TCP connection carries it.
-        QVERIFY(!tool.openPort(bench.sim.ptyPath).open);
+        QVERIFY(!tool.openPort(bench.sim.ptyPath).open());
         QCOMPARE(console.Send("over tcp", InputMode::Text, "1"), SendOutcome::Sent);
         QVERIFY(QTest::qWaitFor([&] { return receivedLines(tool).size() == 2; }, 5000));
         QCOMPARE(payloadOf(receivedLines(tool).last()), QString("over tcp"));
@@ -194,7 +194,7 @@ private Q_SLOTS:
             QVERIFY(bench.start(LinkKind::Serial));
             QCOMPARE(bench.sim.control("fault silent"), QString("ok: fault silent"));
             QTimer::singleShot(300, &tool.serial, [&bench] { bench.sim.kill(); });
-            QCOMPARE(btReadClick(tool.ex, tool.tables).code, ReadResult::NoReply);
+            QCOMPARE(ReadMainTable(tool.ex, tool.tables).code, ReadResult::NoReply);
         } else {
             QVERIFY(bench.start(LinkKind::Serial, {"--chatter", "100"}));
             QVERIFY(QTest::qWaitFor([&] { return !receivedLines(tool).isEmpty(); }, 3000));
@@ -208,10 +208,10 @@ private Q_SLOTS:
         QVERIFY(!bench.sim.isRunning());
 
         QVERIFY2(QTest::qWaitFor([&] { return !tool.serial.isOpen(); }, 3000), "the port stays open");
-        const PortState closed{false, "串口未打开"};
-        QCOMPARE(tool.connection.portState(), closed);
+        const PortShown closed{false, "串口未打开"};
+        QCOMPARE(shown(tool.connection.portState()), closed);
         QCOMPARE(tool.connection.portState().buttonCaption(), QString("打开串口"));
-        QCOMPARE(tool.portStates.last(), closed);
+        QCOMPARE(shown(tool.portStates.last()), closed);
         QCOMPARE(tool.logLines(), log);
 
         // Afterwards the program idles: the poll keeps ticking without a link and without
@@ -229,7 +229,7 @@ private Q_SLOTS:
         // Nothing is left half open: a read asks for a link. (Opening the path again is not
         // tried: the system hands a freed pseudo-terminal number to the next one, maybe
         // another test's device.)
-        const ReadOutcome read = btReadClick(tool.ex, tool.tables);
+        const ReadOutcome read = ReadMainTable(tool.ex, tool.tables);
         QCOMPARE(read.code, ReadResult::LinkClosed);
         QCOMPARE(tool.ui.messages, QStringList{NoLinkMessage});
     }

@@ -38,7 +38,7 @@ private Q_SLOTS:
         const QStringList extBefore = displays(tool.tables.ext);
 
         // "读取" on the main tab.
-        ReadOutcome outcome = btReadClick(tool.ex, tool.tables);
+        ReadOutcome outcome = ReadMainTable(tool.ex, tool.tables);
         QVERIFY(outcome.ok());
         QVERIFY(tool.sent(0xE000, tool.tables.MainIdList()));
         QCOMPARE(tool.ui.panel, QString("[参数读取完毕]"));
@@ -51,7 +51,7 @@ private Q_SLOTS:
         QCOMPARE(tool.framesSent(CmdSelectChannel), 1);
         SelectChannel(tool.ex, 0);
         QVERIFY(tool.sent(CmdSelectChannel, QByteArray(1, '\0')));
-        outcome = Button16Click(tool.ex, tool.tables);
+        outcome = ReadExtendedTable(tool.ex, tool.tables);
         QVERIFY(outcome.ok());
         QCOMPARE(tool.framesSent(CmdSelectChannel), 2);
         QVERIFY(tool.sent(0xE000, tool.tables.ExtIdList()));
@@ -62,7 +62,7 @@ private Q_SLOTS:
         // Back to the main tab: channel 1 again, and its read still finds the main values.
         SelectChannel(tool.ex, tool.state.MainChannel);
         QCOMPARE(tool.framesSent(CmdSelectChannel), 3);
-        QVERIFY(btReadClick(tool.ex, tool.tables).ok());
+        QVERIFY(ReadMainTable(tool.ex, tool.tables).ok());
         QVERIFY2(showsDeviceValues(tool, TableKind::Main, &mismatch), qPrintable(mismatch));
         QCOMPARE(tool.ui.scriptErrors, QStringList{});
     }
@@ -95,7 +95,7 @@ private Q_SLOTS:
         ToolRig &tool = bench.tool;
         const QStringList before = displays(tool.tables.main);
 
-        const ReadOutcome outcome = btReadClick(tool.ex, tool.tables);
+        const ReadOutcome outcome = ReadMainTable(tool.ex, tool.tables);
         QCOMPARE(outcome.code, code);
         QCOMPARE(tool.logLines(), QStringList{logText});
         // Without the advanced mode the panel ends on the read's end, whatever happened; the

@@ -41,7 +41,7 @@ private Q_SLOTS:
         tool.state.ActiveChannel = 5; // whatever was chosen before the port opened
 
         const PortState opened = tool.openPort(bench.sim.ptyPath, baud);
-        QCOMPARE(opened, (PortState{true, bench.sim.ptyPath + "打开成功,BaudRate=" + baud + ",参数=8N1"}));
+        QCOMPARE(shown(opened), (PortShown{true, bench.sim.ptyPath + "打开成功,BaudRate=" + baud + ",参数=8N1"}));
         QCOMPARE(opened.buttonCaption(), QString("关闭串口"));
         QCOMPARE(tool.serial.rate(), (RateChoice{baud.toInt(), RateKind(kind)}));
         QCOMPARE(tool.state.AccessLevel, 1);
@@ -58,11 +58,11 @@ private Q_SLOTS:
         QCOMPARE(fileMember(tool.definitionPath, "ComOption"), QString("8N1"));
 
         // A command goes through at this rate.
-        ControlConsole(tool.ex).Button9Click();
+        ControlConsole(tool.ex).ReadStatus();
         QCOMPARE(tool.ui.control, QStringList{"DTU状态=2,待机状态"});
 
         const PortState closed = tool.openPort(bench.sim.ptyPath, baud);
-        QCOMPARE(closed, (PortState{false, "串口未打开"}));
+        QCOMPARE(shown(closed), (PortShown{false, "串口未打开"}));
         QCOMPARE(closed.buttonCaption(), QString("打开串口"));
         QVERIFY(!tool.serial.isOpen());
         QCOMPARE(tool.portStates, (QList<PortState>{opened, closed}));
@@ -76,17 +76,17 @@ private Q_SLOTS:
         ToolRig &tool = bench.tool;
         ControlConsole console(tool.ex);
 
-        console.Button9Click();
-        console.Button10Click(2); // "05-GPRS状态"
+        console.ReadStatus();
+        console.SetStatus(2); // "05-GPRS状态"
         QCOMPARE(tool.ui.panel, QString("[状态设置成功]"));
-        console.Button9Click();
+        console.ReadStatus();
         QCOMPARE(bench.sim.control("csq 0"), QString("ok: csq 0"));
-        console.Button6Click();
-        console.Button14Click();
+        console.ReadSignal();
+        console.ReadVersion();
         const QDateTime setTime(QDate(2024, 3, 5), QTime(7, 8, 9));
-        console.Button20Click(setTime);
+        console.SetClock(setTime);
         QCOMPARE(tool.ui.panel, QString("[设备时钟设置成功]"));
-        console.Button19Click();
+        console.ReadClock();
         QCOMPARE(tool.ui.panel, QString("设备时钟读取成功"));
 
         const QStringList lines = tool.ui.control;
@@ -174,19 +174,19 @@ private Q_SLOTS:
         ControlConsole console(tool.ex);
         switch (button) {
         case Button::StateSet:
-            console.Button10Click(0);
+            console.SetStatus(0);
             break;
         case Button::StatusRead:
-            console.Button9Click();
+            console.ReadStatus();
             break;
         case Button::ClockSet:
-            console.Button20Click(QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9)));
+            console.SetClock(QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9)));
             break;
         case Button::ClockRead:
-            console.Button19Click();
+            console.ReadClock();
             break;
         case Button::VersionImei:
-            console.Button14Click();
+            console.ReadVersion();
             break;
         }
 

@@ -62,7 +62,7 @@ private Q_SLOTS:
         QCOMPARE(tool.tcpLabels, (QStringList{TcpConnectingText, TcpConnectedText}));
 
         // Only a connection that gave the right password first gets answers.
-        ControlConsole(tool.ex).Button9Click();
+        ControlConsole(tool.ex).ReadStatus();
         QCOMPARE(tool.ui.control, QStringList{"DTU状态=2,待机状态"});
         QVERIFY(tool.tcp.isConnected());
 
@@ -83,12 +83,12 @@ private Q_SLOTS:
         QCOMPARE(tool.framesSent(CmdSelectChannel), 0);
 
         ControlConsole console(tool.ex);
-        console.Button9Click();
-        console.Button14Click();
+        console.ReadStatus();
+        console.ReadVersion();
         QCOMPARE(tool.ui.control,
                  (QStringList{"DTU状态=2,待机状态", "DTU版本号=DTUSIM V1.0", "IMEI=861234567890123"}));
 
-        const ReadOutcome outcome = btReadClick(tool.ex, tool.tables);
+        const ReadOutcome outcome = ReadMainTable(tool.ex, tool.tables);
         QVERIFY(outcome.ok());
         QCOMPARE(tool.ui.panel, QString("[参数读取完毕]"));
         QCOMPARE(tool.logLines(), QStringList{"[参数读取完毕]"});

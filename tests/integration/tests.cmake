@@ -3,6 +3,6 @@ foreach(suite serial reading tcp poll)
   dtu_test(test_integration_${suite} integration/test_${suite}_integration.cpp
            support/dtusimprocess.h link/linkrig.h integration/toolrig.h integration/simvalues.h
            integration/serialbench.h)
-  target_link_libraries(test_integration_${suite} PRIVATE dtu_link dtu_params dtu_consoles)
+  target_link_libraries(test_integration_${suite} PRIVATE dtu_session)
   add_dependencies(test_integration_${suite} dtusim)
 endforeach()

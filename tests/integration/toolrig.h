@@ -2,10 +2,6 @@
 
 #include "core/gbk.h"
 #include "link/linkrig.h"
-#include "link/receivepoll.h"
-#include "link/tlineget.h"
-#include "params/definitionfile.h"
-#include "params/paramtable.h"
 #include "protocol/frame.h"
 #include "protocol/hex.h"
 
@@ -49,14 +45,12 @@ inline QString fileMember(const QString &path, const QString &name)
     return QJsonDocument::fromJson(fromGbk(file.readAll()).toUtf8()).object().value(name).toString();
 }
 
-// The whole core wired the way the window wires it: the real links and the connection, the
-// example script and definition files, and the 100 ms receive poll on a timer.
+// The whole session as the window builds it: the real links and the connection, the example
+// script and definition files, and the 100 ms receive poll on a timer.
 struct ToolRig : LinkRig {
-    ParamTables tables{&state};
-    DefinitionStore store;
-    DefinitionContext definitions{state, script, tables, store};
-    TLineGet lineGet{state, ui};
-    ReceivePoll poll{state, links, lineGet, ui};
+    ParamTables &tables = session.tables;
+    DefinitionStore &store = session.store;
+    TLineGet &lineGet = session.lines;
     QTimer pollTimer; // Timer1
     int pollTicks = 0;
     QString counterText; // the transparent test's status bar
@@ -67,18 +61,15 @@ struct ToolRig : LinkRig {
 
     ToolRig()
     {
-        script.LoadScript(exampleScriptPath());
-        connection.onPortOpened = [this](const SerialSettings &settings) {
-            SaveLinkSettings(store, settings.deviceName, settings.baudText, settings.formatText);
-        };
+        session.LoadScript(exampleScriptPath());
         QObject::connect(&connection, &Connection::portStateChanged, &connection,
-                         [this](const PortState &state) { portStates.append(state); });
-        QObject::connect(&connection, &Connection::tcpLabelChanged, &connection,
-                         [this](const QString &text) { tcpLabels.append(text); });
+                         [this](const PortState &port) { portStates.append(port); });
+        QObject::connect(&connection, &Connection::tcpStateChanged, &connection,
+                         [this](TcpLinkState link) { tcpLabels.append(TcpLabelText(link)); });
         pollTimer.setInterval(ReceivePollIntervalMs);
         QObject::connect(&pollTimer, &QTimer::timeout, &pollTimer, [this] {
             ++pollTicks;
-            if (const std::optional<QString> text = poll.tick())
+            if (const std::optional<QString> text = session.PollReceived())
                 counterText = *text;
         });
         pollTimer.start();
@@ -89,14 +80,14 @@ struct ToolRig : LinkRig {
     {
         definitionPath = copyExamples(dir);
         store.currentPath = definitionPath;
-        return !definitionPath.isEmpty() && LoadDefinitionFile(definitions, definitionPath).ok;
+        return !definitionPath.isEmpty() && session.LoadDefinitionFile(definitionPath).ok;
     }
 
     // "打开串口" with the simulator's pseudo-terminal.
     PortState openPort(const QString &path, const QString &baud = DefaultBaudText,
                        const QString &format = DefaultFormatText)
     {
-        return connection.OpenPort(SerialSettings{path, baud, format});
+        return session.OpenPort(SerialSettings{path, baud, format});
     }
 
     // "连接" on 127.0.0.1 with the default password, waiting (bounded) until the connection is
@@ -106,7 +97,7 @@ struct ToolRig : LinkRig {
         TcpSettings settings;
         settings.host = QStringLiteral("127.0.0.1");
         settings.port = port;
-        connection.connectTcp(settings);
+        session.ConnectTcp(settings);
         if (!QTest::qWaitFor(
                 [this] { return tcpLabels.contains(TcpConnectedText) || tcpLabels.contains(TcpFailedText); },
                 5000))

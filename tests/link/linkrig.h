@@ -1,20 +1,32 @@
 #pragma once
 
 #include "core/eventloopwaiter.h"
-#include "link/connection.h"
-#include "link/links.h"
+#include "session/session.h"
 #include "support/fakes.h"
 
-// The real serial and TCP links under Links and the connection, with the event-loop waiter,
-// wired as the window wires them; the person is a recorder. Suites derive their rig from it.
+// The whole session with the real serial and TCP links and the event-loop waiter, as the
+// window builds it (opening the port stores the link keys); the person is a recorder. Suites
+// derive their rig from it and reach the session's parts by their usual names.
 struct LinkRig {
-    AppState state;
-    ScriptHost script;
-    SerialPortLink serial;
-    TcpMaintenanceLink tcp;
-    Links links{serial, tcp};
-    EventLoopWaiter waiter;
     RecordingFrontend ui;
-    Exchange ex{state, script, links, waiter, ui};
-    Connection connection{ex, serial, tcp};
+    EventLoopWaiter waiter;
+    Session session{ui, waiter, SessionOptions{.storeLinkSettings = true}};
+    AppState &state = session.state;
+    ScriptHost &script = session.script;
+    SerialPortLink &serial = session.serial;
+    TcpMaintenanceLink &tcp = session.tcp;
+    Links &links = session.links;
+    Exchange &ex = session.ex;
+    Connection &connection = session.connection;
 };
+
+// What the person sees of the serial port: whether it is open, and the panel's text.
+struct PortShown {
+    bool open = false;
+    QString panelText;
+    bool operator==(const PortShown &) const = default;
+};
+inline PortShown shown(const PortState &port)
+{
+    return {port.open(), port.panelText()};
+}

@@ -5,6 +5,11 @@
 #include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <optional>
+#include <QTemporaryDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QFile>
 #include <QTest>
 
 Q_DECLARE_METATYPE(PortState)
@@ -12,13 +17,23 @@ Q_DECLARE_METATYPE(PortState)
 // The real links under the connection; the script gives CMD_GETPARAM the word a test chooses
 // and E001 for every other name.
 struct ConnectionRig : LinkRig {
-    QList<SerialSettings> stored;
+    QTemporaryDir dir;
 
     explicit ConnectionRig(const QString &getParam = "E001")
     {
         setGetParam(getParam);
         script.evaluate("function PrevCmd(){ return ''; }");
-        connection.onPortOpened = [this](const SerialSettings &settings) { stored.append(settings); };
+        // A loaded definition file, so that opening the port has somewhere to store its keys.
+        session.store.mainDocument = Json::object();
+        session.store.currentPath = dir.filePath("main.txt");
+    }
+    // The serial device stored in the definition file; empty while nothing was stored.
+    QString storedComport() const
+    {
+        QFile file(session.store.currentPath);
+        if (!file.open(QIODevice::ReadOnly))
+            return QString();
+        return QJsonDocument::fromJson(file.readAll()).object().value("Comport").toString();
     }
     void setGetParam(const QString &word)
     {
@@ -40,21 +55,20 @@ private Q_SLOTS:
         QSignalSpy changed(&rig.connection, &Connection::portStateChanged);
         const SerialSettings settings{pty.slavePath(), "57600", "8N1"};
 
-        const PortState opened = rig.connection.OpenPort(settings);
-        QCOMPARE(opened, (PortState{true, pty.slavePath() + "打开成功,BaudRate=57600,参数=8N1"}));
+        const PortState opened = rig.session.OpenPort(settings);
+        QCOMPARE(shown(opened), (PortShown{true, pty.slavePath() + "打开成功,BaudRate=57600,参数=8N1"}));
         QCOMPARE(opened.buttonCaption(), QString("关闭串口"));
         QVERIFY(rig.serial.isOpen());
-        QCOMPARE(rig.stored.size(), 1);
-        QCOMPARE(rig.stored.at(0).deviceName, pty.slavePath());
+        QCOMPARE(rig.storedComport(), pty.slavePath());
         QCOMPARE(rig.state.AccessLevel, 1);
         QCOMPARE(rig.state.ActiveChannel, rig.state.MainChannel);
         QCOMPARE(pty.receive(), QByteArray()); // the extended tab is hidden: no channel frame
 
-        const PortState closed = rig.connection.OpenPort(settings);
-        QCOMPARE(closed, (PortState{false, "串口未打开"}));
+        const PortState closed = rig.session.OpenPort(settings);
+        QCOMPARE(shown(closed), (PortShown{false, "串口未打开"}));
         QCOMPARE(closed.buttonCaption(), QString("打开串口"));
         QVERIFY(!rig.serial.isOpen());
-        QCOMPARE(rig.stored.size(), 1);
+        QCOMPARE(rig.storedComport(), pty.slavePath());
         QCOMPARE(changed.count(), 2);
         QCOMPARE(rig.connection.portState(), closed);
     }
@@ -62,8 +76,10 @@ private Q_SLOTS:
     void defaultPanelText()
     {
         const SerialSettings settings{"COM1", "57600", "8N1"};
-        QCOMPARE(PortOpenedText(settings), QString("COM1打开成功,BaudRate=57600,参数=8N1"));
-        QCOMPARE(PortFailedText(settings), QString("COM1打开失败"));
+        QCOMPARE((PortState{PortStatus::Opened, settings, {}}.panelText()),
+                 QString("COM1打开成功,BaudRate=57600,参数=8N1"));
+        QCOMPARE((PortState{PortStatus::Failed, settings, "no such file"}.panelText()), QString("COM1打开失败"));
+        QCOMPARE((PortState{PortStatus::Lost, settings, {}}.panelText()), QString("串口未打开"));
     }
 
     void family7000FollowsTheScript_data()
@@ -88,12 +104,12 @@ private Q_SLOTS:
     {
         ConnectionRig rig;
         rig.state.ExtendedTabVisible = true;
-        const PortState state = rig.connection.OpenPort({"/dev/dtuconf-no-such-device", "57600", "8N1"});
-        QCOMPARE(state, (PortState{false, "/dev/dtuconf-no-such-device打开失败"}));
+        const PortState state = rig.session.OpenPort({"/dev/dtuconf-no-such-device", "57600", "8N1"});
+        QCOMPARE(shown(state), (PortShown{false, "/dev/dtuconf-no-such-device打开失败"}));
         QCOMPARE(state.buttonCaption(), QString("打开串口"));
         QCOMPARE(rig.state.AccessLevel, 1);
         QCOMPARE(rig.state.ActiveChannel, rig.state.MainChannel); // recorded, nothing to send on
-        QVERIFY(rig.stored.isEmpty());
+        QVERIFY(rig.storedComport().isEmpty());
     }
 
     void failingSettingsStoreIsIgnored()
@@ -101,8 +117,12 @@ private Q_SLOTS:
         PseudoTerminal pty;
         QVERIFY(pty.isValid());
         ConnectionRig rig;
-        rig.connection.onPortOpened = [](const SerialSettings &) { throw std::runtime_error("disk full"); };
-        QVERIFY(rig.connection.OpenPort({pty.slavePath(), "57600", "8N1"}).open);
+        // The definition file cannot be written: its folder is a file.
+        QFile blocker(rig.dir.filePath("folder"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        rig.session.store.currentPath = rig.dir.filePath("folder/main.txt");
+        QVERIFY(rig.session.OpenPort({pty.slavePath(), "57600", "8N1"}).open());
         QVERIFY(rig.serial.isOpen());
     }
 
@@ -112,7 +132,7 @@ private Q_SLOTS:
         QVERIFY(pty.isValid());
         ConnectionRig rig;
         const SerialSettings settings{pty.slavePath(), "57600", "8N1"};
-        QVERIFY(rig.connection.OpenPort(settings).open);
+        QVERIFY(rig.connection.OpenPort(settings).open());
         QSignalSpy changed(&rig.connection, &Connection::portStateChanged);
 
         rig.script.evaluate("function GetCmd(name){ throw new Error('broken script'); }");
@@ -120,7 +140,7 @@ private Q_SLOTS:
         rig.state.Family7000 = true;
         QVERIFY_THROWS_EXCEPTION(ScriptError, rig.connection.OpenPort(settings));
         QVERIFY(rig.serial.isOpen());
-        QVERIFY(rig.connection.portState().open);
+        QVERIFY(rig.connection.portState().open());
         QCOMPARE(changed.count(), 0);
         QCOMPARE(rig.state.AccessLevel, 0);
         QVERIFY(rig.state.Family7000);
@@ -145,7 +165,7 @@ private Q_SLOTS:
                 pty.send(QByteArray::fromHex("AA55000400F000F4"));
         });
 
-        QVERIFY(rig.connection.OpenPort({pty.slavePath(), "57600", "8N1"}).open);
+        QVERIFY(rig.connection.OpenPort({pty.slavePath(), "57600", "8N1"}).open());
         QCOMPARE(pty.receive(), QByteArray::fromHex("AA550005E050010136"));
         QCOMPARE(rig.state.ActiveChannel, 1);
         QCOMPARE(rig.serial.takeAvailable(), QByteArray()); // the acknowledgement was the collector's
@@ -156,13 +176,13 @@ private Q_SLOTS:
         PseudoTerminal pty;
         QVERIFY(pty.isValid());
         ConnectionRig rig;
-        QVERIFY(rig.connection.OpenPort({pty.slavePath(), "57600", "8N1"}).open);
+        QVERIFY(rig.connection.OpenPort({pty.slavePath(), "57600", "8N1"}).open());
         QSignalSpy changed(&rig.connection, &Connection::portStateChanged);
 
         pty.closeMaster();
         QTRY_COMPARE(changed.count(), 1);
         const PortState state = changed.at(0).at(0).value<PortState>();
-        QCOMPARE(state, (PortState{false, "串口未打开"}));
+        QCOMPARE(shown(state), (PortShown{false, "串口未打开"}));
         QCOMPARE(rig.connection.portState(), state);
         QCOMPARE(rig.ui.log, QStringList{"串口已断开"});
         QVERIFY(!rig.links.anyOpen());
@@ -177,14 +197,15 @@ private Q_SLOTS:
         rig.script.evaluate("function GetCmd(name){ throw new Error('not for TCP'); }");
         rig.state.ExtendedTabVisible = true;
         rig.state.ActiveChannel = 0;
-        QSignalSpy label(&rig.connection, &Connection::tcpLabelChanged);
+        QSignalSpy label(&rig.connection, &Connection::tcpStateChanged);
+        const auto labelAt = [&label](qsizetype i) { return TcpLabelText(label.at(i).at(0).value<TcpLinkState>()); };
 
         rig.connection.connectTcp({"127.0.0.1", server.serverPort(), "908172"});
         QTRY_COMPARE(rig.state.AccessLevel, 1);
         QTRY_COMPARE(rig.state.ActiveChannel, 1); // recorded only: nothing is sent over TCP
         QVERIFY(rig.links.tcpConnected() && !rig.links.serialOpen());
         QCOMPARE(label.count(), 2);
-        QCOMPARE(label.at(1).at(0).toString(), QString("TCP维护端口连接成功"));
+        QCOMPARE(labelAt(1), QString("TCP维护端口连接成功"));
         QVERIFY(rig.ui.scriptErrors.isEmpty());
 
         QTRY_VERIFY(server.hasPendingConnections());
@@ -193,49 +214,44 @@ private Q_SLOTS:
         QCOMPARE(device->readAll(), QByteArray("908172"));
 
         rig.connection.disconnectTcp();
-        QTRY_COMPARE(label.last().at(0).toString(), QString("TCP维护端口连接失败"));
+        QTRY_COMPARE(labelAt(label.size() - 1), QString("TCP维护端口连接失败"));
         QVERIFY(!rig.links.anyOpen());
     }
 
-    // The channel selection after a TCP connection goes through the owner's guard; while a
-    // reply wait owns the link, or the window is closing, it is left to the next read.
+    // The channel selection after a TCP connection runs as an action of its own; while
+    // something runs on the link, or the window is closing, it is left to the next read.
     void tcpChannelSelectionIsGuarded_data()
     {
-        QTest::addColumn<bool>("guardRuns");
-        QTest::addColumn<bool>("replyWait");
+        QTest::addColumn<int>("running"); // what runs on the link meanwhile, -1 nothing
         QTest::addColumn<bool>("closing");
-        QTest::addColumn<int>("guardCalls");
         QTest::addColumn<int>("channel");
-        QTest::newRow("the guard runs it") << true << false << false << 1 << 1;
-        QTest::newRow("the guard refuses") << false << false << false << 1 << -1;
-        QTest::newRow("a reply is awaited") << true << true << false << 0 << -1;
-        QTest::newRow("the window is closing") << true << false << true << 0 << -1;
+        QTest::addColumn<bool>("busyDuringSelect");
+        QTest::newRow("the link is free") << -1 << false << 1 << true;
+        QTest::newRow("an action runs") << int(LinkActivity::Kind::Action) << false << -1 << false;
+        QTest::newRow("a reply is awaited") << int(LinkActivity::Kind::Collecting) << false << -1 << false;
+        QTest::newRow("the window is closing") << -1 << true << -1 << false;
     }
     void tcpChannelSelectionIsGuarded()
     {
-        QFETCH(bool, guardRuns);
-        QFETCH(bool, replyWait);
+        QFETCH(int, running);
         QFETCH(bool, closing);
-        QFETCH(int, guardCalls);
         QFETCH(int, channel);
+        QFETCH(bool, busyDuringSelect);
         QTcpServer server;
         QVERIFY(server.listen(QHostAddress::LocalHost, 0));
         ConnectionRig rig;
         rig.state.ExtendedTabVisible = true;
         rig.state.ActiveChannel = 0;
-        rig.state.ReplyWaitActive = replyWait;
         rig.state.AppClosing = closing;
-        int calls = 0;
-        rig.connection.runExchange = [&](const std::function<void()> &select) {
-            ++calls;
-            if (guardRuns)
-                select();
-        };
+        std::optional<LinkActivity::Scope> meanwhile;
+        if (running >= 0)
+            meanwhile.emplace(rig.state.Activity, LinkActivity::Kind(running));
+        QSignalSpy busy(&rig.session, &Session::busyChanged);
 
         rig.connection.connectTcp({"127.0.0.1", server.serverPort(), "908172"});
         QTRY_COMPARE(rig.state.AccessLevel, 1); // the set-up ran, in one go
-        QCOMPARE(calls, guardCalls);
         QCOMPARE(rig.state.ActiveChannel, channel);
+        QCOMPARE(busy.count() == 2, busyDuringSelect); // busy, then free again
         QVERIFY(rig.ui.scriptErrors.isEmpty());
     }
 };

@@ -146,12 +146,13 @@ private Q_SLOTS:
     void silentWhileAReplyIsCollected()
     {
         PollRig rig;
-        rig.state.ReplyWaitActive = true;
         rig.link.deliverNow("reply");
-        QCOMPARE(rig.poll.tick(), std::nullopt);
-        QVERIFY(rig.ui.log.isEmpty() && rig.ui.transparent.isEmpty());
-
-        rig.state.ReplyWaitActive = false; // the bytes were left for the collector
+        {
+            const LinkActivity::Scope collecting(rig.state.Activity, LinkActivity::Kind::Collecting);
+            QCOMPARE(rig.poll.tick(), std::nullopt);
+            QVERIFY(rig.ui.log.isEmpty() && rig.ui.transparent.isEmpty());
+        }
+        // the bytes were left for the collector
         QVERIFY(rig.poll.tick().has_value());
         QCOMPARE(rig.ui.transparent.size(), 1);
     }

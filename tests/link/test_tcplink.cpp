@@ -9,7 +9,7 @@
 struct TcpRig {
     QTcpServer server;
     TcpMaintenanceLink link;
-    QSignalSpy label{&link, &TcpMaintenanceLink::labelChanged};
+    QSignalSpy label{&link, &TcpMaintenanceLink::stateChanged};
     QSignalSpy connected{&link, &TcpMaintenanceLink::connected};
     QSignalSpy disconnected{&link, &TcpMaintenanceLink::disconnected};
 
@@ -29,7 +29,7 @@ struct TcpRig {
     {
         QStringList texts;
         for (const QList<QVariant> &args : label)
-            texts.append(args.at(0).toString());
+            texts.append(TcpLabelText(args.at(0).value<TcpLinkState>()));
         return texts;
     }
 };

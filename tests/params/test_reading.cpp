@@ -38,7 +38,7 @@ private Q_SLOTS:
         BuildCatalogue(rig.tables.main, rig.state);
         answerReads(rig, FrameBytes({}, 0xE001, TwoRecords));
         bool editorHidden = false;
-        const ReadOutcome outcome = N2Click(rig.ex, rig.tables, [&] { editorHidden = true; });
+        const ReadOutcome outcome = ReadCurrentTables(rig.ex, rig.tables, [&] { editorHidden = true; });
         QVERIFY(editorHidden);
         QVERIFY(outcome.ok());
         QCOMPARE(rig.link.written, QList<QByteArray>{FrameBytes({}, 0xE000, {})});
@@ -92,7 +92,7 @@ private Q_SLOTS:
         rig.tables.main.append(fileRow("0101", "", "GetStr()"));
         rig.tables.main.appendId(0x0101);
         answerReads(rig, reply);
-        const ReadOutcome outcome = N2Click(rig.ex, rig.tables);
+        const ReadOutcome outcome = ReadCurrentTables(rig.ex, rig.tables);
         QCOMPARE(rig.link.written.size(), 1);
         QCOMPARE(rig.link.written[0], FrameBytes({}, 0xE000, hex("0101")));
         QCOMPARE(rig.ui.log, QStringList{logLine});
@@ -140,16 +140,16 @@ private Q_SLOTS:
         rig.mainCurrent();
         rig.tables.main.append(fileRow("0101", "", "GetStr()"));
         answerReads(rig, FrameBytes(hex("0102"), 0xE001, record(0x0101, "Z")));
-        QVERIFY(N2Click(rig.ex, rig.tables).ok());
+        QVERIFY(ReadCurrentTables(rig.ex, rig.tables).ok());
         QCOMPARE(rig.tables.main.row(0).DisplayValue, "Z");
 
         // The 7000 family answers on a channel above 0 with the high byte F0.
         rig.state.Family7000 = true;
         answerReads(rig, FrameBytes(hex("0102"), 0xF000, record(0x0101, "Y")));
-        QVERIFY(N2Click(rig.ex, rig.tables).ok());
+        QVERIFY(ReadCurrentTables(rig.ex, rig.tables).ok());
         QCOMPARE(rig.tables.main.row(0).DisplayValue, "Y");
         answerReads(rig, FrameBytes(hex("0102"), 0xE001, record(0x0101, "X")));
-        QCOMPARE(N2Click(rig.ex, rig.tables).code, ReadResult::BadCommand);
+        QCOMPARE(ReadCurrentTables(rig.ex, rig.tables).code, ReadResult::BadCommand);
     }
 
     void scriptErrorSendsNothing()
@@ -157,7 +157,7 @@ private Q_SLOTS:
         ParamRig rig;
         rig.mainCurrent();
         rig.script.evaluate("GetCmd = function(n) { throw new Error('no ' + n); };");
-        QVERIFY_THROWS_EXCEPTION(ScriptError, N2Click(rig.ex, rig.tables));
+        QVERIFY_THROWS_EXCEPTION(ScriptError, ReadCurrentTables(rig.ex, rig.tables));
         QVERIFY(rig.link.written.isEmpty());
     }
 
@@ -166,8 +166,8 @@ private Q_SLOTS:
         ParamRig rig;
         rig.link.serial = false;
         rig.state.WorkMode = 1;
-        QCOMPARE(btReadClick(rig.ex, rig.tables).code, ReadResult::LinkClosed);
-        QCOMPARE(Button16Click(rig.ex, rig.tables).code, ReadResult::LinkClosed);
+        QCOMPARE(ReadMainTable(rig.ex, rig.tables).code, ReadResult::LinkClosed);
+        QCOMPARE(ReadExtendedTable(rig.ex, rig.tables).code, ReadResult::LinkClosed);
         QCOMPARE(rig.ui.messages, QStringList(2, "数据通道未打开，请先打开串口或建立TCP链接"));
         QVERIFY(rig.link.written.isEmpty());
         QCOMPARE(rig.state.WorkMode, quint8(1));
@@ -188,7 +188,7 @@ private Q_SLOTS:
         rig.tables.ext.appendId(0x0201);
         answerReads(rig, FrameBytes({}, 0xE001, record(0x0101, "M") + record(0x0201, "E")));
 
-        QVERIFY(btReadClick(rig.ex, rig.tables).ok());
+        QVERIFY(ReadMainTable(rig.ex, rig.tables).ok());
         QCOMPARE(rig.state.WorkMode, quint8(0));
         QCOMPARE(rig.state.ActiveChannel, 1);
         QCOMPARE(rig.link.written, (QList<QByteArray>{FrameBytes({}, 0xE050, hex("01")), FrameBytes({}, 0xE000, hex("0101"))}));
@@ -196,7 +196,7 @@ private Q_SLOTS:
         QCOMPARE(rig.tables.ext.row(0).DisplayValue, "prev");
 
         rig.link.written.clear();
-        QVERIFY(Button16Click(rig.ex, rig.tables).ok());
+        QVERIFY(ReadExtendedTable(rig.ex, rig.tables).ok());
         QCOMPARE(rig.state.ActiveChannel, 0);
         QCOMPARE(rig.link.written, (QList<QByteArray>{FrameBytes({}, 0xE050, hex("00")), FrameBytes({}, 0xE000, hex("0201"))}));
         QCOMPARE(rig.tables.ext.row(0).DisplayValue, "E");
@@ -206,7 +206,7 @@ private Q_SLOTS:
     {
         ParamRig rig;
         rig.state.ActiveChannel = -1;
-        const ReadOutcome outcome = N2Click(rig.ex, rig.tables);
+        const ReadOutcome outcome = ReadCurrentTables(rig.ex, rig.tables);
         QVERIFY(!outcome.ok());
         QCOMPARE(outcome.tablesRead, 0);
         QVERIFY(rig.link.written.isEmpty());

@@ -68,7 +68,7 @@ private Q_SLOTS:
             got = rig.ex.AwaitCodeByte(kind == "status" ? StatusRead : SignalRead);
         QCOMPARE(got, result);
         QCOMPARE(rig.clock.now(), qint64(elapsed));
-        QVERIFY(!rig.state.ReplyWaitActive);
+        QVERIFY(!rig.state.Activity.running(LinkActivity::Kind::Collecting));
     }
 
     void piecesAreJoinedUntilSilence_data()
@@ -92,11 +92,11 @@ private Q_SLOTS:
     {
         Rig rig;
         bool quietWhileWaiting = true;
-        rig.clock.onSleep = [&](qint64) { quietWhileWaiting &= rig.state.ReplyWaitActive; };
+        rig.clock.onSleep = [&](qint64) { quietWhileWaiting &= rig.state.Activity.running(LinkActivity::Kind::Collecting); };
         rig.link.deliverIn(50, hex("AA55000400F000F4"));
         QCOMPARE(rig.ex.AwaitAck(), 0);
         QVERIFY(quietWhileWaiting);
-        QVERIFY(!rig.state.ReplyWaitActive);
+        QVERIFY(!rig.state.Activity.running(LinkActivity::Kind::Collecting));
     }
 
     void closingEndsTheWaitAtTheNextPoll()

@@ -6,7 +6,8 @@
 
 // Passes everything to the real link and counts the frames written, so a long run (the
 // work-mode switch's 40 attempts) can show its progress.
-class ProgressLink : public DeviceLink {
+class ProgressLink : public DeviceLink
+{
 public:
     explicit ProgressLink(DeviceLink &link) : link_(link) {}
 

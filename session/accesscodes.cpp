@@ -1,4 +1,4 @@
-#include "app/accesscodes.h"
+#include "session/accesscodes.h"
 
 #include "core/appstate.h"
 #include "params/catalogue.h"

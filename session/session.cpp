@@ -1,0 +1,159 @@
+#include "session/session.h"
+
+#include "params/catalogue.h"
+#include "protocol/devicecommands.h"
+#include "script/scripterror.h"
+#include "session/accesscodes.h"
+
+namespace
+{
+const QString PowerCycleMessage = QStringLiteral("请先将DTU断电，点击确定按钮(OK)后，立即给DTU上电");
+// The automatic read catches the device while it starts, at its start-up rate.
+const QString AutoReadBaudText = QStringLiteral("9600");
+} // namespace
+
+Session::Session(Frontend &person, Waiter &waiting, SessionOptions options, QObject *parent)
+    : QObject(parent), ui(person), waiter(waiting), options_(options)
+{
+    connect(&state.Activity, &LinkActivity::busyChanged, this, [this](bool nowBusy) {
+        if (!nowBusy)
+            applyUnlock();
+        Q_EMIT busyChanged(nowBusy);
+    });
+}
+
+Session::Outcome Session::run(const std::function<void()> &action)
+{
+    if (busy() || state.AppClosing)
+        return Outcome::Refused;
+
+    QString scriptError;
+    bool failed = false;
+    {
+        const LinkActivity::Scope running(state.Activity, LinkActivity::Kind::Action);
+        try {
+            action();
+        } catch (const ScriptError &error) {
+            failed = true;
+            scriptError = error.text();
+        }
+    }
+    if (!failed)
+        return Outcome::Done;
+    // Shown after the link is free again: the box runs its own loop. When the program is
+    // closing nobody is left to read it.
+    if (!state.AppClosing)
+        ui.showScriptError(scriptError);
+    return Outcome::ScriptFailed;
+}
+
+bool Session::LoadScript(const QString &path, QString *reason)
+{
+    return script.LoadScript(path, reason);
+}
+
+DefinitionLoadResult Session::LoadDefinitionFile(const QString &path)
+{
+    DefinitionContext context = definitions();
+    return ::LoadDefinitionFile(context, path);
+}
+
+DefinitionLoadResult Session::OpenDefinitionFile(const QString &path)
+{
+    DefinitionContext context = definitions();
+    return ::OpenDefinitionFile(context, path);
+}
+
+std::optional<DefinitionLoadResult> Session::ReloadLastFile()
+{
+    DefinitionContext context = definitions();
+    return ::ReloadLastFile(context);
+}
+
+PortState Session::OpenPort(const SerialSettings &settings)
+{
+    const PortState port = connection.OpenPort(settings);
+    if (port.open() && options_.storeLinkSettings) {
+        try {
+            // A convenience: no file loaded, no write; the port is open either way.
+            SaveLinkSettings(store, settings.deviceName, settings.baudText, settings.formatText);
+        } catch (...) {
+        }
+    }
+    return port;
+}
+
+void Session::ConnectTcp(const TcpSettings &settings)
+{
+    connection.connectTcp(settings);
+}
+
+void Session::DisconnectTcp()
+{
+    connection.disconnectTcp();
+}
+
+std::optional<QString> Session::PollReceived()
+{
+    return poll.tick();
+}
+
+int Session::Unlock(const QString &code)
+{
+    const int level = AccessLevelForCode(code);
+    if (level > 0)
+        UnlockLevel(level);
+    return level;
+}
+
+void Session::UnlockLevel(int level)
+{
+    pendingUnlock_ = level;
+    // A read or write running now works on the main table's rows; the catalogue replaces
+    // them once it has ended.
+    if (!busy())
+        applyUnlock();
+    Q_EMIT accessUnlocked(level);
+}
+
+void Session::applyUnlock()
+{
+    if (pendingUnlock_ == 0)
+        return;
+    const int level = pendingUnlock_;
+    pendingUnlock_ = 0;
+    UnlockAccess(state, tables.main, level);
+}
+
+void Session::ShowPage(Page page)
+{
+    // Leaving edits unwritten on a parameter tab drops them.
+    if (page != Page::Console)
+        state.PendingWrites.clear();
+    SelectChannel(ex, page == Page::ExtendedTable ? 0 : state.MainChannel);
+}
+
+ReadOutcome Session::ReadMainTable()
+{
+    return ::ReadMainTable(ex, tables, hideEditor);
+}
+
+ReadOutcome Session::ReadExtendedTable()
+{
+    return ::ReadExtendedTable(ex, tables, hideEditor);
+}
+
+ReadOutcome Session::ReadCurrentTables()
+{
+    return ::ReadCurrentTables(ex, tables, hideEditor);
+}
+
+ReadOutcome Session::AutoRead()
+{
+    ui.showMessage(PowerCycleMessage);
+    Q_EMIT serialChoiceSuggested(AutoReadBaudText, FormatEntries.first());
+    state.WorkMode = 0;
+    if (SwitchWorkMode(ex, 1) < 0)
+        return {};
+    return ReadCurrentTables();
+}

@@ -1,0 +1,137 @@
+#include "script/scripterror.h"
+#include "session/session.h"
+#include "support/fakes.h"
+#include "link/pseudoterminal.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The session's own rules: one action at a time, the access code, pages and channels, and
+// the link keys stored only when asked to.
+struct SessionRig {
+    RecordingFrontend ui;
+    VirtualClock clock;
+    Session session{ui, clock};
+};
+
+class TestSession : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void actionsRunOneAtATimeAndSayWhenTheLinkIsBusy()
+    {
+        SessionRig rig;
+        QSignalSpy busy(&rig.session, &Session::busyChanged);
+        Session::Outcome nested{};
+        const Session::Outcome outcome = rig.session.run([&] {
+            QVERIFY(rig.session.busy());
+            nested = rig.session.run([] {});
+            // A transparent send inside the action is part of it, not a second action.
+            QVERIFY(!rig.session.state.Activity.running(LinkActivity::Kind::Sending));
+        });
+        QCOMPARE(outcome, Session::Outcome::Done);
+        QCOMPARE(nested, Session::Outcome::Refused);
+        QVERIFY(!rig.session.busy());
+        QCOMPARE(busy.count(), 2);
+        QCOMPARE(busy.at(0).at(0).toBool(), true);
+        QCOMPARE(busy.at(1).at(0).toBool(), false);
+    }
+
+    void aScriptErrorIsShownOnceTheLinkIsFree()
+    {
+        SessionRig rig;
+        bool busyWhenShown = true;
+        QObject::connect(&rig.session, &Session::busyChanged, [&](bool) { busyWhenShown = rig.session.busy(); });
+        QCOMPARE(rig.session.run([] { throw ScriptError("ReferenceError: x"); }), Session::Outcome::ScriptFailed);
+        QCOMPARE(rig.ui.scriptErrors, QStringList{"ReferenceError: x"});
+        QVERIFY(!busyWhenShown);
+
+        rig.session.state.AppClosing = true; // nobody is left to read it, and nothing starts
+        QCOMPARE(rig.session.run([] {}), Session::Outcome::Refused);
+    }
+
+    // A right code typed while a read waits on a silent device is taken at once; the
+    // catalogue replaces the main table as soon as the read has ended.
+    void anAccessCodeDuringAnActionIsTakenAtOnce_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("level");
+        QTest::newRow("trace") << "brond" << 1;
+        QTest::newRow("advanced") << "plorivexmu" << 2;
+        QTest::newRow("wrong") << "nothing" << 0;
+    }
+    void anAccessCodeDuringAnActionIsTakenAtOnce()
+    {
+        QFETCH(QString, code);
+        QFETCH(int, level);
+        SessionRig rig;
+        QSignalSpy unlocked(&rig.session, &Session::accessUnlocked);
+        int taken = -1;
+        int rowsDuringAction = -1;
+        rig.session.run([&] {
+            taken = rig.session.Unlock(code);
+            rowsDuringAction = rig.session.tables.main.rowCount();
+        });
+        QCOMPARE(taken, level);
+        QCOMPARE(unlocked.count(), level > 0 ? 1 : 0);
+        QCOMPARE(rowsDuringAction, 0); // the running action kept its rows
+        QCOMPARE(rig.session.tables.main.rowCount(), level > 0 ? 48 : 0);
+        QCOMPARE(rig.session.state.AccessLevel, level);
+        QCOMPARE(rig.session.state.AdvancedMode, level > 0);
+    }
+
+    void anAccessCodeWhileIdleUnlocksAtOnce()
+    {
+        SessionRig rig;
+        QCOMPARE(rig.session.Unlock("plorivexmu"), 2);
+        QCOMPARE(rig.session.tables.main.rowCount(), 48);
+        QCOMPARE(rig.session.state.AccessLevel, 2);
+    }
+
+    void showingAParameterPageDropsPendingEdits_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<bool>("dropped");
+        QTest::newRow("main table") << int(Page::MainTable) << true;
+        QTest::newRow("extended table") << int(Page::ExtendedTable) << true;
+        QTest::newRow("a console") << int(Page::Console) << false;
+    }
+    void showingAParameterPageDropsPendingEdits()
+    {
+        QFETCH(int, page);
+        QFETCH(bool, dropped);
+        SessionRig rig;
+        rig.session.state.PendingWrites = {"0030"};
+        rig.session.ShowPage(Page(page));
+        QCOMPARE(rig.session.state.PendingWrites.isEmpty(), dropped);
+    }
+
+    // dtuctl leaves its input files alone; the window stores the port it opened.
+    void linkKeysAreStoredOnlyWhenAsked_data()
+    {
+        QTest::addColumn<bool>("store");
+        QTest::newRow("window") << true;
+        QTest::newRow("dtuctl") << false;
+    }
+    void linkKeysAreStoredOnlyWhenAsked()
+    {
+        QFETCH(bool, store);
+        PseudoTerminal pty;
+        QVERIFY(pty.isValid());
+        QTemporaryDir dir;
+        RecordingFrontend ui;
+        VirtualClock clock;
+        Session session(ui, clock, SessionOptions{.storeLinkSettings = store});
+        session.script.evaluate("function GetCmd(n){ return 'E001'; } function PrevCmd(){ return ''; }");
+        session.store.mainDocument = Json::object();
+        session.store.currentPath = dir.filePath("main.txt");
+
+        QVERIFY(session.OpenPort({pty.slavePath(), "57600", "8N1"}).open());
+        QCOMPARE(QFile::exists(session.store.currentPath), store);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSession)
+#include "test_session.moc"
