@@ -35,3 +35,12 @@ void AccessField::showOver(QWidget *pane)
     raise();
     setFocus(Qt::OtherFocusReason);
 }
+
+void AccessField::keyPressEvent(QKeyEvent *event)
+{
+    QLineEdit::keyPressEvent(event);
+    // QLineEdit hands Enter on to its parent after taking it; the parent is the log pane,
+    // which would add a line break to the log.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        event->accept();
+}

@@ -26,4 +26,7 @@ class AccessField : public QLineEdit
 public:
     explicit AccessField(QWidget *parent = nullptr);
     void showOver(QWidget *pane);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 };

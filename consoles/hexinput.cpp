@@ -7,8 +7,10 @@
 
 QByteArray DecodeHexInput(const QString &text)
 {
+    // A line break is where a hex dump wraps, never a byte: pairing it would shift every
+    // later digit by half a byte.
     QString digits = text;
-    digits.remove(QLatin1Char(' '));
+    digits.remove(QLatin1Char(' ')).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
     return HexPairsToBytes(digits);
 }
 

@@ -10,8 +10,8 @@ enum class InputMode {
     Hex,  // the input is hex digits; lines carry a hex rendering of their bytes
 };
 
-// Hex input: every blank is removed, the rest is cut into pairs from the start (a last odd
-// character is dropped) and each pair becomes one byte by HexToInt.
+// Hex input: every blank and line break (LF, CR LF, CR) is removed, the rest is cut into pairs
+// from the start (a last odd character is dropped) and each pair becomes one byte by HexToInt.
 QByteArray DecodeHexInput(const QString &text);
 
 // Text input: the GBK bytes of the text. A line break typed into the box goes out as CR LF,

@@ -6,7 +6,8 @@
 #include "protocol/exchange.h"
 #include "protocol/hex.h"
 
-namespace {
+namespace
+{
 
 const QString NoReplyText = QStringLiteral("[参数读取失败，设备无响应！]");
 const QString BadHeaderText = QStringLiteral("[参数读取失败，返回数据包头非法！]");
@@ -19,7 +20,8 @@ ReadOutcome fail(Exchange &ex, int code, const QString &text)
     return {code, text, 1};
 }
 
-ReadOutcome readWithLinkCheck(Exchange &ex, ParamTables &tables, int channel, const HideEditorHook &hideEditor)
+ReadOutcome readWithLinkCheck(Exchange &ex, ParamTables &tables, int channel,
+                              const HideEditorHook &hideEditor)
 {
     if (!ex.link.anyOpen()) {
         ex.ui.showMessage(NoLinkMessage);
@@ -83,9 +85,6 @@ quint8 ExpectedReplyHighByte(Exchange &ex)
 
 ReadOutcome ReadParamTable(Exchange &ex, ParamTables &tables, const QByteArray &idList)
 {
-    // Asked before sending, so a script error aborts the read before anything goes out.
-    const quint8 expectedHigh = ExpectedReplyHighByte(ex);
-
     QByteArray reply = RequestParams(ex, idList);
     if (reply.isEmpty())
         return fail(ex, ReadResult::NoReply, NoReplyText);
@@ -100,7 +99,8 @@ ReadOutcome ReadParamTable(Exchange &ex, ParamTables &tables, const QByteArray &
     const qsizetype size = reply.size();
     if (size <= 4 + prefixLength)
         return fail(ex, ReadResult::BadChecksum, BadChecksumText);
-    if (quint8(reply[4 + prefixLength]) != expectedHigh)
+    // Asked only now: a script that lacks the reply word still sends the request and fails here.
+    if (quint8(reply[4 + prefixLength]) != ExpectedReplyHighByte(ex))
         return fail(ex, ReadResult::BadCommand, BadCommandText);
     if (size < 8 + prefixLength)
         return fail(ex, ReadResult::BadChecksum, BadChecksumText);

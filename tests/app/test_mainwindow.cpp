@@ -87,6 +87,39 @@ private Q_SLOTS:
         QVERIFY(!window.Memo1->textCursor().hasSelection());
     }
 
+    // Enter belongs to the access field: the log pane under it gets no line break.
+    void enterInTheAccessFieldLeavesTheLogPane_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("level");
+        QTest::newRow("right code, Return") << "brond" << int(Qt::Key_Return) << 1;
+        QTest::newRow("right code, keypad Enter") << "plorivexmu" << int(Qt::Key_Enter) << 2;
+        QTest::newRow("wrong code, Return") << "wrong" << int(Qt::Key_Return) << 0;
+        QTest::newRow("wrong code, keypad Enter") << "wrong" << int(Qt::Key_Enter) << 0;
+    }
+    void enterInTheAccessFieldLeavesTheLogPane()
+    {
+        QFETCH(QString, code);
+        QFETCH(int, key);
+        QFETCH(int, level);
+        RecordingDialogs dialogs;
+        MainWindow window(dialogs);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.Memo1->setFocus();
+        QTest::keyClicks(window.Memo1, "ab");
+        QTest::keyClick(window.Memo1, Qt::Key_A, Qt::ControlModifier);
+        QTRY_VERIFY(window.MaskEdit3->hasFocus());
+
+        QTest::keyClicks(window.MaskEdit3, code);
+        QTest::keyClick(window.MaskEdit3, Qt::Key(key));
+        QCOMPARE(window.session().state.AccessLevel, level);
+        QCOMPARE(window.Memo1->toPlainText(), QStringLiteral("ab"));
+        QVERIFY(window.MaskEdit3->text().isEmpty());
+    }
+
     void missingScriptIsReportedAndTheWindowStaysUsable()
     {
         QFile::remove(dir_.filePath("script.js"));

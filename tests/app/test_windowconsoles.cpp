@@ -53,6 +53,19 @@ private Q_SLOTS:
         QCOMPARE(window.session().state.TxCount, 0);
     }
 
+    // Enter typed between two lines of hex in text mode is no digit of the CRC's input.
+    void crcOverTwoTypedLines()
+    {
+        RecordingDialogs dialogs;
+        MainWindow window(dialogs);
+        TransparentTab &tab = *window.TabSheet2;
+        QTest::keyClicks(tab.Memo3, "0103");
+        QTest::keyClick(tab.Memo3, Qt::Key_Return);
+        QTest::keyClicks(tab.Memo3, "0A0B");
+        tab.CheckBox8->click();
+        QCOMPARE(tab.Memo3->toPlainText(), QStringLiteral("01030A0BB6BF"));
+    }
+
     void hexInputWithCrcGoesOutRawAndIsCounted()
     {
         PtyDevice device;

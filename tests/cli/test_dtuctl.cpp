@@ -11,8 +11,14 @@
 #include <QProcess>
 #include <QTest>
 
-static QString binary(const char *relative) { return qEnvironmentVariable("DTU_BINARY_DIR") + "/" + relative; }
-static QString examples() { return qEnvironmentVariable("DTU_SOURCE_DIR") + "/examples"; }
+static QString binary(const char *relative)
+{
+    return qEnvironmentVariable("DTU_BINARY_DIR") + "/" + relative;
+}
+static QString examples()
+{
+    return qEnvironmentVariable("DTU_SOURCE_DIR") + "/examples";
+}
 
 struct Run {
     int rc = -1;
@@ -38,7 +44,8 @@ static Run dtuctl(const QStringList &arguments)
     return run;
 }
 
-class TestDtuctl : public QObject {
+class TestDtuctl : public QObject
+{
     Q_OBJECT
 
     DtuSimProcess sim;
@@ -72,10 +79,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("id");
-        QTest::newRow("main over TCP") << QStringList{"-t", tcp, "-d", "main.txt", "--json", "read"} << "0030";
-        QTest::newRow("extended table") << QStringList{"-s", pty, "-d", "main.txt", "--table", "ext", "--json", "read"} << "0201";
+        QTest::newRow("main over TCP")
+            << QStringList{"-t", tcp, "-d", "main.txt", "--json", "read"} << "0030";
+        QTest::newRow("extended table")
+            << QStringList{"-s", pty, "-d", "main.txt", "--table", "ext", "--json", "read"} << "0201";
         // The file's ids name what is read; the catalogue decodes them with its typed codec.
-        QTest::newRow("built-in catalogue") << QStringList{"-s", pty, "-d", "main.txt", "--builtin", "--json", "read"} << "0047";
+        QTest::newRow("built-in catalogue")
+            << QStringList{"-s", pty, "-d", "main.txt", "--builtin", "--json", "read"} << "0047";
     }
     void readsAsJson()
     {
@@ -89,7 +99,8 @@ private Q_SLOTS:
         QVERIFY(!params.isEmpty());
         bool found = false;
         for (const QJsonValue &p : params)
-            found |= p.toObject().value("id").toString() == id && !p.toObject().value("value").toString().isEmpty();
+            found |= p.toObject().value("id").toString() == id &&
+                     !p.toObject().value("value").toString().isEmpty();
         QVERIFY2(found, qPrintable(run.out));
         QVERIFY(run.out.startsWith("{\"result\":"));
     }
@@ -104,7 +115,8 @@ private Q_SLOTS:
         QTest::newRow("version") << QStringList{"version"} << "DTU版本号=";
         QTest::newRow("imei") << QStringList{"imei"} << "IMEI=";
         QTest::newRow("clock") << QStringList{"clock"} << "20";
-        QTest::newRow("set-clock") << QStringList{"set-clock", "2024-03-05 07:08:09"} << "设置设备时钟=2024-03-05 07:08:09\n[设备时钟设置成功]";
+        QTest::newRow("set-clock") << QStringList{"set-clock", "2024-03-05 07:08:09"}
+                                   << "设置设备时钟=2024-03-05 07:08:09\n[设备时钟设置成功]";
         QTest::newRow("reset") << QStringList{"reset"} << "[复位设备成功]";
         QTest::newRow("defaults") << QStringList{"defaults"} << "[参数设置成功]";
         QTest::newRow("mode") << QStringList{"mode", "1"} << "[工作模式切换成功]";
@@ -122,8 +134,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("state");
         QTest::addColumn<QString>("line");
-        QTest::newRow("logged in") << "5" << "DTU状态=5,在线状态，已登录到数据中心\n";
-        QTest::newRow("no text: the bare number") << "7" << "DTU状态=7\n";
+        QTest::newRow("logged in") << "5"
+                                   << "DTU状态=5,在线状态，已登录到数据中心\n";
+        QTest::newRow("no text: the bare number") << "7"
+                                                  << "DTU状态=7\n";
     }
     void statusOverTcp()
     {
@@ -138,12 +152,31 @@ private Q_SLOTS:
 
     void sendsModbusRequestAndListens()
     {
-        const Run run = dtuctl({"-s", pty, "send", "--hex", "--crc", "--repeat", "2", "--listen", "1500", "01 03 00 00 00 01"});
+        const Run run = dtuctl(
+            {"-s", pty, "send", "--hex", "--crc", "--repeat", "2", "--listen", "1500", "01 03 00 00 00 01"});
         QCOMPARE(run.rc, 0);
         // The CRC's low byte 0x0A breaks the sent line, as it does in the dialogue display.
         QVERIFY2(run.out.contains(" 发送数据：{01 03 00 00 00 01 84 0A }"), qPrintable(run.out));
         QVERIFY(run.out.contains("[2次]\n"));
         QVERIFY2(run.out.contains(" 收到数据：{01 03 00 00 00 01 84 0A"), qPrintable(run.out));
+    }
+
+    // A hex dump given over several lines sends its bytes; the line breaks are no data.
+    void sendsHexOverSeveralLines_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("plain") << QStringList{"--hex"} << "{01 03 0A 0B }";
+        QTest::newRow("with CRC") << QStringList{"--hex", "--crc"} << "{01 03 0A 0B B6 BF }";
+    }
+    void sendsHexOverSeveralLines()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QString, sent);
+        const Run run =
+            dtuctl(QStringList{"-s", pty, "send", "--listen", "0"} + options + QStringList{"0103\n0A0B\r\n"});
+        QCOMPARE(run.rc, 0);
+        QVERIFY2(run.out.contains(" 发送数据：" + sent), qPrintable(run.out));
     }
 
     void exitCodes_data()
@@ -152,16 +185,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fault");
         QTest::addColumn<int>("rc");
         QTest::addColumn<QString>("message");
-        QTest::newRow("silent device") << QStringList{"-s", "PTY", "version"} << "silent" << 1 << "DTU版本号读取失败";
-        QTest::newRow("refusing device") << QStringList{"-s", "PTY", "reset"} << "refuse" << 1 << "[复位设备失败]";
-        QTest::newRow("bad checksum on read") << QStringList{"-s", "PTY", "-d", "main.txt", "read"} << "badsum" << 1
-                                              << "[参数读取失败，返回数据包校验错！]";
+        QTest::newRow("silent device")
+            << QStringList{"-s", "PTY", "version"} << "silent" << 1 << "DTU版本号读取失败";
+        QTest::newRow("refusing device")
+            << QStringList{"-s", "PTY", "reset"} << "refuse" << 1 << "[复位设备失败]";
+        QTest::newRow("bad checksum on read") << QStringList{"-s", "PTY", "-d", "main.txt", "read"}
+                                              << "badsum" << 1 << "[参数读取失败，返回数据包校验错！]";
         QTest::newRow("usage error") << QStringList{"-s", "PTY", "set-status", "3"} << "" << 2 << "0, 2 or 5";
-        QTest::newRow("unreadable file") << QStringList{"-s", "PTY", "-d", "missing.txt", "read"} << "" << 2 << "missing.txt";
-        QTest::newRow("broken file") << QStringList{"-s", "PTY", "-d", "script.js", "read"} << "" << 2 << "行";
-        QTest::newRow("no extended table") << QStringList{"-s", "PTY", "--table", "ext", "read"} << "" << 2 << "ExParamFile";
-        QTest::newRow("missing serial device") << QStringList{"-s", "/dev/no-such-tty", "status"} << "" << 3 << "打开失败";
-        QTest::newRow("refused TCP port") << QStringList{"-t", "127.0.0.1:1", "status"} << "" << 3 << "TCP维护端口连接失败";
+        QTest::newRow("unreadable file")
+            << QStringList{"-s", "PTY", "-d", "missing.txt", "read"} << "" << 2 << "missing.txt";
+        QTest::newRow("broken file") << QStringList{"-s", "PTY", "-d", "script.js", "read"} << "" << 2
+                                     << "行";
+        QTest::newRow("no extended table")
+            << QStringList{"-s", "PTY", "--table", "ext", "read"} << "" << 2 << "ExParamFile";
+        QTest::newRow("missing serial device")
+            << QStringList{"-s", "/dev/no-such-tty", "status"} << "" << 3 << "打开失败";
+        QTest::newRow("refused TCP port")
+            << QStringList{"-t", "127.0.0.1:1", "status"} << "" << 3 << "TCP维护端口连接失败";
         QTest::newRow("mode over TCP") << QStringList{"-t", "TCP", "mode", "1"} << "" << 1 << "serial";
     }
     void exitCodes()

@@ -23,8 +23,16 @@ private Q_SLOTS:
         QTest::newRow("single digit") << "1" << QByteArray();
         QTest::newRow("blanks only") << "   " << QByteArray();
         QTest::newRow("empty") << "" << QByteArray();
-        // Only blanks are removed: other characters stay in the pairing.
-        QTest::newRow("line break is paired") << "01\n03" << hex("0100");
+        // A line break separates digits as a blank does, whichever form the box stores it in.
+        QTest::newRow("LF between lines") << "0103\n0A0B" << hex("01030A0B");
+        QTest::newRow("CR LF between lines") << "0103\r\n0A0B" << hex("01030A0B");
+        QTest::newRow("CR between lines") << "0103\r0A0B" << hex("01030A0B");
+        QTest::newRow("break inside a byte") << "0\r\n1 0\n3" << hex("0103");
+        QTest::newRow("spaced dump, mixed breaks") << "01 03 \r\n0A 0B\n\n0C\r\n" << hex("01030A0B0C");
+        QTest::newRow("odd digit after a break dropped") << "0103\r\n0" << hex("0103");
+        QTest::newRow("single digit between breaks") << "\r\n1\n" << QByteArray();
+        // Other characters still take their place in the pairing.
+        QTest::newRow("tab is paired") << "01\t03" << hex("0100");
     }
     void decode()
     {
@@ -47,6 +55,8 @@ private Q_SLOTS:
                                      << "FFFF";
         QTest::newRow("text is read as hex") << "hello"
                                              << "0E0005D0";
+        QTest::newRow("line break is no byte") << "0103\n0A0B"
+                                               << "01030A0BB6BF";
     }
     void crc()
     {

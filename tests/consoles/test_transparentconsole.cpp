@@ -69,6 +69,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("mode");
         QTest::newRow("single hex digit") << "1" << int(InputMode::Hex);
         QTest::newRow("hex blanks") << "  " << int(InputMode::Hex);
+        QTest::newRow("single hex digit between line breaks") << "\r\n1\n" << int(InputMode::Hex);
         QTest::newRow("empty text") << "" << int(InputMode::Text);
     }
     void emptyDataDoesNothing()
@@ -92,6 +93,17 @@ private Q_SLOTS:
         QCOMPARE(rig.sleeps, 1000); // events handled between the writes
         QCOMPARE(rig.ui.transparent,
                  QStringList{"07:08:09 发送数据：{01 02 03 04 05 }\x01\x02\x03\x04\x05[1000次]"});
+    }
+
+    // A hex dump pasted over several lines sends its bytes and nothing else.
+    void multiLineHexSendsOnlyTheDigits()
+    {
+        Rig rig;
+        QCOMPARE(rig.console.Send("01 03\r\n0A 0B\n0C\r\n", InputMode::Hex, "1"), SendOutcome::Sent);
+        QCOMPARE(rig.link.written, QList<QByteArray>{hex("01030A0B0C")});
+        QCOMPARE(rig.state.TxCount, 5);
+        QCOMPARE(rig.ui.transparent,
+                 QStringList{"07:08:09 发送数据：{01 03 0A 0B 0C }\x01\x03\n\x0B\x0C[1次]"});
     }
 
     void rawDataIsTracedAtAccessLevelOne()

@@ -1,6 +1,6 @@
+#include "paramrig.h"
 #include "params/catalogue.h"
 #include "params/reading.h"
-#include "paramrig.h"
 #include "protocol/frame.h"
 #include "protocol/hex.h"
 
@@ -28,7 +28,8 @@ static void answerReads(ParamRig &rig, const QByteArray &reply)
 
 static const QByteArray TwoRecords = record(0x0030, "12345678") + record(0x0040, hex("08"));
 
-class TestReading : public QObject {
+class TestReading : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void readsTheCatalogueRows()
@@ -69,15 +70,23 @@ private Q_SLOTS:
         QTest::newRow("stray bytes first") << QByteArray("AT+OK\r\n") + good << false << done << done << "Z";
         QTest::newRow("wrong command byte") << FrameBytes({}, 0xE101, record(0x0101, "Z")) << false
                                             << "[参数读取失败，返回数据包命令字非法！]" << done << "prev";
-        QTest::newRow("low byte ignored") << FrameBytes({}, 0xE0FF, record(0x0101, "Z")) << false << done << done << "Z";
-        QTest::newRow("bad checksum") << badSum << false << "[参数读取失败，返回数据包校验错！]" << done << "prev";
-        QTest::newRow("cut short") << cutShort << false << "[参数读取失败，返回数据包校验错！]" << done << "prev";
-        QTest::newRow("header only") << hex("AA55") << false << "[参数读取失败，返回数据包校验错！]" << done << "prev";
-        QTest::newRow("no header") << QByteArray("garbage") << false << "[参数读取失败，返回数据包头非法！]" << done << "prev";
-        QTest::newRow("no reply") << QByteArray() << false << "[参数读取失败，设备无响应！]" << done << "prev";
-        QTest::newRow("advanced, good") << good << true << done << "[参数读取中，请稍候...]" << "Z";
+        QTest::newRow("low byte ignored")
+            << FrameBytes({}, 0xE0FF, record(0x0101, "Z")) << false << done << done << "Z";
+        QTest::newRow("bad checksum")
+            << badSum << false << "[参数读取失败，返回数据包校验错！]" << done << "prev";
+        QTest::newRow("cut short") << cutShort << false << "[参数读取失败，返回数据包校验错！]" << done
+                                   << "prev";
+        QTest::newRow("header only") << hex("AA55") << false << "[参数读取失败，返回数据包校验错！]" << done
+                                     << "prev";
+        QTest::newRow("no header") << QByteArray("garbage") << false << "[参数读取失败，返回数据包头非法！]"
+                                   << done << "prev";
+        QTest::newRow("no reply") << QByteArray() << false << "[参数读取失败，设备无响应！]" << done
+                                  << "prev";
+        QTest::newRow("advanced, good") << good << true << done << "[参数读取中，请稍候...]"
+                                        << "Z";
         QTest::newRow("advanced, no reply") << QByteArray() << true << "[参数读取失败，设备无响应！]"
-                                            << "[参数读取失败，设备无响应！]" << "prev";
+                                            << "[参数读取失败，设备无响应！]"
+                                            << "prev";
     }
     void replies()
     {
@@ -108,13 +117,16 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("data");
         QTest::addColumn<QStringList>("values");
         QTest::newRow("two records") << record(0x0001, "a") + record(0x0002, "bc") << QStringList{"a", "bc"};
-        QTest::newRow("N = 2 is an empty value") << record(0x0001, {}) + record(0x0002, "b") << QStringList{"", "b"};
-        QTest::newRow("past the end decodes what remains") << record(0x0001, "a") + hex("00090002") + "bc"
-                                                          << QStringList{"a", "bc"};
-        QTest::newRow("fewer than four bytes left") << record(0x0001, "a") + hex("0003") << QStringList{"a", "prev"};
-        QTest::newRow("unknown id skipped") << record(0x0777, "x") + record(0x0002, "b") << QStringList{"prev", "b"};
-        QTest::newRow("broken list ends the walk") << record(0x0003, hex("01")) + record(0x0002, "b")
-                                                   << QStringList{"prev", "prev"};
+        QTest::newRow("N = 2 is an empty value")
+            << record(0x0001, {}) + record(0x0002, "b") << QStringList{"", "b"};
+        QTest::newRow("past the end decodes what remains")
+            << record(0x0001, "a") + hex("00090002") + "bc" << QStringList{"a", "bc"};
+        QTest::newRow("fewer than four bytes left")
+            << record(0x0001, "a") + hex("0003") << QStringList{"a", "prev"};
+        QTest::newRow("unknown id skipped")
+            << record(0x0777, "x") + record(0x0002, "b") << QStringList{"prev", "b"};
+        QTest::newRow("broken list ends the walk")
+            << record(0x0003, hex("01")) + record(0x0002, "b") << QStringList{"prev", "prev"};
         // A length below 2 gives an empty value and still moves on, so the walk always ends;
         // here the next "record" starts inside this one and reaches the broken row 0003.
         QTest::newRow("length 0") << hex("00000001") + record(0x0002, "b") << QStringList{"", "prev"};
@@ -161,6 +173,36 @@ private Q_SLOTS:
         QVERIFY(rig.link.written.isEmpty());
     }
 
+    // The reply word is asked for when the reply is checked: a script without it still sends
+    // the request, and a reply then ends the read in a script error.
+    void replyWordIsAskedForAtTheCheck_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<bool>("scriptError");
+        QTest::newRow("reply to check") << FrameBytes({}, 0xE001, record(0x0101, "Z")) << true;
+        QTest::newRow("silent device") << QByteArray() << false;
+    }
+    void replyWordIsAskedForAtTheCheck()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(bool, scriptError);
+        ParamRig rig;
+        rig.mainCurrent();
+        rig.tables.main.append(fileRow("0101", "", "GetStr()"));
+        rig.tables.main.appendId(0x0101);
+        rig.script.evaluate("GetCmd = function(n) { if (n == 'CMD_REPLYCONFIG') throw new Error('no ' + n);"
+                            " return 'E000'; };");
+        answerReads(rig, reply);
+        if (scriptError) {
+            QVERIFY_THROWS_EXCEPTION(ScriptError, N2Click(rig.ex, rig.tables));
+        } else {
+            QCOMPARE(N2Click(rig.ex, rig.tables).code, ReadResult::NoReply);
+            QCOMPARE(rig.ui.log, QStringList{"[参数读取失败，设备无响应！]"});
+        }
+        QCOMPARE(rig.link.written, QList<QByteArray>{FrameBytes({}, 0xE000, hex("0101"))});
+        QCOMPARE(rig.tables.main.row(0).DisplayValue, "prev");
+    }
+
     void buttonsCheckTheLink()
     {
         ParamRig rig;
@@ -191,14 +233,16 @@ private Q_SLOTS:
         QVERIFY(ReadMainTable(rig.ex, rig.tables).ok());
         QCOMPARE(rig.state.WorkMode, quint8(0));
         QCOMPARE(rig.state.ActiveChannel, 1);
-        QCOMPARE(rig.link.written, (QList<QByteArray>{FrameBytes({}, 0xE050, hex("01")), FrameBytes({}, 0xE000, hex("0101"))}));
+        QCOMPARE(rig.link.written,
+                 (QList<QByteArray>{FrameBytes({}, 0xE050, hex("01")), FrameBytes({}, 0xE000, hex("0101"))}));
         QCOMPARE(rig.tables.main.row(0).DisplayValue, "M");
         QCOMPARE(rig.tables.ext.row(0).DisplayValue, "prev");
 
         rig.link.written.clear();
         QVERIFY(ReadExtendedTable(rig.ex, rig.tables).ok());
         QCOMPARE(rig.state.ActiveChannel, 0);
-        QCOMPARE(rig.link.written, (QList<QByteArray>{FrameBytes({}, 0xE050, hex("00")), FrameBytes({}, 0xE000, hex("0201"))}));
+        QCOMPARE(rig.link.written,
+                 (QList<QByteArray>{FrameBytes({}, 0xE050, hex("00")), FrameBytes({}, 0xE000, hex("0201"))}));
         QCOMPARE(rig.tables.ext.row(0).DisplayValue, "E");
     }
 
