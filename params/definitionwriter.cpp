@@ -4,7 +4,8 @@
 
 #include <QSaveFile>
 
-namespace {
+namespace
+{
 
 constexpr const char *LineEnd = "\r\n";
 constexpr int IndentStep = 2;
@@ -14,11 +15,20 @@ void writeString(std::string &out, const std::string &text)
     out += '"';
     for (char c : text) {
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '/': out += "\\/"; break;
-        case '\0': out += "\\u0000"; break;
-        default: out += c;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '/':
+            out += "\\/";
+            break;
+        case '\0':
+            out += "\\u0000";
+            break;
+        default:
+            out += c;
         }
     }
     out += '"';

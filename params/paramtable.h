@@ -14,11 +14,21 @@ enum class TableKind { Main, Extended };
 
 // One parameter table: the rows, shown in eight columns, and the ids its read request asks
 // for. The window shows it with a QTableView; the core reads and changes rows through it.
-class ParamTable : public QAbstractTableModel {
+class ParamTable : public QAbstractTableModel
+{
     Q_OBJECT
 public:
-    enum Column { CaptionColumn, NameColumn, HexValueColumn, DisplayValueColumn,
-                  OnListColumn, OnGetColumn, OnSetColumn, DescriptionColumn, ColumnCount };
+    enum Column {
+        CaptionColumn,
+        NameColumn,
+        HexValueColumn,
+        DisplayValueColumn,
+        OnListColumn,
+        OnGetColumn,
+        OnSetColumn,
+        DescriptionColumn,
+        ColumnCount
+    };
     enum Role { BuiltinRole = Qt::UserRole + 1, GroupRole, PendingRole };
 
     // state (may be null) tells which captions are pending, for the pending colour.
@@ -72,7 +82,10 @@ private:
 
 // Both tables of the window.
 struct ParamTables {
-    explicit ParamTables(const AppState *state = nullptr) : main(TableKind::Main, state), ext(TableKind::Extended, state) {}
+    explicit ParamTables(const AppState *state = nullptr)
+        : main(TableKind::Main, state), ext(TableKind::Extended, state)
+    {
+    }
     ParamTable main;
     ParamTable ext;
     const QByteArray &MainIdList() const { return main.idList(); }

@@ -11,7 +11,8 @@
 #include <bit>
 #include <cmath>
 
-namespace {
+namespace
+{
 
 const QString GetStrMarker = QStringLiteral("GetStr()");
 const QString GetFloatMarker = QStringLiteral("GetFloat()");
@@ -31,7 +32,7 @@ QStringList textsOf(const Json &array)
 
 struct ListMatch {
     int index = -1;
-    bool hexValuesRanOut = false;  // the walk needed a hex value that is missing
+    bool hexValuesRanOut = false; // the walk needed a hex value that is missing
 };
 
 enum class MatchRule { First, Last };
