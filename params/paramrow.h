@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <optional>
 
 // One row of a parameter table, fields in column order. HexValue holds "HEX:" followed by
 // the value's bytes as upper-case hex digits; an empty Caption marks a group (heading) row.
@@ -14,6 +16,10 @@ struct ParamRow {
     QString OnSet;
     QString Description;
     bool Builtin = false; // a row of the built-in catalogue (typed codec)
+    // Built-in rows: the bytes last read from or written to the device, kept while the shown
+    // text is not edited. The shown text of some values does not encode back to their bytes
+    // (bytes that are no GBK text, the heartbeat texts), so an unedited row is written from these.
+    std::optional<QByteArray> KeptBytes;
 
     bool isGroup() const { return Caption.isEmpty(); }
 };

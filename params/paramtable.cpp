@@ -145,6 +145,15 @@ void ParamTable::setDisplayValue(int index, const QString &displayValue)
     Q_EMIT dataChanged(this->index(index, DisplayValueColumn), this->index(index, DisplayValueColumn));
 }
 
+void ParamTable::setBuiltinValue(int index, const QString &displayValue,
+                                 const std::optional<QByteArray> &keptBytes)
+{
+    if (index < 0 || index >= rows_.size())
+        return;
+    rows_[index].KeptBytes = keptBytes;
+    setDisplayValue(index, displayValue);
+}
+
 void ParamTable::clearRows()
 {
     beginResetModel();

@@ -51,6 +51,8 @@ public:
     void append(const ParamRow &row);
     void setValues(int index, const QString &hexValue, const QString &displayValue);
     void setDisplayValue(int index, const QString &displayValue);
+    // A built-in row's shown text and the bytes it stands for (none once the text is edited).
+    void setBuiltinValue(int index, const QString &displayValue, const std::optional<QByteArray> &keptBytes);
     // Removes every row; the id list is left alone (it belongs to the loaded file).
     void clearRows();
 

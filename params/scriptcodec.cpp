@@ -101,6 +101,14 @@ int FirstListMatch(const OnListTable &table, const QString &hexValue)
     return match.index;
 }
 
+int LastListMatch(const OnListTable &table, const QString &hexValue)
+{
+    const ListMatch match = matchHexValue(table, hexValue, MatchRule::Last);
+    if (match.hexValuesRanOut)
+        throw shortHexList();
+    return match.index;
+}
+
 QString JsStringLiteral(const QString &text)
 {
     QString literal;
@@ -169,13 +177,13 @@ void DecodeParam(Exchange &ex, ParamTables &tables, quint16 id, const QByteArray
         return;
 
     if (table->row(at).Builtin) {
-        table->setDisplayValue(at, QString());
+        table->setBuiltinValue(at, QString(), std::nullopt);
         ex.waiter.sleep(BuiltinDecodePauseMs);
         // The program stayed live during the pause: the tables may have changed meanwhile.
         table = CurrentTable(tables, ex.state);
         at = table ? table->findForDecode(caption) : -1;
         if (at >= 0 && table->row(at).Builtin)
-            table->setDisplayValue(at, DecodeTyped(id, value));
+            table->setBuiltinValue(at, DecodeTyped(id, value), value);
         return;
     }
 

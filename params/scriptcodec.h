@@ -37,6 +37,8 @@ bool IsListOnList(const QString &onList);
 // The index of the first name whose "HEX:"+hex value equals hexValue exactly, -1 for none.
 // Throws OnListError when the walk needs a hex value that is missing.
 int FirstListMatch(const OnListTable &table, const QString &hexValue);
+// The same walk visiting every index, so the last match wins (decoding and the editor's list).
+int LastListMatch(const OnListTable &table, const QString &hexValue);
 
 // Script statements that hand a value to the script. The value is written as a proper
 // JavaScript string literal, so quotes and backslashes in it stay part of the value.
