@@ -4,7 +4,8 @@
 
 #include <QSaveFile>
 
-namespace {
+namespace
+{
 
 constexpr const char *LineEnd = "\r\n";
 constexpr int IndentStep = 2;
@@ -14,11 +15,20 @@ void writeString(std::string &out, const std::string &text)
     out += '"';
     for (char c : text) {
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '/': out += "\\/"; break;
-        case '\0': out += "\\u0000"; break;
-        default: out += c;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '/':
+            out += "\\/";
+            break;
+        case '\0':
+            out += "\\u0000";
+            break;
+        default:
+            out += c;
         }
     }
     out += '"';
@@ -70,8 +80,18 @@ QByteArray SerializeDefinition(const Json &document)
 
 bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
 {
+    // Unbuffered, so every failing write shows here: a buffered QSaveFile flushes in commit()
+    // and replaces the old file even when that flush wrote only part of the text (a full disk,
+    // a file size limit).
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    // A short write is followed by another one, which fails with the reason.
+    for (qint64 done = 0; written && done < bytes.size();) {
+        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+        written = n > 0;
+        done += n;
+    }
+    if (!written || !file.commit()) {
         if (error)
             *error = file.errorString();
         return false;

@@ -6,7 +6,8 @@
 #include <QColor>
 #include <QFont>
 
-namespace {
+namespace
+{
 const QColor PendingText(0, 0, 200);
 const QColor GroupText(255, 255, 255);
 const QColor GroupBackground(250, 140, 130);
@@ -14,19 +15,31 @@ const QColor GroupBackground(250, 140, 130);
 QString field(const ParamRow &row, int column)
 {
     switch (column) {
-    case ParamTable::CaptionColumn: return row.Caption;
-    case ParamTable::NameColumn: return row.Name;
-    case ParamTable::HexValueColumn: return row.HexValue;
-    case ParamTable::DisplayValueColumn: return row.DisplayValue;
-    case ParamTable::OnListColumn: return row.OnList;
-    case ParamTable::OnGetColumn: return row.OnGet;
-    case ParamTable::OnSetColumn: return row.OnSet;
-    case ParamTable::DescriptionColumn: return row.Description;
-    default: return {};
+    case ParamTable::CaptionColumn:
+        return row.Caption;
+    case ParamTable::NameColumn:
+        return row.Name;
+    case ParamTable::HexValueColumn:
+        return row.HexValue;
+    case ParamTable::DisplayValueColumn:
+        return row.DisplayValue;
+    case ParamTable::OnListColumn:
+        return row.OnList;
+    case ParamTable::OnGetColumn:
+        return row.OnGet;
+    case ParamTable::OnSetColumn:
+        return row.OnSet;
+    case ParamTable::DescriptionColumn:
+        return row.Description;
+    default:
+        return {};
     }
 }
 
-QString lookupKey(const QString &caption) { return caption.toUpper(); }
+QString lookupKey(const QString &caption)
+{
+    return caption.toUpper();
+}
 } // namespace
 
 ParamTable::ParamTable(TableKind kind, const AppState *state, QObject *parent)
@@ -36,8 +49,12 @@ ParamTable::ParamTable(TableKind kind, const AppState *state, QObject *parent)
 
 QStringList ParamTable::ColumnCaptions(TableKind kind)
 {
-    return {QStringLiteral("参数号"), QStringLiteral("参数名称"), QStringLiteral("参数HEX值"),
-            QStringLiteral("参数值"), QStringLiteral("OnList"), QStringLiteral("OnGet"),
+    return {QStringLiteral("参数号"),
+            QStringLiteral("参数名称"),
+            QStringLiteral("参数HEX值"),
+            QStringLiteral("参数值"),
+            QStringLiteral("OnList"),
+            QStringLiteral("OnGet"),
             QStringLiteral("OnSet"),
             kind == TableKind::Main ? QStringLiteral("参数说明") : QStringLiteral("参数相关说明")};
 }
@@ -128,6 +145,15 @@ void ParamTable::setDisplayValue(int index, const QString &displayValue)
     Q_EMIT dataChanged(this->index(index, DisplayValueColumn), this->index(index, DisplayValueColumn));
 }
 
+void ParamTable::setBuiltinValue(int index, const QString &displayValue,
+                                 const std::optional<QByteArray> &keptBytes)
+{
+    if (index < 0 || index >= rows_.size())
+        return;
+    rows_[index].KeptBytes = keptBytes;
+    setDisplayValue(index, displayValue);
+}
+
 void ParamTable::clearRows()
 {
     beginResetModel();
@@ -169,7 +195,8 @@ void ParamTable::appendId(quint16 id)
 void ParamTable::pendingChanged()
 {
     if (!rows_.isEmpty())
-        Q_EMIT dataChanged(index(0, 0), index(int(rows_.size()) - 1, ColumnCount - 1), {Qt::ForegroundRole, PendingRole});
+        Q_EMIT dataChanged(index(0, 0), index(int(rows_.size()) - 1, ColumnCount - 1),
+                           {Qt::ForegroundRole, PendingRole});
 }
 
 bool MainIsCurrent(const AppState &state)

@@ -14,11 +14,21 @@ enum class TableKind { Main, Extended };
 
 // One parameter table: the rows, shown in eight columns, and the ids its read request asks
 // for. The window shows it with a QTableView; the core reads and changes rows through it.
-class ParamTable : public QAbstractTableModel {
+class ParamTable : public QAbstractTableModel
+{
     Q_OBJECT
 public:
-    enum Column { CaptionColumn, NameColumn, HexValueColumn, DisplayValueColumn,
-                  OnListColumn, OnGetColumn, OnSetColumn, DescriptionColumn, ColumnCount };
+    enum Column {
+        CaptionColumn,
+        NameColumn,
+        HexValueColumn,
+        DisplayValueColumn,
+        OnListColumn,
+        OnGetColumn,
+        OnSetColumn,
+        DescriptionColumn,
+        ColumnCount
+    };
     enum Role { BuiltinRole = Qt::UserRole + 1, GroupRole, PendingRole };
 
     // state (may be null) tells which captions are pending, for the pending colour.
@@ -41,6 +51,8 @@ public:
     void append(const ParamRow &row);
     void setValues(int index, const QString &hexValue, const QString &displayValue);
     void setDisplayValue(int index, const QString &displayValue);
+    // A built-in row's shown text and the bytes it stands for (none once the text is edited).
+    void setBuiltinValue(int index, const QString &displayValue, const std::optional<QByteArray> &keptBytes);
     // Removes every row; the id list is left alone (it belongs to the loaded file).
     void clearRows();
 
@@ -72,7 +84,10 @@ private:
 
 // Both tables of the window.
 struct ParamTables {
-    explicit ParamTables(const AppState *state = nullptr) : main(TableKind::Main, state), ext(TableKind::Extended, state) {}
+    explicit ParamTables(const AppState *state = nullptr)
+        : main(TableKind::Main, state), ext(TableKind::Extended, state)
+    {
+    }
     ParamTable main;
     ParamTable ext;
     const QByteArray &MainIdList() const { return main.idList(); }

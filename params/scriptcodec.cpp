@@ -11,7 +11,8 @@
 #include <bit>
 #include <cmath>
 
-namespace {
+namespace
+{
 
 const QString GetStrMarker = QStringLiteral("GetStr()");
 const QString GetFloatMarker = QStringLiteral("GetFloat()");
@@ -31,7 +32,7 @@ QStringList textsOf(const Json &array)
 
 struct ListMatch {
     int index = -1;
-    bool hexValuesRanOut = false;  // the walk needed a hex value that is missing
+    bool hexValuesRanOut = false; // the walk needed a hex value that is missing
 };
 
 enum class MatchRule { First, Last };
@@ -95,6 +96,14 @@ OnListTable ReadOnList(const QString &onList)
 int FirstListMatch(const OnListTable &table, const QString &hexValue)
 {
     const ListMatch match = matchHexValue(table, hexValue, MatchRule::First);
+    if (match.hexValuesRanOut)
+        throw shortHexList();
+    return match.index;
+}
+
+int LastListMatch(const OnListTable &table, const QString &hexValue)
+{
+    const ListMatch match = matchHexValue(table, hexValue, MatchRule::Last);
     if (match.hexValuesRanOut)
         throw shortHexList();
     return match.index;
@@ -168,13 +177,13 @@ void DecodeParam(Exchange &ex, ParamTables &tables, quint16 id, const QByteArray
         return;
 
     if (table->row(at).Builtin) {
-        table->setDisplayValue(at, QString());
+        table->setBuiltinValue(at, QString(), std::nullopt);
         ex.waiter.sleep(BuiltinDecodePauseMs);
         // The program stayed live during the pause: the tables may have changed meanwhile.
         table = CurrentTable(tables, ex.state);
         at = table ? table->findForDecode(caption) : -1;
         if (at >= 0 && table->row(at).Builtin)
-            table->setDisplayValue(at, DecodeTyped(id, value));
+            table->setBuiltinValue(at, DecodeTyped(id, value), value);
         return;
     }
 

@@ -13,7 +13,8 @@ struct ParamTables;
 
 // An OnList table that cannot be used: not JSON, not two arrays, or fewer hex values than
 // names where a name needs one.
-class OnListError : public std::runtime_error {
+class OnListError : public std::runtime_error
+{
 public:
     explicit OnListError(const QString &text) : std::runtime_error(text.toStdString()), text_(text) {}
     QString text() const { return text_; }
@@ -25,7 +26,7 @@ private:
 // A list OnList: display names and the hex values (without "HEX:") that belong to them.
 struct OnListTable {
     QStringList names;
-    QStringList hexValues;  // may be shorter than names; walking past its end is an error
+    QStringList hexValues; // may be shorter than names; walking past its end is an error
 };
 
 // Reads an OnList text as a list table. Throws OnListError.
@@ -36,12 +37,14 @@ bool IsListOnList(const QString &onList);
 // The index of the first name whose "HEX:"+hex value equals hexValue exactly, -1 for none.
 // Throws OnListError when the walk needs a hex value that is missing.
 int FirstListMatch(const OnListTable &table, const QString &hexValue);
+// The same walk visiting every index, so the last match wins (decoding and the editor's list).
+int LastListMatch(const OnListTable &table, const QString &hexValue);
 
 // Script statements that hand a value to the script. The value is written as a proper
 // JavaScript string literal, so quotes and backslashes in it stay part of the value.
 QString JsStringLiteral(const QString &text);
-QString HexInputStatement(const QString &hexDigits);  // hexinput="0A0B"
-QString AscInputStatement(const QString &text);       // ascinput="text";
+QString HexInputStatement(const QString &hexDigits); // hexinput="0A0B"
+QString AscInputStatement(const QString &text);      // ascinput="text";
 
 // Evaluates a row's script expression with hexinput set to the value first, in one
 // evaluation (the expression's value is the result; an empty expression gives the empty
@@ -51,9 +54,9 @@ QString AscInputStatement(const QString &text);       // ascinput="text";
 QString EvaluateWithHexInput(ScriptHost &script, const QString &hexDigits, const QString &expression);
 
 // The conversions the program makes itself for the GetStr()/GetFloat() markers.
-QString GetStrText(const QByteArray &value);    // the bytes as GBK text
-QString GetFloatText(const QByteArray &value);  // first 4 bytes as a big-endian float, "%.3f";
-                                                // missing low-order bytes count as 0
+QString GetStrText(const QByteArray &value);   // the bytes as GBK text
+QString GetFloatText(const QByteArray &value); // first 4 bytes as a big-endian float, "%.3f";
+                                               // missing low-order bytes count as 0
 // The display text of a value by a row's OnGet: the markers converted here, any other
 // expression evaluated in the script after hexinput. Throws ScriptError.
 QString DecodeOnGet(ScriptHost &script, const QString &onGet, const QByteArray &value);

@@ -1,5 +1,5 @@
 # The real core against the dtusim program on a pseudo-terminal and a loopback port.
-foreach(suite serial reading tcp poll)
+foreach(suite serial reading writing tcp poll)
   dtu_test(test_integration_${suite} integration/test_${suite}_integration.cpp
            support/dtusimprocess.h link/linkrig.h integration/toolrig.h integration/simvalues.h
            integration/serialbench.h)

@@ -1,0 +1,253 @@
+#include "params/editorlogic.h"
+
+#include "core/gbk.h"
+#include "params/paramtable.h"
+#include "params/scriptcodec.h"
+#include "protocol/exchange.h"
+#include "protocol/hex.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace
+{
+
+const QString ProtectedCaption = QStringLiteral("0091");
+constexpr int ProtectedAccessLevel = 2;
+constexpr QChar Backspace(8);
+// A file row without an OnList takes this many bytes of any kind.
+constexpr int FreeTextMaxLength = 199;
+
+const QString Digits = QStringLiteral("0123456789");
+
+EditorFill editBox(int maxLength, const QString &allowed = {})
+{
+    EditorFill fill;
+    fill.kind = EditorKind::EditBox;
+    fill.maxLength = maxLength;
+    fill.allowedChars = allowed;
+    return fill;
+}
+
+EditorFill list(const QStringList &items)
+{
+    EditorFill fill;
+    fill.kind = EditorKind::List;
+    fill.items = items;
+    return fill;
+}
+
+bool oneOf(quint8 id, std::initializer_list<quint8> ids)
+{
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+bool isProtected(const ParamRow &row, const AppState &state)
+{
+    return row.Caption == ProtectedCaption && state.AccessLevel < ProtectedAccessLevel;
+}
+
+// The script variable's value as a whole number; 0 when it is none (or negative).
+int scriptInteger(ScriptHost &script, const QString &name)
+{
+    const int value = script.evaluate(name).toInt();
+    return value > 0 ? value : 0;
+}
+
+} // namespace
+
+EditorFill BuiltinEditor(quint16 id)
+{
+    const quint8 low = quint8(id & 0xFF);
+    if (low == 0x30)
+        return editBox(8);
+    if (low == 0x31)
+        return editBox(6);
+    if (oneOf(low, {0x32, 0x33, 0x34, 0x42}))
+        return editBox(16);
+    if (low == 0x41)
+        return editBox(32);
+    if (oneOf(low, {0x35, 0x36}))
+        return editBox(15, QStringLiteral("0123456789."));
+    if (oneOf(low, {0x38, 0x3D}))
+        return editBox(16, Digits);
+    if (oneOf(low, {0x44, 0x48}))
+        return editBox(5, Digits);
+    if (low >= 0x4A && low <= 0x4F)
+        return editBox(30, QStringLiteral("0123456789ABCDEF"));
+    if (oneOf(low, {0x01, 0x51, 0x53, 0x55, 0x57, 0x5A, 0x5B, 0x5D, 0x5F}))
+        return editBox(3, Digits);
+    if (oneOf(low, {0x02, 0x03, 0x04, 0x05, 0x08, 0x50, 0x52, 0x54, 0x56, 0x58, 0x59, 0x5C, 0x5E}))
+        return editBox(4, Digits);
+    if (low == 0x06)
+        return list({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"});
+    if (oneOf(low, {0x07, 0x45}))
+        return list({"300", "600", "1200", "2400", "4800", "9600", "14400", "19200", "28800", "38400",
+                     "57600", "115200"});
+    if (low == 0x46)
+        return list({"8N1", "8E1", "8O1", "7N1", "7E1", "7O1", "8N2", "8E2", "8O2", "7N2", "7E2", "7O2"});
+    if (low == 0x47)
+        return list({QStringLiteral("开"), QStringLiteral("关")});
+    if (low == 0x40)
+        return list({"TCP-HUX", "UDP-HUX", "TCP Client", "UDP Master"});
+    if (low == 0x49)
+        return list({QStringLiteral("无心跳包"), QStringLiteral("有心跳包，中心不应答"),
+                     QStringLiteral("有心跳包，中心应答")});
+    return {};
+}
+
+bool KeyAllowed(const QString &allowedChars, QChar typed)
+{
+    return typed == Backspace || allowedChars.isEmpty() || allowedChars.contains(typed, Qt::CaseSensitive);
+}
+
+bool FitsMaxLength(int maxLength, const QString &text)
+{
+    return maxLength <= 0 || toGbk(text).size() <= maxLength;
+}
+
+ParamEditor::ParamEditor(Exchange &ex, ParamTables &tables) : ex_(ex), tables_(tables) {}
+
+std::optional<EditorFill> ParamEditor::FillEditor(int index)
+{
+    ParamTable *table = CurrentTable(tables_, ex_.state);
+    if (table && (index < 0 || index >= table->size()))
+        return std::nullopt;
+
+    fill_ = EditorFill{};
+    fillingEditor_ = false;
+    if (!table)
+        return fill_;
+    const ParamRow row = table->row(index);
+    if (row.isGroup() || isProtected(row, ex_.state))
+        return fill_;
+
+    // A list that cannot be read is reported and the row gets an edit box instead.
+    if (IsListOnList(row.OnList) && fillList(row))
+        return fill_;
+
+    if (row.Builtin) {
+        fill_ = BuiltinEditor(quint16(HexToInt(row.Caption) & 0xFFFF));
+        fill_.text = row.DisplayValue;
+    } else {
+        fillFileEditBox(row);
+    }
+    fillingEditor_ = fill_.kind == EditorKind::EditBox && fill_.text != editText_;
+    return fill_;
+}
+
+bool ParamEditor::fillList(const ParamRow &row)
+{
+    int selected = -1;
+    OnListTable table;
+    try {
+        table = ReadOnList(row.OnList);
+        selected = LastListMatch(table, row.HexValue);
+    } catch (const OnListError &e) {
+        ex_.ui.showMessage(e.text());
+        return false;
+    }
+    fill_ = list(table.names);
+    fill_.selectedItem = selected;
+    if (selected >= 0)
+        fill_.text = table.names.at(selected);
+    try {
+        const QString shown = EvaluateWithHexInput(ex_.script, row.HexValue.mid(HexPrefix.size()), row.OnGet);
+        if (!shown.isEmpty())
+            fill_.text = shown;
+    } catch (const ScriptError &e) {
+        // The list stays shown with its items.
+        ex_.ui.showScriptError(e.text());
+    }
+    return true;
+}
+
+void ParamEditor::fillFileEditBox(const ParamRow &row)
+{
+    const QString digits = row.HexValue.mid(HexPrefix.size());
+    if (row.OnList.isEmpty()) {
+        fill_ = editBox(FreeTextMaxLength);
+    } else {
+        // OnList sets the script variables Length and Mask; each one that fails is left out.
+        fill_ = editBox(0);
+        try {
+            EvaluateWithHexInput(ex_.script, digits, row.OnList);
+            if (row.OnList.contains(QLatin1String("Length")))
+                fill_.maxLength = scriptInteger(ex_.script, QStringLiteral("Length"));
+            if (row.OnList.contains(QLatin1String("Mask")))
+                fill_.allowedChars = ex_.script.evaluate(QStringLiteral("Mask"));
+        } catch (const ScriptError &) {
+            // The box shows with what was obtained.
+        }
+    }
+    if (row.HexValue.size() > HexPrefix.size()) {
+        try {
+            fill_.text = DecodeOnGet(ex_.script, row.OnGet, HexPairsToBytes(digits));
+        } catch (const ScriptError &) {
+            // The box starts empty.
+        }
+    }
+}
+
+void ParamEditor::EditTextChanged(int row, const QString &text)
+{
+    editText_ = text;
+    if (fillingEditor_) {
+        fillingEditor_ = false;
+        return;
+    }
+    if (!text.isEmpty())
+        CommitEdit(row, text);
+}
+
+void ParamEditor::EditKeyReleased(int row, const QString &text)
+{
+    CommitEdit(row, text);
+}
+
+ParamTable *ParamEditor::pendingSelectedRow(int row, ParamRow *selected)
+{
+    ParamTable *table = CurrentTable(tables_, ex_.state);
+    if (!table || row < 0 || row >= table->size())
+        return nullptr;
+    *selected = table->row(row);
+    if (selected->isGroup() || isProtected(*selected, ex_.state))
+        return nullptr;
+    // Before the conversion, so a row stays pending even when its text does not convert.
+    if (AddPending(ex_.state, selected->Caption))
+        table->pendingChanged();
+    return table;
+}
+
+void ParamEditor::CommitEdit(int row, const QString &text)
+{
+    ParamRow edited;
+    ParamTable *table = pendingSelectedRow(row, &edited);
+    if (!table || text == edited.DisplayValue)
+        return;
+    if (edited.Builtin) {
+        table->setBuiltinValue(row, text, std::nullopt);
+        return;
+    }
+    if (EncodeScriptEdit(ex_.script, edited, text))
+        table->setValues(row, edited.HexValue, edited.DisplayValue);
+}
+
+void ParamEditor::CommitListChoice(int row, const QString &text)
+{
+    ParamRow edited;
+    ParamTable *table = pendingSelectedRow(row, &edited);
+    if (!table)
+        return;
+    if (edited.Builtin) {
+        if (text != edited.DisplayValue)
+            table->setBuiltinValue(row, text, std::nullopt);
+        return;
+    }
+    QString error;
+    const bool converted = EncodeScriptList(edited, text, &error);
+    // Matches found before a problem in the list stay applied.
+    table->setValues(row, edited.HexValue, edited.DisplayValue);
+    if (!converted)
+        ex_.ui.showMessage(error);
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "params/paramrow.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class Exchange;
+class ParamTable;
+struct ParamTables;
+
+// The results of one parameter write: the FrameResult of its set frame, or Invalid when the
+// text of a built-in row does not encode (nothing is sent). Invalid shares its text with a
+// reply that has a bad header.
+namespace WriteResult
+{
+constexpr int Invalid = -3;
+constexpr int NoSuchRow = -7; // the caption names no row of the current table; nothing sent or said
+} // namespace WriteResult
+
+inline const QString WritingText = QStringLiteral("正在设置，请稍候...");
+
+// Where a write stands: the row being written and its place among the rows of this write.
+struct WriteProgress {
+    QString caption;
+    QString name;
+    int number = 0; // 1 for the first row
+    int total = 0;
+};
+
+// What a write needs from whoever shows the tables. Every hook may be left empty.
+struct WriteHooks {
+    // Make the row the table's selected, focused item; the value editor follows the selection.
+    std::function<void(const ParamTable &table, int row)> selectRow;
+    // Called before each row is written, so a long write can show how far it got.
+    std::function<void(const WriteProgress &)> progress;
+    // After an invalid text: empty the editor's visible control.
+    std::function<void()> clearEditor;
+};
+
+// What a write run or a batch did, for the window's progress and dtuctl's exit code.
+struct WriteOutcome {
+    struct Row {
+        QString caption;
+        int result;
+    };
+    bool linkOpen = false; // false: the message box was shown and nothing was sent
+    QList<Row> rows;       // the rows written, in order, with their results
+    bool ok() const;       // the link was open and every row written was accepted
+};
+
+// The write run of "设置": the link check, then every row of each current table whose caption
+// is pending, in row order, each selected and written. PendingWrites is emptied afterwards,
+// whatever the single writes gave (also when a script error ends the run); only a failed link
+// check leaves it as it was. The run stops between rows once the window is closing.
+WriteOutcome WritePendingParams(Exchange &ex, ParamTables &tables, const WriteHooks &hooks = {});
+
+// "批量写参数": every row of the main table with a caption is made pending, selected and written
+// by a write run of its own. Progress counts the rows of the whole batch.
+WriteOutcome WriteAllParams(Exchange &ex, ParamTables &tables, const WriteHooks &hooks = {});
+
+// Writes one row of a table: skipped (no result) for a group row, and for the protected
+// "0091" below AccessLevel 2. After Invalid the editor is emptied; after success the row keeps
+// the bytes that were sent.
+std::optional<int> WriteSelectedParam(Exchange &ex, ParamTable &table, int row, const WriteHooks &hooks = {});
+
+// Encodes, sends and reports one parameter of the current table, found by the lookup that
+// writing uses. A file row sends its HexValue's bytes; a built-in row the bytes of text (see
+// BuiltinWriteBytes). Logs "设置参数：" Name "=" value and reports the result's text.
+// sent receives the bytes of the set frame when one went out.
+int WriteParam(Exchange &ex, ParamTables &tables, const QString &caption, const QString &text,
+               QByteArray *sent = nullptr);
+
+// One set frame with the ParamId as its command word, and its acknowledgement.
+int SetParam(Exchange &ex, quint16 id, const QByteArray &data);
+
+// The bytes a built-in row is written with for a text: the bytes the row keeps when the text
+// is the one shown for them, so an unedited value goes back exactly as it came; otherwise the
+// typed encoding of the text, or nothing when the text is invalid.
+std::optional<QByteArray> BuiltinWriteBytes(quint16 id, const ParamRow &row, const QString &text);
+
+// The log line of a write: "设置参数：" Name "=" value, "=(空)" for an empty value.
+QString WriteLogLine(const ParamRow &row);

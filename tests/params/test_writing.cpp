@@ -1,0 +1,301 @@
+#include "paramrig.h"
+#include "params/catalogue.h"
+#include "params/editorlogic.h"
+#include "params/reading.h"
+#include "params/writing.h"
+#include "protocol/frame.h"
+#include "protocol/hex.h"
+
+#include <QTest>
+
+static const QByteArray Ack = FrameBytes({}, 0x00F0, {});
+static const QByteArray Refusal = FrameBytes({}, 0x00F1, {});
+
+// A device that answers each set frame with the next of the given replies (an empty reply:
+// silence) and acknowledges once they run out.
+static void answerWrites(ParamRig &rig, QList<QByteArray> replies)
+{
+    rig.link.onWrite = [&rig, replies](const QByteArray &) mutable {
+        const QByteArray reply = replies.isEmpty() ? Ack : replies.takeFirst();
+        if (!reply.isEmpty())
+            rig.link.deliverIn(30, reply);
+    };
+}
+
+static ParamRow hexRow(const QString &caption, const QString &hexValue, const QString &display = "prev")
+{
+    ParamRow row = fileRow(caption, "", "GetStr()", display);
+    row.HexValue = hexValue;
+    return row;
+}
+
+// What a write run told the window: rows selected, progress and editor clearings.
+struct HookRecord {
+    QStringList selected, progress;
+    int editorCleared = 0;
+
+    WriteHooks hooks()
+    {
+        WriteHooks h;
+        h.selectRow = [this](const ParamTable &table, int row) { selected << table.row(row).Caption; };
+        h.progress = [this](const WriteProgress &p) {
+            progress << QStringLiteral("%1 %2/%3").arg(p.caption).arg(p.number).arg(p.total);
+        };
+        h.clearEditor = [this] { ++editorCleared; };
+        return h;
+    }
+};
+
+static int rowOf(const ParamTable &table, const char *caption)
+{
+    return table.findForDecode(QString::fromLatin1(caption));
+}
+
+class TestWriting : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    // Pending rows go out in row order, whatever order they were edited in, each with its own
+    // frame and log lines; a refusal does not stop the run, and nothing stays pending.
+    void pendingRowsInRowOrder()
+    {
+        ParamRig rig;
+        rig.mainCurrent();
+        rig.tables.main.append(fileRow("", "", ""));
+        rig.tables.main.append(hexRow("0101", "HEX:01"));
+        rig.tables.main.append(hexRow("0103", "HEX:FF"));
+        rig.tables.main.append(hexRow("0102", "HEX:0203", ""));
+        AddPending(rig.state, "0102");
+        AddPending(rig.state, "0101");
+        answerWrites(rig, {Refusal, Ack});
+        HookRecord record;
+
+        const WriteOutcome outcome = WritePendingParams(rig.ex, rig.tables, record.hooks());
+
+        QCOMPARE(rig.link.written,
+                 (QList<QByteArray>{FrameBytes({}, 0x0101, hex("01")), FrameBytes({}, 0x0102, hex("0203"))}));
+        QCOMPARE(rig.ui.log, (QStringList{"设置参数：name 0101=prev", "[参数设置失败]",
+                                          "设置参数：name 0102=(空)", "[参数设置成功]"}));
+        QCOMPARE(record.selected, (QStringList{"0101", "0102"}));
+        QCOMPARE(record.progress, (QStringList{"0101 1/2", "0102 2/2"}));
+        QVERIFY(rig.state.PendingWrites.isEmpty());
+        QVERIFY(outcome.linkOpen && !outcome.ok());
+        QCOMPARE(outcome.rows.size(), 2);
+        QCOMPARE(outcome.rows[0].result, FrameResult::Refused);
+        QCOMPARE(outcome.rows[1].result, FrameResult::Acknowledged);
+    }
+
+    // One file row's write against each kind of reply: frame, texts and the row afterwards.
+    void replies_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("result");
+        QByteArray badSum = Ack;
+        badSum[badSum.size() - 1] = char(badSum.back() + 1);
+        QTest::newRow("accepted") << Ack << "[参数设置成功]" << 0;
+        QTest::newRow("refused") << Refusal << "[参数设置失败]" << -1;
+        QTest::newRow("silent") << QByteArray() << "[参数设置失败，设备无响应！]" << -2;
+        QTest::newRow("bad header") << QByteArray("xxxxxxxx") << "[参数设置失败，输入了非法内容！]" << -3;
+        QTest::newRow("bad checksum keeps the panel") << badSum << "正在设置，请稍候..." << -4;
+    }
+    void replies()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, text);
+        QFETCH(int, result);
+        ParamRig rig;
+        rig.mainCurrent();
+        rig.tables.main.append(hexRow("0120", "HEX:0A0B", "0A0B"));
+        AddPending(rig.state, "0120");
+        answerWrites(rig, {reply});
+
+        const WriteOutcome outcome = WritePendingParams(rig.ex, rig.tables);
+
+        QCOMPARE(rig.link.written, QList<QByteArray>{FrameBytes({}, 0x0120, hex("0A0B"))});
+        QCOMPARE(rig.ui.log, (QStringList{"设置参数：name 0120=0A0B", text}));
+        QCOMPARE(rig.ui.panel, text);
+        QCOMPARE(outcome.rows.value(0).result, result);
+        QCOMPARE(rig.tables.main.row(0).HexValue, "HEX:0A0B");
+        QCOMPARE(rig.tables.main.row(0).DisplayValue, "0A0B");
+    }
+
+    void protectedRow_data()
+    {
+        QTest::addColumn<int>("accessLevel");
+        QTest::addColumn<int>("frames");
+        QTest::newRow("level 1 skips it") << 1 << 0;
+        QTest::newRow("level 2 writes it") << 2 << 1;
+    }
+    void protectedRow()
+    {
+        QFETCH(int, accessLevel);
+        QFETCH(int, frames);
+        ParamRig rig;
+        rig.mainCurrent();
+        rig.state.AccessLevel = accessLevel;
+        rig.tables.main.append(hexRow("0091", "HEX:01"));
+        AddPending(rig.state, "0091");
+        answerWrites(rig, {});
+        WritePendingParams(rig.ex, rig.tables);
+        QCOMPARE(rig.link.written.size(), frames);
+        QCOMPARE(rig.ui.log.size(), 2 * frames);
+        QVERIFY(rig.state.PendingWrites.isEmpty());
+    }
+
+    // A caption pending from the other table is not written, and is dropped.
+    void otherTablesCaptionIsDropped()
+    {
+        ParamRig rig;
+        rig.mainCurrent();
+        rig.tables.main.append(hexRow("0101", "HEX:01"));
+        rig.tables.ext.append(hexRow("0201", "HEX:02"));
+        AddPending(rig.state, "0201");
+        const WriteOutcome outcome = WritePendingParams(rig.ex, rig.tables);
+        QVERIFY(rig.link.written.isEmpty());
+        QVERIFY(outcome.rows.isEmpty());
+        QVERIFY(rig.state.PendingWrites.isEmpty());
+    }
+
+    // Without a link the run says so and keeps every pending caption; a batch says so per row.
+    void noLink()
+    {
+        ParamRig rig;
+        rig.mainCurrent();
+        rig.link.serial = false;
+        rig.tables.main.append(hexRow("0101", "HEX:01"));
+        rig.tables.main.append(fileRow("", "", ""));
+        rig.tables.main.append(hexRow("0102", "HEX:02"));
+        AddPending(rig.state, "0102");
+        QVERIFY(!WritePendingParams(rig.ex, rig.tables).linkOpen);
+        QCOMPARE(rig.ui.messages, QStringList{NoLinkMessage});
+
+        rig.ui.messages.clear();
+        const WriteOutcome batch = WriteAllParams(rig.ex, rig.tables);
+        QVERIFY(!batch.linkOpen && !batch.ok());
+        QCOMPARE(rig.ui.messages, (QStringList{NoLinkMessage, NoLinkMessage}));
+        QCOMPARE(rig.state.PendingWrites, (QStringList{"0102", "0101"}));
+        QVERIFY(rig.link.written.isEmpty());
+    }
+
+    // A typed address reaches the typed encoder; after it was sent the row keeps those bytes,
+    // and the refilled editor still shows the typed text. An invalid one is not sent.
+    void builtinRowTypedText_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("frame");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("valid") << "10.0.0.1" << FrameBytes({}, 0x0035, hex("0A000001")) << "[参数设置成功]";
+        QTest::newRow("invalid") << "10.0.0.256" << QByteArray() << "[参数设置失败，输入了非法内容！]";
+    }
+    void builtinRowTypedText()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, frame);
+        QFETCH(QString, result);
+        ParamRig rig;
+        rig.mainCurrent();
+        BuildCatalogue(rig.tables.main, rig.state);
+        ParamEditor editor(rig.ex, rig.tables);
+        const int at = rowOf(rig.tables.main, "0035");
+        editor.FillEditor(at);
+        for (int i = 1; i <= typed.size(); ++i)
+            editor.EditKeyReleased(at, typed.left(i));
+        answerWrites(rig, {});
+        HookRecord record;
+        WriteHooks hooks = record.hooks();
+        std::optional<EditorFill> refill;
+        hooks.selectRow = [&](const ParamTable &, int row) { refill = editor.FillEditor(row); };
+
+        WritePendingParams(rig.ex, rig.tables, hooks);
+
+        QCOMPARE(rig.link.written, frame.isEmpty() ? QList<QByteArray>{} : QList<QByteArray>{frame});
+        QCOMPARE(rig.ui.panel, result);
+        QCOMPARE(rig.ui.log.last(), result);
+        QVERIFY(refill);
+        QCOMPARE(refill->text, typed);
+        QCOMPARE(record.editorCleared, frame.isEmpty() ? 1 : 0);
+        const ParamRow &row = rig.tables.main.row(at);
+        QCOMPARE(row.DisplayValue, typed);
+        QCOMPARE(row.KeptBytes, frame.isEmpty() ? std::optional<QByteArray>{} : hex("0A000001"));
+    }
+
+    // Values read from the device go back byte for byte, also those whose text does not encode
+    // back to them; an edited one is encoded from its text. Each row has a run of its own.
+    void batchAfterReadIsByteExact()
+    {
+        ParamRig rig;
+        rig.mainCurrent();
+        BuildCatalogue(rig.tables.main, rig.state);
+        const QList<QPair<quint16, QByteArray>> values{
+            {0x0032, hex("4180")}, {0x0033, hex("411F90")}, {0x0034, hex("41A1")},
+            {0x0038, hex("A1")},   {0x0049, hex("01")},     {0x0040, hex("08")},
+            {0x0047, hex("01")},   {0x004A, hex("020A0B")}, {0x0044, hex("00F0")},
+        };
+        QByteArray records;
+        for (const auto &[id, value] : values)
+            records += WordToBytes(quint16(value.size() + 2)) + WordToBytes(id) + value;
+        rig.link.onWrite = [&rig, records](const QByteArray &) {
+            rig.link.deliverIn(20, FrameBytes({}, 0xE001, records));
+        };
+        QVERIFY(N2Click(rig.ex, rig.tables).ok());
+        QCOMPARE(rig.tables.main.row(rowOf(rig.tables.main, "0049")).DisplayValue, "有心跳，中心无应答");
+
+        ParamEditor editor(rig.ex, rig.tables);
+        const int edited = rowOf(rig.tables.main, "0047");
+        editor.CommitListChoice(edited, "关");
+        // A key that changed nothing leaves the read bytes in place.
+        const int untouched = rowOf(rig.tables.main, "0032");
+        editor.EditKeyReleased(untouched, rig.tables.main.row(untouched).DisplayValue);
+
+        rig.link.written.clear();
+        answerWrites(rig, {});
+        HookRecord record;
+        const WriteOutcome outcome = WriteAllParams(rig.ex, rig.tables, record.hooks());
+
+        QHash<quint16, QByteArray> sent;
+        for (const QByteArray &frame : rig.link.written)
+            sent[WordAt(frame, 4)] = frame.mid(6, frame.size() - 8);
+        for (const auto &[id, value] : values) {
+            const QByteArray expected = id == 0x0047 ? hex("00") : value;
+            QVERIFY2(sent.value(id) == expected, qPrintable(CaptionOf(id)));
+        }
+        QCOMPARE(record.progress.size(), 24);
+        QCOMPARE(record.progress.first(), "0030 1/24");
+        QCOMPARE(record.progress.last(), "003D 24/24");
+        // The rows pending before the batch go out with its first run, and again with their own.
+        QCOMPARE(outcome.rows.size(), 24 + 2);
+        QVERIFY(rig.state.PendingWrites.isEmpty());
+        QCOMPARE(rig.tables.main.row(edited).KeptBytes, hex("00"));
+    }
+
+    // A script error ends the run, and still nothing stays pending.
+    void scriptErrorStillEmptiesPending()
+    {
+        ParamRig rig;
+        rig.mainCurrent();
+        rig.tables.main.append(hexRow("0101", "HEX:01"));
+        AddPending(rig.state, "0101");
+        rig.script.evaluate("PrevCmd = function() { throw new Error('no prefix'); };");
+        QVERIFY_THROWS_EXCEPTION(ScriptError, WritePendingParams(rig.ex, rig.tables));
+        QVERIFY(rig.state.PendingWrites.isEmpty());
+    }
+
+    // Closing the window ends a batch between two rows.
+    void closingStopsTheBatch()
+    {
+        ParamRig rig;
+        rig.mainCurrent();
+        for (const char *caption : {"0101", "0102", "0103"})
+            rig.tables.main.append(hexRow(caption, "HEX:01"));
+        rig.link.onWrite = [&rig](const QByteArray &) {
+            rig.state.AppClosing = true;
+            rig.link.deliverNow(Ack);
+        };
+        WriteAllParams(rig.ex, rig.tables);
+        QCOMPARE(rig.link.written.size(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWriting)
+#include "test_writing.moc"
