@@ -8,7 +8,6 @@
 
 #include <QAction>
 #include <QTabWidget>
-#include <QTableView>
 
 DeviceWiring::DeviceWiring(MainWindow &window, QObject *parent) : QObject(parent), window_(window)
 {
@@ -24,11 +23,6 @@ void DeviceWiring::PageControl1Change(int index)
     QWidget *page = window_.PageControl1->widget(index);
     Session &session = window_.session();
     session.run([&] {
-        QTableView *view = page == window_.TabSheet1   ? window_.TabSheet1->ListView1
-                           : page == window_.TabSheet5 ? window_.TabSheet5->ListView2
-                                                       : nullptr;
-        if (view && view->model() && view->model()->rowCount() > 0)
-            view->selectRow(0);
         session.ShowPage(page == window_.TabSheet1   ? Page::MainTable
                          : page == window_.TabSheet5 ? Page::ExtendedTable
                                                      : Page::Console);

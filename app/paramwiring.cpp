@@ -38,6 +38,11 @@ ParamWiring::ParamWiring(MainWindow &window, Dialogs &dialogs, QObject *parent)
                                                              window.ba1, window.N4})
         sending.add(control, false);
 
+    session_.writeHooks.selectRow = [this](const ParamTable &table, int row) {
+        QTableView *view = &table == &session_.tables.main ? window_.TabSheet1->ListView1 : window_.TabSheet5->ListView2;
+        view->selectRow(row);
+    };
+
     connect(window.Timer3, &QTimer::timeout, this, &ParamWiring::Timer3Timer);
     connect(window.MaskEdit3, &QLineEdit::returnPressed, this, &ParamWiring::MaskEdit3Enter);
     connect(&session_, &Session::serialChoiceSuggested, this,

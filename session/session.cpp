@@ -10,6 +10,8 @@ namespace
 const QString PowerCycleMessage = QStringLiteral("请先将DTU断电，点击确定按钮(OK)后，立即给DTU上电");
 // The automatic read catches the device while it starts, at its start-up rate.
 const QString AutoReadBaudText = QStringLiteral("9600");
+const QString PendingWritesTitle = QStringLiteral("参数设置");
+const QString PendingWritesQuestion = QStringLiteral("您修改了参数，请问需要写入吗？");
 } // namespace
 
 Session::Session(Frontend &person, Waiter &waiting, SessionOptions options, QObject *parent)
@@ -127,9 +129,15 @@ void Session::applyUnlock()
 
 void Session::ShowPage(Page page)
 {
-    // Leaving edits unwritten on a parameter tab drops them.
-    if (page != Page::Console)
+    if (!state.PendingWrites.isEmpty() && ui.ask(PendingWritesTitle, PendingWritesQuestion))
+        WritePendingParams();
+    if (page != Page::Console) {
+        // Edits left unwritten on a parameter page are dropped.
         state.PendingWrites.clear();
+        const ParamTable &table = page == Page::MainTable ? tables.main : tables.ext;
+        if (writeHooks.selectRow && table.rowCount() > 0)
+            writeHooks.selectRow(table, 0);
+    }
     SelectChannel(ex, page == Page::ExtendedTable ? 0 : state.MainChannel);
 }
 
@@ -156,4 +164,26 @@ ReadOutcome Session::AutoRead()
     if (SwitchWorkMode(ex, 1) < 0)
         return {};
     return ReadCurrentTables();
+}
+
+WriteHooks Session::hooks()
+{
+    WriteHooks withProgress = writeHooks;
+    withProgress.progress = [this](const WriteProgress &progress) { Q_EMIT writeProgress(progress); };
+    return withProgress;
+}
+
+WriteOutcome Session::WritePendingParams()
+{
+    return ::WritePendingParams(ex, tables, hooks());
+}
+
+WriteOutcome Session::WriteAllParams()
+{
+    return ::WriteAllParams(ex, tables, hooks());
+}
+
+SaveOutcome Session::SaveDefinitionFile(const std::function<QString()> &chooseFile)
+{
+    return ::SaveDefinitionFile(store, tables.main, chooseFile);
 }

@@ -13,8 +13,11 @@
 #include "link/tcpmaintenancelink.h"
 #include "link/tlineget.h"
 #include "params/definitionfile.h"
+#include "params/editorlogic.h"
 #include "params/paramtable.h"
 #include "params/reading.h"
+#include "params/saving.h"
+#include "params/writing.h"
 #include "protocol/exchange.h"
 #include "script/scripthost.h"
 
@@ -80,6 +83,9 @@ public:
     int Unlock(const QString &code);
     // What a code of that level unlocks (dtuctl --builtin asks for level 2 directly).
     void UnlockLevel(int level);
+    // Showing a page: pending edits are offered for writing first ("您修改了参数，请问需要写入吗？"),
+    // then a parameter page drops what is still pending and selects its first row, and the
+    // device is switched to the page's channel.
     void ShowPage(Page page);
 
     // ---- Reading
@@ -89,6 +95,15 @@ public:
     ReadOutcome ReadCurrentTables();
     // "自动获取参数": power-cycle prompt, working mode 1 while the device starts, then a read.
     ReadOutcome AutoRead();
+
+    // ---- Writing and saving
+
+    // "设置": the pending rows of the current tables.
+    WriteOutcome WritePendingParams();
+    // "批量写参数": every row of the main table, one write run each.
+    WriteOutcome WriteAllParams();
+    // "保存参数文件": the main table's values into a file that chooseFile names.
+    SaveOutcome SaveDefinitionFile(const std::function<QString()> &chooseFile);
 
     Frontend &ui;
     Waiter &waiter;
@@ -106,11 +121,14 @@ public:
     ControlConsole control{ex};
     ParamTables tables{&state};
     DefinitionStore store;
+    ParamEditor editor{ex, tables};
 
     DefinitionContext definitions() { return {state, script, tables, store}; }
 
     // Called before a read starts (the window hides its value editor).
     HideEditorHook hideEditor;
+    // How writing selects rows and empties the editor; progress arrives as writeProgress.
+    WriteHooks writeHooks;
 
 Q_SIGNALS:
     // Something started or stopped running on the link.
@@ -119,9 +137,12 @@ Q_SIGNALS:
     void accessUnlocked(int level);
     // The automatic read chose these serial settings for the next opening.
     void serialChoiceSuggested(const QString &baudText, const QString &formatText);
+    // A write run or a batch is about to write this row.
+    void writeProgress(const WriteProgress &progress);
 
 private:
     void applyUnlock();
+    WriteHooks hooks();
 
     SessionOptions options_;
     int pendingUnlock_ = 0;
