@@ -28,3 +28,14 @@ QString WidgetDialogs::openFile(QWidget *parent, const QString &folder, const QS
         return QString();
     return dialog.selectedFiles().first();
 }
+
+QString WidgetDialogs::saveFile(QWidget *parent, const QString &folder, const QString &filter)
+{
+    QFileDialog dialog(parent, QString(), folder, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
+}

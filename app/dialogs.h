@@ -17,6 +17,8 @@ public:
     virtual bool question(QWidget *parent, const QString &title, const QString &text) = 0;
     // A file to open; empty when the person cancels.
     virtual QString openFile(QWidget *parent, const QString &folder, const QString &filter) = 0;
+    // A file to save to (".txt" added when none is typed); empty when the person cancels.
+    virtual QString saveFile(QWidget *parent, const QString &folder, const QString &filter) = 0;
 };
 
 // The real boxes: QMessageBox and QFileDialog.
@@ -26,4 +28,5 @@ public:
     void message(QWidget *parent, Kind kind, const QString &title, const QString &text) override;
     bool question(QWidget *parent, const QString &title, const QString &text) override;
     QString openFile(QWidget *parent, const QString &folder, const QString &filter) override;
+    QString saveFile(QWidget *parent, const QString &folder, const QString &filter) override;
 };

@@ -132,6 +132,12 @@ void MainWindow::buildStatusBar()
         }
         StatusPanels[i] = panel;
     }
+    ProgressPanel = new QLabel(bar);
+    ProgressPanel->setObjectName(QStringLiteral("ProgressPanel"));
+    ProgressPanel->setFrameShape(QFrame::Panel);
+    ProgressPanel->setFrameShadow(QFrame::Sunken);
+    ProgressPanel->hide();
+    bar->addPermanentWidget(ProgressPanel);
 }
 
 void MainWindow::placeOnScreen()

@@ -41,6 +41,7 @@ public:
     LogPane *Memo1 = nullptr;
     AccessField *MaskEdit3 = nullptr;
     QLabel *StatusPanels[4] = {};
+    QLabel *ProgressPanel = nullptr; // where a long write stands; shown only while it runs
 
     QAction *N1 = nullptr;  // 恢复出厂默认设置
     QAction *N6 = nullptr;  // 复位设备

@@ -8,12 +8,14 @@
 #include "app/extendedtab.h"
 #include "app/logpane.h"
 #include "app/mainwindow.h"
+#include "app/parameditorview.h"
 #include "app/sendingcontrols.h"
 #include "app/windowfrontend.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -33,10 +35,26 @@ ParamWiring::ParamWiring(MainWindow &window, Dialogs &dialogs, QObject *parent)
     sending.bind(window.N3, [this] { N3Click(); });
     sending.bind(window.TabSheet1->btRead, [this] { session_.ReadMainTable(); });
     sending.bind(window.TabSheet5->Button16, [this] { session_.ReadExtendedTable(); });
-    // Writing and saving have no work wired to them yet and stay unavailable.
-    for (QObject *control : std::initializer_list<QObject *>{window.TabSheet1->btWrite, window.TabSheet5->Button17,
-                                                             window.ba1, window.N4})
-        sending.add(control, false);
+    sending.bind(window.TabSheet1->btWrite, [this] { session_.WritePendingParams(); });
+    sending.bind(window.TabSheet5->Button17, [this] { session_.WritePendingParams(); });
+    sending.bind(window.N4, [this] { session_.WriteAllParams(); });
+    sending.bind(window.ba1, [this] { ba1Click(); });
+
+    mainEditor_ = new ParamEditorView(*window.TabSheet1->ListView1, session_, this);
+    extEditor_ = new ParamEditorView(*window.TabSheet5->ListView2, session_, this);
+    session_.hideEditor = [this] {
+        mainEditor_->hideEditor();
+        extEditor_->hideEditor();
+    };
+    session_.writeHooks.clearEditor = [this] {
+        mainEditor_->clearEditBox();
+        extEditor_->clearEditBox();
+    };
+    connect(&session_, &Session::writeProgress, this, &ParamWiring::showProgress);
+    connect(&session_, &Session::busyChanged, this, [this](bool busy) {
+        if (!busy)
+            window_.ProgressPanel->hide();
+    });
 
     session_.writeHooks.selectRow = [this](const ParamTable &table, int row) {
         QTableView *view = &table == &session_.tables.main ? window_.TabSheet1->ListView1 : window_.TabSheet5->ListView2;
@@ -75,6 +93,26 @@ void ParamWiring::N5Click()
         window_.frontend().showError(QStringLiteral("参数文件调入失败：%1\n%2").arg(path, result.error));
 }
 
+void ParamWiring::ba1Click()
+{
+    const SaveOutcome outcome = session_.SaveDefinitionFile([this] {
+        return dialogs_.saveFile(&window_, QCoreApplication::applicationDirPath(), QStringLiteral("参数文件 (*.txt)"));
+    });
+    if (outcome.status == SaveOutcome::Status::Failed)
+        window_.frontend().showError(SaveFailureMessage(outcome));
+}
+
+void ParamWiring::showProgress(const WriteProgress &progress)
+{
+    // Beside the result panel, whose texts also go to the log pane.
+    QLabel *panel = window_.ProgressPanel;
+    panel->setText(QStringLiteral("%1/%2 %3 %4")
+                       .arg(progress.number)
+                       .arg(progress.total)
+                       .arg(progress.caption, progress.name));
+    panel->show();
+}
+
 void ParamWiring::Timer3Timer()
 {
     session_.run([this] {
@@ -109,8 +147,9 @@ void ParamWiring::MaskEdit3Enter()
     AccessField *field = window_.MaskEdit3;
     const int level = session_.Unlock(field->text());
     field->clear();
+    // A wrong code: cleared, and the field stays for another try.
     if (level > 0)
-        field->hide(); // a wrong code: cleared, the field stays for another try
+        field->hide();
 }
 
 void ParamWiring::N3Click()

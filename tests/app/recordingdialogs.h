@@ -23,7 +23,13 @@ public:
         return fileToOpen;
     }
 
-    QStringList messages, errors, questions, openRequests;
+    QString saveFile(QWidget *, const QString &folder, const QString &filter) override
+    {
+        saveRequests.append(folder + QLatin1Char('|') + filter);
+        return fileToSave;
+    }
+
+    QStringList messages, errors, questions, openRequests, saveRequests;
     bool answer = true;
-    QString fileToOpen;
+    QString fileToOpen, fileToSave;
 };

@@ -6,3 +6,5 @@ dtu_test(test_windowconsoles app/test_windowconsoles.cpp app/ptydevice.h app/win
 target_link_libraries(test_windowconsoles PRIVATE dtu_app)
 dtu_test(test_windowparams app/test_windowparams.cpp app/ptydevice.h app/windowtesting.h)
 target_link_libraries(test_windowparams PRIVATE dtu_app)
+dtu_test(test_windowediting app/test_windowediting.cpp app/recordingdialogs.h app/windowtesting.h)
+target_link_libraries(test_windowediting PRIVATE dtu_app)

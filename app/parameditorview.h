@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+
+class QComboBox;
+class QLineEdit;
+class QTableView;
+class Session;
+struct EditorFill;
+
+// The in-place value editor over one parameter table: an edit box (GEdit) or a drop-down list
+// (GComboBox) lying over the selected row's value column. It follows the row when the table
+// scrolls, a column is resized or the rows change, driven by the view's own signals. What it
+// shows and what an edit does are the session's editor's decisions; this only shows them.
+class ParamEditorView : public QObject
+{
+    Q_OBJECT
+public:
+    ParamEditorView(QTableView &view, Session &session, QObject *parent = nullptr);
+
+    QLineEdit *GEdit = nullptr;
+    QComboBox *GComboBox = nullptr;
+
+    // Fills the editor for the selected row (FillEditor).
+    void refill();
+    void hideEditor();
+    // Empties the edit box's visible text (after an invalid write).
+    void clearEditBox();
+    // A double click on a row moves the focus into its editor.
+    void focusEditor();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void show(const EditorFill &fill);
+    void place();
+    int selectedRow() const;
+    bool editBoxKeyPressed(QEvent *event);
+
+    QTableView &view_;
+    Session &session_;
+};
