@@ -125,7 +125,9 @@ void ParamEditorView::focusEditor()
 bool ParamEditorView::editBoxKeyPressed(QEvent *event)
 {
     auto *key = static_cast<QKeyEvent *>(event);
-    if (key->key() == Qt::Key_Backspace || key->text().isEmpty())
+    // Shortcuts (select all, copy, paste…) are no typed characters.
+    if (key->key() == Qt::Key_Backspace || key->text().isEmpty() ||
+        (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
         return false;
     const EditorFill &fill = session_.editor.fill();
     for (const QChar typed : key->text())

@@ -51,6 +51,10 @@ ParamWiring::ParamWiring(MainWindow &window, Dialogs &dialogs, QObject *parent)
         extEditor_->clearEditBox();
     };
     connect(&session_, &Session::writeProgress, this, &ParamWiring::showProgress);
+    connect(&session_, &Session::workModeAttempt, this, [this](int attempt, int total) {
+        window_.ProgressPanel->setText(QStringLiteral("工作模式切换 %1/%2").arg(attempt).arg(total));
+        window_.ProgressPanel->show();
+    });
     connect(&session_, &Session::busyChanged, this, [this](bool busy) {
         if (!busy)
             window_.ProgressPanel->hide();

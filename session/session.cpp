@@ -161,9 +161,18 @@ ReadOutcome Session::AutoRead()
     ui.showMessage(PowerCycleMessage);
     Q_EMIT serialChoiceSuggested(AutoReadBaudText, FormatEntries.first());
     state.WorkMode = 0;
-    if (SwitchWorkMode(ex, 1) < 0)
+    if (SwitchWorkMode(1) < 0)
         return {};
     return ReadCurrentTables();
+}
+
+int Session::SwitchWorkMode(quint8 mode)
+{
+    int attempt = 0;
+    link.onWrite = [this, &attempt](int) { Q_EMIT workModeAttempt(++attempt, WorkModeAttempts); };
+    const int result = ::SwitchWorkMode(ex, mode);
+    link.onWrite = nullptr;
+    return result;
 }
 
 WriteHooks Session::hooks()

@@ -95,6 +95,8 @@ public:
     ReadOutcome ReadCurrentTables();
     // "自动获取参数": power-cycle prompt, working mode 1 while the device starts, then a read.
     ReadOutcome AutoRead();
+    // The working-mode switch, its attempts told as workModeAttempt.
+    int SwitchWorkMode(quint8 mode);
 
     // ---- Writing and saving
 
@@ -139,6 +141,8 @@ Q_SIGNALS:
     void serialChoiceSuggested(const QString &baudText, const QString &formatText);
     // A write run or a batch is about to write this row.
     void writeProgress(const WriteProgress &progress);
+    // The working-mode switch sent its attempt-th request, of at most total.
+    void workModeAttempt(int attempt, int total);
 
 private:
     void applyUnlock();
