@@ -144,6 +144,8 @@ private Q_SLOTS:
         const auto outcome = window.session().run([&] {
             QVERIFY(!window.TabSheet1->btRead->isEnabled());
             QVERIFY(!window.TabSheet3->Button14->isEnabled());
+            QVERIFY(!window.TabSheet1->btWrite->isEnabled());
+            QVERIFY(!window.ba1->isEnabled());
             QVERIFY(!window.PageControl1->tabBar()->isEnabled());
             nested = window.session().run([&] { inner = true; });
         });
@@ -153,7 +155,8 @@ private Q_SLOTS:
         QVERIFY(window.PageControl1->tabBar()->isEnabled());
         QVERIFY(window.TabSheet1->btRead->isEnabled());
         QVERIFY(window.TabSheet3->Button14->isEnabled());
-        QVERIFY(!window.TabSheet1->btWrite->isEnabled()); // no work wired to it: stays off
+        QVERIFY(window.TabSheet1->btWrite->isEnabled());
+        QVERIFY(window.ba1->isEnabled() && window.N4->isEnabled());
     }
 
     void aScriptErrorEndsTheActionInOneMessage()
