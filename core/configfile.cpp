@@ -9,9 +9,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
-QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
+QString systemError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
 
 QString tooLarge(qint64 maxBytes)
 {
@@ -19,7 +23,8 @@ QString tooLarge(qint64 maxBytes)
 }
 
 // Closes the descriptor on every path out.
-class Descriptor {
+class Descriptor
+{
 public:
     explicit Descriptor(int fd) : fd_(fd) {}
     ~Descriptor()
@@ -46,7 +51,8 @@ std::optional<QByteArray> ReadConfigFile(const QString &path, QString *error, qi
         *error = systemError();
         return std::nullopt;
     }
-    struct stat info {};
+    struct stat info {
+    };
     if (::fstat(file.get(), &info) != 0) {
         *error = systemError();
         return std::nullopt;

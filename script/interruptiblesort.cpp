@@ -2,7 +2,8 @@
 
 #include <QJSEngine>
 
-namespace {
+namespace
+{
 
 const char *const SortSource = R"JS(
 (function () {

@@ -20,7 +20,7 @@ QString ScriptHost::evaluate(const QString &text)
     const QJSValue value = engine_.evaluate(text, QString(), 1, &stack);
     // Turning the value into text runs script code of its own (an object's toString, also of
     // a thrown object), so the watchdog stays armed until the text is there.
-    const bool failed = value.isError() || !stack.isEmpty();  // a non-empty stack: a thrown value
+    const bool failed = value.isError() || !stack.isEmpty(); // a non-empty stack: a thrown value
     const bool empty = !failed && (value.isUndefined() || value.isNull());
     const QString result = empty ? QString() : value.toString();
     const bool timedOut = watchdog_.disarm();

@@ -1,6 +1,6 @@
 #include "core/configfile.h"
-#include "params/definitionwriter.h"
 #include "paramrig.h"
+#include "params/definitionwriter.h"
 
 #include <QTest>
 #include <sys/stat.h>
@@ -273,12 +273,13 @@ private Q_SLOTS:
         } else if (kind == "dir") {
             QVERIFY(QDir(dir.path()).mkdir("odd.txt"));
         } else {
-            QFile file(odd);  // sparse: no 64 MiB are written
+            QFile file(odd); // sparse: no 64 MiB are written
             QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(MaxConfigFileBytes + 1));
         }
-        const QString path = asExtended ? writeGbk(dir, "m.txt", mainFile({R"("ExParamFile": "odd.txt")"},
-                                                                          {entry("0101", "a", "HEX:")}))
-                                        : odd;
+        const QString path =
+            asExtended ? writeGbk(dir, "m.txt",
+                                  mainFile({R"("ExParamFile": "odd.txt")"}, {entry("0101", "a", "HEX:")}))
+                       : odd;
         ParamRig rig;
         const DefinitionLoadResult result = OpenDefinitionFile(rig.ctx, path, dir.path());
         QVERIFY(!result.ok);
@@ -293,7 +294,8 @@ private Q_SLOTS:
         const QString path = dir.filePath("bom.txt");
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("\xEF\xBB\xBF" + mainFile({R"("Title": "标题")"}, {entry("0101", "设备名称", "HEX:")}).toUtf8());
+        file.write("\xEF\xBB\xBF" +
+                   mainFile({R"("Title": "标题")"}, {entry("0101", "设备名称", "HEX:")}).toUtf8());
         file.close();
 
         ParamRig rig;

@@ -72,9 +72,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("code");
         const QString endless = "({ toString: function () { for (;;) {} } })";
         QTest::newRow("returned object") << endless;
-        QTest::newRow("returned by GetCmd") << "function GetCmd(n) { return " + endless + "; } GetCmd('CMD_RESET');";
+        QTest::newRow("returned by GetCmd")
+            << "function GetCmd(n) { return " + endless + "; } GetCmd('CMD_RESET');";
         QTest::newRow("thrown object") << "throw " + endless;
-        QTest::newRow("thrown error") << "var e = new Error('x'); e.toString = function () { for (;;) {} }; throw e;";
+        QTest::newRow("thrown error")
+            << "var e = new Error('x'); e.toString = function () { for (;;) {} }; throw e;";
     }
     void watchdogCoversTheConversionToText()
     {
@@ -113,19 +115,27 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("text");
-        QTest::newRow("text order") << "[3, 1, 10, 2].sort().join()" << "1,10,2,3";
-        QTest::newRow("comparator") << "[3, 1, 10, 2].sort(function (x, y) { return x - y; }).join()" << "1,2,3,10";
-        QTest::newRow("stable") << "[{k: 1, v: 'a'}, {k: 0, v: 'b'}, {k: 1, v: 'c'}, {k: 0, v: 'd'}]"
-                                   ".sort(function (x, y) { return x.k - y.k; }).map(function (o) { return o.v; }).join()"
-                                << "b,d,a,c";
-        QTest::newRow("undefined and holes last")
-            << "var h = [3, undefined, , 1].sort(); [h.length, h[0], h[1], h[2] === undefined, 2 in h, 3 in h].join()"
-            << "4,1,3,true,true,false";
-        QTest::newRow("returns the array") << "var s = [2, 1]; s.sort() === s" << "true";
-        QTest::newRow("array-like") << "var o = {length: 3, 0: 'c', 1: 'a', 2: 'b'}; Array.prototype.sort.call(o);"
-                                       " o[0] + o[1] + o[2]" << "abc";
-        QTest::newRow("bad comparator") << "try { [1].sort(5); 'no error' } catch (e) { e.name }" << "TypeError";
-        QTest::newRow("not enumerable") << "Object.keys(Array.prototype).indexOf('sort')" << "-1";
+        QTest::newRow("text order") << "[3, 1, 10, 2].sort().join()"
+                                    << "1,10,2,3";
+        QTest::newRow("comparator") << "[3, 1, 10, 2].sort(function (x, y) { return x - y; }).join()"
+                                    << "1,2,3,10";
+        QTest::newRow("stable")
+            << "[{k: 1, v: 'a'}, {k: 0, v: 'b'}, {k: 1, v: 'c'}, {k: 0, v: 'd'}]"
+               ".sort(function (x, y) { return x.k - y.k; }).map(function (o) { return o.v; }).join()"
+            << "b,d,a,c";
+        QTest::newRow("undefined and holes last") << "var h = [3, undefined, , 1].sort(); [h.length, h[0], "
+                                                     "h[1], h[2] === undefined, 2 in h, 3 in h].join()"
+                                                  << "4,1,3,true,true,false";
+        QTest::newRow("returns the array") << "var s = [2, 1]; s.sort() === s"
+                                           << "true";
+        QTest::newRow("array-like")
+            << "var o = {length: 3, 0: 'c', 1: 'a', 2: 'b'}; Array.prototype.sort.call(o);"
+               " o[0] + o[1] + o[2]"
+            << "abc";
+        QTest::newRow("bad comparator") << "try { [1].sort(5); 'no error' } catch (e) { e.name }"
+                                        << "TypeError";
+        QTest::newRow("not enumerable") << "Object.keys(Array.prototype).indexOf('sort')"
+                                        << "-1";
     }
     void sortKeepsItsRules()
     {
