@@ -16,7 +16,7 @@ ActionRunner::Outcome ActionRunner::run(const std::function<void()> &action)
     QString scriptError;
     try {
         action();
-    } catch (const ScriptError &error) {
+    } catch (const ActionError &error) { // a script error, or a frame too long to send
         outcome = Outcome::ScriptFailed;
         scriptError = error.text();
     }

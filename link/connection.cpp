@@ -95,7 +95,7 @@ void Connection::onTcpConnected()
             runExchange(select);
         else
             select();
-    } catch (const ScriptError &error) {
+    } catch (const ActionError &error) {
         ex_.ui.showScriptError(error.text());
     }
 }
