@@ -57,6 +57,8 @@ QByteArray SimDevice::answer(const SimFrame &frame)
             .arg(frame.data.size()));
     if (faults.silent)
         return {};
+    if (faults.echo)
+        return FrameBytes(frame.prefix, frame.word, frame.data);
     if (!command || faults.refuse) {
         const bool shortAck = command && command->ack == SimCommand::Ack::Short;
         return shortAck ? ShortAckReply(AckRefused) : AckReply(frame, AckRefused);
