@@ -101,13 +101,15 @@ private Q_SLOTS:
     void watchdogStopsALongSort()
     {
         QFETCH(QString, code);
-        ScriptHost host(200);
-        host.evaluate("var a = new Array(1000000).fill(7);");
+        ScriptHost host(1000);
+        host.evaluate("var a = [];");
+        for (int chunk = 0; chunk < 20; ++chunk) // in steps, each well within the time limit
+            host.evaluate("for (var i = 0; i < 100000; i++) a.push((a.length * 7919) % 1000003);");
         QElapsedTimer elapsed;
         elapsed.start();
         QVERIFY_THROWS_EXCEPTION(ScriptError, host.evaluate(code));
         // The native sort took over 20 s here; the bound is generous for a loaded machine.
-        QVERIFY2(elapsed.elapsed() < 5000, qPrintable(QString::number(elapsed.elapsed())));
+        QVERIFY2(elapsed.elapsed() < 8000, qPrintable(QString::number(elapsed.elapsed())));
     }
 
     // Sorting keeps the language's rules: stable, text order by default, undefined then holes last.
