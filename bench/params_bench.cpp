@@ -20,7 +20,7 @@ namespace {
 constexpr int ParamCount = 5000;
 constexpr int Runs = 5;
 
-const char *Script = R"JS(
+const char *BenchScript = R"JS(
 function PrevCmd() { return ""; }
 function GetCmd(n) { return n == "CMD_GETPARAM" ? "E000" : "E001"; }
 function GetStr() { var s = ""; for (var i = 0; i + 1 < hexinput.length; i += 2) s += String.fromCharCode(parseInt(hexinput.substr(i, 2), 16)); return s; }
@@ -100,7 +100,7 @@ int main(int argc, char **argv)
         ExchangeRig rig;  // the fake link stays silent; nothing is sent while decoding
         AppState &state = rig.state;
         state.MainChannel = 1;
-        rig.script.evaluate(QString::fromUtf8(Script));
+        rig.script.evaluate(QString::fromUtf8(BenchScript));
         ParamTables tables(&state);
         DefinitionStore store;
         DefinitionContext ctx{state, rig.script, tables, store};

@@ -65,6 +65,9 @@ int main(int argc, char *argv[])
     } catch (const ScriptError &error) {
         session.ui.showScriptError(error.text());
         rc = ExitUsage;
+    } catch (const ActionError &error) { // a frame too long to send: nothing went out
+        session.ui.err(error.text());
+        rc = ExitUsage;
     }
     session.closeLink();
     return rc;

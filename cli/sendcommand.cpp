@@ -29,16 +29,22 @@ int RunSend(CliSession &s)
         s.core.PollReceived();
     }
 
+    // A peer that hangs up (a TCP port closing right after the password) ends the listen
+    // early; that is a failed send, not a quiet one.
+    const bool closed = !s.core.ex.link.anyOpen();
+    if (closed)
+        s.ui.err(QStringLiteral("the link was closed by the other side"));
+
     if (s.options.json) {
         nlohmann::ordered_json received = nlohmann::ordered_json::array();
         for (const QString &line : s.ui.consoleLines().mid(1))
             received.push_back(line.toStdString());
-        const nlohmann::ordered_json object{{"ok", true},
+        const nlohmann::ordered_json object{{"ok", !closed},
                                             {"sent", s.ui.consoleLines().value(0).toStdString()},
                                             {"received", received},
                                             {"tx", s.core.state.TxCount},
                                             {"rx", s.core.state.RxCount}};
         s.ui.out(QString::fromStdString(object.dump()));
     }
-    return ExitOk;
+    return closed ? ExitDevice : ExitOk;
 }

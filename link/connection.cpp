@@ -91,7 +91,7 @@ void Connection::onTcpConnected()
         const LinkActivity::Scope action(activity, LinkActivity::Kind::Action);
         try {
             SelectChannel(ex_, ex_.state.MainChannel);
-        } catch (const ScriptError &error) {
+        } catch (const ActionError &error) {
             scriptError = error.text();
         }
     }

@@ -1,6 +1,7 @@
 #include "params/definitionfile.h"
 
 #include "core/appstate.h"
+#include "core/configfile.h"
 #include "core/gbk.h"
 #include "params/definitionwriter.h"
 #include "params/paramtable.h"
@@ -18,12 +19,11 @@ const QString TitlePrefix = QStringLiteral("参数配置程序 ");
 
 std::optional<QByteArray> readWhole(const QString &path, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("无法读取参数文件 %1：%2").arg(path, file.errorString());
-        return std::nullopt;
-    }
-    return file.readAll();
+    QString reason;
+    std::optional<QByteArray> bytes = ReadConfigFile(path, &reason);
+    if (!bytes)
+        *error = QStringLiteral("无法读取参数文件 %1：%2").arg(path, reason);
+    return bytes;
 }
 
 std::optional<Json> parseDocument(const QString &text, const QString &path, QString *error)
@@ -138,7 +138,7 @@ QString LoadExtendedFile(DefinitionContext &ctx, const QString &path, int *rows)
     ctx.tables.ext.clearIdList();
     ctx.tables.ext.clearRows();
 
-    ctx.store.extendedDocument = parseDocument(fromGbk(*bytes), path, &error);
+    ctx.store.extendedDocument = parseDocument(DecodeConfigText(*bytes), path, &error);
     if (!ctx.store.extendedDocument)
         return error;
 
@@ -163,7 +163,7 @@ DefinitionLoadResult LoadDefinitionFile(DefinitionContext &ctx, const QString &p
         ctx.store.mainDocument.reset();
         return result;
     }
-    const QString text = fromGbk(*bytes);
+    const QString text = DecodeConfigText(*bytes);
     ctx.store.MainLineCount = CountTextLines(text);
     ctx.tables.main.clearIdList();
 

@@ -1,5 +1,6 @@
 #include "params/lenientjson.h"
 
+#include "core/configfile.h"
 #include "core/gbk.h"
 
 #include <charconv>
@@ -343,7 +344,7 @@ std::optional<Json> ParseLenientJson(const QString &text, JsonError *error)
 
 std::optional<Json> ParseLenientGbk(const QByteArray &gbk, JsonError *error)
 {
-    return ParseLenientJson(fromGbk(gbk), error);
+    return ParseLenientJson(DecodeConfigText(gbk), error);
 }
 
 QString ToQString(const std::string &utf8)

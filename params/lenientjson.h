@@ -25,7 +25,7 @@ struct JsonError {
 std::optional<Json> ParseLenientJson(std::string_view utf8, JsonError *error = nullptr);
 std::optional<Json> ParseLenientJson(const QString &text, JsonError *error = nullptr);
 
-// Reads a GBK file's text: GBK decode first, then parse.
+// Reads a definition file's text: decode first (GBK, or UTF-8 after a byte-order mark), then parse.
 std::optional<Json> ParseLenientGbk(const QByteArray &gbk, JsonError *error = nullptr);
 
 // A member of an object; null when it is missing or the value is not an object.

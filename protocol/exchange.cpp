@@ -20,10 +20,11 @@ QByteArray Exchange::BuildFrame(quint16 word, const QByteArray &data)
     return frame;
 }
 
-QByteArray Exchange::CollectReply(int timeoutMs)
+QByteArray Exchange::CollectReply(int timeoutMs, int limitMs)
 {
     // Keeps the receive poll quiet for the whole wait, on every path out of it.
     const LinkActivity::Scope collecting(state.Activity, LinkActivity::Kind::Collecting);
+    const qint64 calledAt = waiter.now();
 
     QByteArray reply;
     for (int poll = 0; poll < timeoutMs / PollStepMs; ++poll) {
@@ -50,6 +51,8 @@ QByteArray Exchange::CollectReply(int timeoutMs)
         }
         if (reply.size() >= MaxReplyBytes || waiter.now() - firstByteAt >= MaxReplyCollectMs)
             break;
+        if (limitMs > 0 && waiter.now() - calledAt >= limitMs)
+            break;
     }
     trace(UpLabel, reply);
     return reply;
@@ -63,7 +66,10 @@ int Exchange::AwaitAck()
 
 int Exchange::AwaitShortAck()
 {
-    return CheckShortAck(CollectReply(ShortAckTimeoutMs));
+    // Only the work-mode switch waits for it, 40 times in a row while the device powers up.
+    // Each attempt keeps to its 500 ms even on a line that never falls silent (a DTU streams
+    // its data meanwhile), so the switch ends within the 20 s its attempts promise.
+    return CheckShortAck(CollectReply(ShortAckTimeoutMs, ShortAckTimeoutMs));
 }
 
 int Exchange::AwaitCodeByte(const CodeByteMember &member)
@@ -88,7 +94,8 @@ void Exchange::SendRaw(const QByteArray &bytes)
 
 void Exchange::SendFrame(quint16 word, const QByteArray &data)
 {
-    link.write(BuildFrame(word, data));
+    LastFrame = BuildFrame(word, data);
+    link.write(LastFrame);
 }
 
 int Exchange::Command(quint16 word, const QByteArray &data)

@@ -38,10 +38,13 @@ public:
     {
     }
 
-    // Builds a frame with the prefix from PrevCmd(); sets LastPrefix; traces it. Throws ScriptError.
+    // Builds a frame with the prefix from PrevCmd(); sets LastPrefix; traces it. Throws ScriptError,
+    // or FrameTooLong (before anything is traced or sent).
     QByteArray BuildFrame(quint16 word, const QByteArray &data = {});
-    // Collects one reply: up to timeoutMs for the first byte, then until about 410 ms of silence.
-    QByteArray CollectReply(int timeoutMs);
+    // Collects one reply: up to timeoutMs for the first byte, then until about 410 ms of silence
+    // (or 64 KiB, or 20 s). A limitMs above 0 also ends the collection that long after the
+    // call, whatever the line does.
+    QByteArray CollectReply(int timeoutMs, int limitMs = 0);
 
     int AwaitAck();
     int AwaitShortAck();
@@ -52,7 +55,7 @@ public:
     // Unframed bytes (transparent test), traced down-link.
     void SendRaw(const QByteArray &bytes);
 
-    // BuildFrame, then WriteLink.
+    // BuildFrame, then WriteLink; the frame is kept in LastFrame.
     void SendFrame(quint16 word, const QByteArray &data = {});
     // SendFrame, then AwaitAck.
     int Command(quint16 word, const QByteArray &data = {});
@@ -60,6 +63,9 @@ public:
     quint16 ScriptCommand(const QString &name);
 
     void trace(const QString &label, const QByteArray &bytes);
+
+    // The frame SendFrame wrote last, so a check can tell the line's echo of it from a reply.
+    QByteArray LastFrame;
 
     AppState &state;
     ScriptHost &script;

@@ -20,9 +20,18 @@ quint16 WordAt(const QByteArray &bytes, qsizetype offset)
     return quint16(quint8(bytes[offset]) << 8 | quint8(bytes[offset + 1]));
 }
 
+FrameTooLong::FrameTooLong(qsizetype length)
+    : ActionError(QStringLiteral("命令帧过长：长度 %1 字节超过帧长度字段所能表示的 %2 字节，未发送")
+                      .arg(length)
+                      .arg(MaxFrameLengthField))
+{
+}
+
 QByteArray FrameBytes(const QByteArray &prefix, quint16 word, const QByteArray &data)
 {
     const qsizetype length = data.size() + prefix.size() + 4;
+    if (length > MaxFrameLengthField)
+        throw FrameTooLong(length);
     QByteArray frame;
     frame.reserve(length + 4);
     frame.append(char(0xAA));

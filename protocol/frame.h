@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/actionerror.h"
+
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -23,7 +25,20 @@ constexpr quint16 AckRefused = 0x00F1;
 // Prefix bytes from the text of PrevCmd(): one byte per pair of characters, a last odd one ignored.
 QByteArray PrefixFromText(const QString &text);
 
+// The length field counts itself, the prefix, the command word and the data in 16 bits.
+constexpr qsizetype MaxFrameLengthField = 0xFFFF;
+
+// A frame whose length does not fit its length field. Sending it anyway would announce a
+// wrapped length, and the device would take part of the data for the checksum or for the
+// next frame.
+class FrameTooLong : public ActionError
+{
+public:
+    explicit FrameTooLong(qsizetype length);
+};
+
 // AA 55, length, prefix, command word, data, 16-bit sum of everything from the length field on.
+// Throws FrameTooLong when the length exceeds MaxFrameLengthField.
 QByteArray FrameBytes(const QByteArray &prefix, quint16 word, const QByteArray &data);
 
 // 16-bit wrapping sum of count bytes starting at offset.

@@ -2,7 +2,7 @@
 
 #include "params/catalogue.h"
 #include "protocol/devicecommands.h"
-#include "script/scripterror.h"
+#include "core/actionerror.h"
 #include "session/accesscodes.h"
 
 namespace
@@ -35,7 +35,7 @@ Session::Outcome Session::run(const std::function<void()> &action)
         const LinkActivity::Scope running(state.Activity, LinkActivity::Kind::Action);
         try {
             action();
-        } catch (const ScriptError &error) {
+        } catch (const ActionError &error) {
             failed = true;
             scriptError = error.text();
         }

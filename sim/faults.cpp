@@ -16,6 +16,7 @@ bool ApplyFault(Faults &faults, const QString &words, QString *error)
                      : name == "badsum" ? &faults.badSum
                      : name == "stray"  ? &faults.stray
                      : name == "split"  ? &faults.split
+                     : name == "echo"   ? &faults.echo
                                         : nullptr;
         if (flag) {
             *flag = true;
@@ -31,9 +32,9 @@ bool ApplyFault(Faults &faults, const QString &words, QString *error)
         }
     }
     if (error)
-        *error =
-            QStringLiteral("unknown fault \"%1\" (silent, refuse, badsum, stray, split, ack-after N, none)")
-                .arg(words.simplified());
+        *error = QStringLiteral(
+                     "unknown fault \"%1\" (silent, refuse, badsum, stray, split, echo, ack-after N, none)")
+                     .arg(words.simplified());
     return false;
 }
 

@@ -11,12 +11,13 @@ struct Faults {
     bool badSum = false; // replies carry a wrong checksum
     bool stray = false;  // a line of text goes out before each reply
     bool split = false;  // replies go out in three pieces, SplitGapMs apart
+    bool echo = false;   // every frame comes back as it was sent (a loopback plug, a modem echoing)
     int ackAfter = 0;    // the work-mode switch is answered only from this attempt on
 
     static constexpr int SplitGapMs = 300;
 };
 
-// Applies one fault word: "silent", "refuse", "badsum", "stray", "split", "ack-after N" or
+// Applies one fault word: "silent", "refuse", "badsum", "stray", "split", "echo", "ack-after N" or
 // "none" (clears them all). Returns false with a reason for anything else.
 bool ApplyFault(Faults &faults, const QString &words, QString *error);
 

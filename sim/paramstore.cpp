@@ -1,11 +1,11 @@
 #include "sim/paramstore.h"
 
+#include "core/configfile.h"
 #include "params/definitionfile.h"
 #include "params/lenientjson.h"
 #include "protocol/hex.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 static QByteArray word(quint16 value)
@@ -95,13 +95,14 @@ DefinitionValues ParseDefinitionValues(const QByteArray &gbkText)
 
 static std::optional<DefinitionValues> readDefinition(const QString &path, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("%1: %2").arg(path, file.errorString());
+    QString reason;
+    const std::optional<QByteArray> bytes = ReadConfigFile(path, &reason);
+    if (!bytes) {
+        *error = QStringLiteral("%1: %2").arg(path, reason);
         return std::nullopt;
     }
     try {
-        return ParseDefinitionValues(file.readAll());
+        return ParseDefinitionValues(*bytes);
     } catch (const std::exception &e) {
         *error = QStringLiteral("%1: %2").arg(path, QString::fromUtf8(e.what()));
         return std::nullopt;

@@ -38,8 +38,8 @@ CommandWords CommandWordsFromScript(ScriptHost &script, QStringList *warnings)
     return words;
 }
 
-SimDevice::SimDevice(const CommandWords &words, const ParamStore &params)
-    : words(words), defaults(params), params(params), commands_(CommandTable(words))
+SimDevice::SimDevice(const CommandWords &commandWords, const ParamStore &initial)
+    : words(commandWords), defaults(initial), params(initial), commands_(CommandTable(commandWords))
 {
 }
 
@@ -58,6 +58,8 @@ QByteArray SimDevice::answer(const SimFrame &frame)
             .arg(frame.data.size()));
     if (faults.silent)
         return {};
+    if (faults.echo)
+        return FrameBytes(frame.prefix, frame.word, frame.data);
     if (!command || faults.refuse) {
         const bool shortAck = command && command->ack == SimCommand::Ack::Short;
         return shortAck ? ShortAckReply(AckRefused) : AckReply(frame, AckRefused);

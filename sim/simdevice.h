@@ -42,7 +42,7 @@ struct SimCommand {
 class SimDevice
 {
 public:
-    SimDevice(const CommandWords &words, const ParamStore &params);
+    SimDevice(const CommandWords &commandWords, const ParamStore &initial);
 
     // The reply to one frame before the link shapes it (faults); empty for no reply.
     QByteArray answer(const SimFrame &frame);

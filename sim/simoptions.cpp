@@ -10,7 +10,7 @@ std::optional<SimOptions> ParseSimOptions(const QStringList &arguments, QString 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "A simulated DTU on a pseudo-terminal and/or a TCP port.\n"
-        "Control lines on stdin: fault silent|refuse|badsum|stray|split|none, fault ack-after N,\n"
+        "Control lines on stdin: fault silent|refuse|badsum|stray|split|echo|none, fault ack-after N,\n"
         "status N, csq N, quit."));
     const QCommandLineOption help({"h", "help"}, "Show this help.");
     const QCommandLineOption pty("pty",
@@ -24,7 +24,8 @@ std::optional<SimOptions> ParseSimOptions(const QStringList &arguments, QString 
     const QCommandLineOption defs("defs", "Parameter definition file with the initial values.", "FILE");
     const QCommandLineOption chatter("chatter", "Send an unsolicited line every MS milliseconds.", "MS");
     const QCommandLineOption fault(
-        "fault", "Start with a fault (repeatable): silent, refuse, badsum, stray, split, none.", "NAME");
+        "fault", "Start with a fault (repeatable): silent, refuse, badsum, stray, split, echo, none.",
+        "NAME");
     const QCommandLineOption ackAfter("ack-after", "Answer the work-mode switch only from attempt N on.",
                                       "N");
     parser.addOptions({help, pty, link, tcp, password, script, defs, chatter, fault, ackAfter});

@@ -9,7 +9,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 static QString binary(const char *relative)
 {
@@ -51,6 +53,7 @@ class TestDtuctl : public QObject
     DtuSimProcess sim;
     QString pty;
     QString tcp;
+    QTemporaryDir scratch; // a FIFO and a script whose prefix no frame can hold
 
     void control(const QString &line) { sim.control(line); }
     QStringList serial() const { return {"-s", pty, "-d", "main.txt"}; }
@@ -62,6 +65,12 @@ private Q_SLOTS:
                            examples() + "/main.txt"}));
         pty = sim.ptyPath;
         tcp = QStringLiteral("127.0.0.1:%1").arg(sim.tcpPort);
+
+        QCOMPARE(::mkfifo(QFile::encodeName(scratch.filePath("fifo.txt")).constData(), 0600), 0);
+        QFile script(scratch.filePath("long.js"));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("function GetCmd(n) { return 'E003'; }\n"
+                     "function PrevCmd() { return new Array(70001).join('AB'); }\n"); // 70,000 bytes
     }
     void init() { control("fault none"); }
 
@@ -203,6 +212,16 @@ private Q_SLOTS:
         QTest::newRow("refused TCP port")
             << QStringList{"-t", "127.0.0.1:1", "status"} << "" << 3 << "TCP维护端口连接失败";
         QTest::newRow("mode over TCP") << QStringList{"-t", "TCP", "mode", "1"} << "" << 1 << "serial";
+        QTest::newRow("definition file is a FIFO")
+            << QStringList{"-s", "PTY", "-d", "SCRATCH/fifo.txt", "read"} << "" << 2 << "不是普通文件";
+        QTest::newRow("frame too long")
+            << QStringList{"-s", "PTY", "--script", "SCRATCH/long.js", "status"} << "" << 2 << "命令帧过长";
+        QTest::newRow("echoing line") << QStringList{"-s", "PTY", "-d", "main.txt", "read"} << "echo" << 1
+                                      << "[参数读取失败，返回数据包命令字非法！]";
+        // 9081 is the start of the password: the device closes once the data shows it is wrong.
+        QTest::newRow("peer closes the link")
+            << QStringList{"-t", "TCP", "-p", "9081", "send", "--listen", "5000", "xyz"} << "" << 1
+            << "closed by the other side";
     }
     void exitCodes()
     {
@@ -214,6 +233,7 @@ private Q_SLOTS:
             control("fault " + fault);
         arguments.replaceInStrings(QRegularExpression("^PTY$"), pty);
         arguments.replaceInStrings(QRegularExpression("^TCP$"), tcp);
+        arguments.replaceInStrings(QRegularExpression("^SCRATCH"), scratch.path());
         const Run run = dtuctl(arguments);
         QCOMPARE(run.rc, rc);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));

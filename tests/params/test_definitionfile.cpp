@@ -1,7 +1,9 @@
-#include "params/definitionwriter.h"
+#include "core/configfile.h"
 #include "paramrig.h"
+#include "params/definitionwriter.h"
 
 #include <QTest>
+#include <sys/stat.h>
 
 // One entry as a line of JSON.
 static QString entry(const QString &cmdid, const QString &pname, const QString &pvalue,
@@ -244,6 +246,69 @@ private Q_SLOTS:
         QCOMPARE(result.extendedTabVisible, std::optional<bool>(true));
         QVERIFY(!result.tcpConfigIP);
         QCOMPARE(rig.tables.main.size(), 1);
+    }
+
+    // Only regular files of a sane size are read: a FIFO would block in open() for ever, a
+    // device or a huge file would eat memory. Main and extended files share the reader.
+    void refusesWhatIsNoDefinitionFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("asExtended");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("fifo") << "fifo" << false << "不是普通文件";
+        QTest::newRow("fifo as extended file") << "fifo" << true << "不是普通文件";
+        QTest::newRow("directory") << "dir" << false << "不是普通文件";
+        QTest::newRow("one byte over 64 MiB") << "huge" << false << "64 MiB";
+        QTest::newRow("huge extended file") << "huge" << true << "64 MiB";
+    }
+    void refusesWhatIsNoDefinitionFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, asExtended);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString odd = dir.filePath("odd.txt");
+        if (kind == "fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(odd).constData(), 0600), 0);
+        } else if (kind == "dir") {
+            QVERIFY(QDir(dir.path()).mkdir("odd.txt"));
+        } else {
+            QFile file(odd); // sparse: no 64 MiB are written
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(MaxConfigFileBytes + 1));
+        }
+        const QString path =
+            asExtended ? writeGbk(dir, "m.txt",
+                                  mainFile({R"("ExParamFile": "odd.txt")"}, {entry("0101", "a", "HEX:")}))
+                       : odd;
+        ParamRig rig;
+        const DefinitionLoadResult result = OpenDefinitionFile(rig.ctx, path, dir.path());
+        QVERIFY(!result.ok);
+        QVERIFY2(result.error.contains(odd) && result.error.contains(reason), qPrintable(result.error));
+        QCOMPARE(rig.tables.main.size(), asExtended ? 1 : 0);
+    }
+
+    // Editors on a technician's PC may save UTF-8 with a byte-order mark; saving stays GBK.
+    void utf8WithByteOrderMark()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("bom.txt");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("\xEF\xBB\xBF" +
+                   mainFile({R"("Title": "标题")"}, {entry("0101", "设备名称", "HEX:")}).toUtf8());
+        file.close();
+
+        ParamRig rig;
+        const DefinitionLoadResult result = OpenDefinitionFile(rig.ctx, path, dir.path());
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(result.windowTitle, "参数配置程序 标题");
+        QCOMPARE(rig.tables.main.row(0).Name, "设备名称");
+
+        QVERIFY(SaveLinkSettings(rig.store, "/dev/ttyS0", "9600", "8N1"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray saved = file.readAll();
+        QVERIFY(!saved.startsWith("\xEF\xBB\xBF"));
+        QVERIFY(saved.contains(toGbk("设备名称")));
     }
 
     // The extended file is looked for in the working directory first, then beside the main file.

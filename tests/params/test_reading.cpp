@@ -70,20 +70,16 @@ private Q_SLOTS:
         QTest::newRow("stray bytes first") << QByteArray("AT+OK\r\n") + good << false << done << done << "Z";
         QTest::newRow("wrong command byte") << FrameBytes({}, 0xE101, record(0x0101, "Z")) << false
                                             << "[参数读取失败，返回数据包命令字非法！]" << done << "prev";
-        QTest::newRow("low byte ignored")
-            << FrameBytes({}, 0xE0FF, record(0x0101, "Z")) << false << done << done << "Z";
-        QTest::newRow("bad checksum")
-            << badSum << false << "[参数读取失败，返回数据包校验错！]" << done << "prev";
-        QTest::newRow("cut short") << cutShort << false << "[参数读取失败，返回数据包校验错！]" << done
-                                   << "prev";
-        QTest::newRow("header only") << hex("AA55") << false << "[参数读取失败，返回数据包校验错！]" << done
-                                     << "prev";
-        QTest::newRow("no header") << QByteArray("garbage") << false << "[参数读取失败，返回数据包头非法！]"
-                                   << done << "prev";
-        QTest::newRow("no reply") << QByteArray() << false << "[参数读取失败，设备无响应！]" << done
-                                  << "prev";
-        QTest::newRow("advanced, good") << good << true << done << "[参数读取中，请稍候...]"
-                                        << "Z";
+        QTest::newRow("low byte ignored") << FrameBytes({}, 0xE0FF, record(0x0101, "Z")) << false << done << done << "Z";
+        QTest::newRow("bad checksum") << badSum << false << "[参数读取失败，返回数据包校验错！]" << done << "prev";
+        QTest::newRow("cut short") << cutShort << false << "[参数读取失败，返回数据包校验错！]" << done << "prev";
+        QTest::newRow("header only") << hex("AA55") << false << "[参数读取失败，返回数据包校验错！]" << done << "prev";
+        QTest::newRow("no header") << QByteArray("garbage") << false << "[参数读取失败，返回数据包头非法！]" << done << "prev";
+        QTest::newRow("no reply") << QByteArray() << false << "[参数读取失败，设备无响应！]" << done << "prev";
+        // An echoing line hands the request back: it shares the reply word's high byte.
+        QTest::newRow("echo of the request") << FrameBytes({}, 0xE000, hex("0101")) << false
+                                             << "[参数读取失败，返回数据包命令字非法！]" << done << "prev";
+        QTest::newRow("advanced, good") << good << true << done << "[参数读取中，请稍候...]" << "Z";
         QTest::newRow("advanced, no reply") << QByteArray() << true << "[参数读取失败，设备无响应！]"
                                             << "[参数读取失败，设备无响应！]"
                                             << "prev";
@@ -110,6 +106,21 @@ private Q_SLOTS:
         QCOMPARE(rig.tables.main.row(0).DisplayValue, value);
         if (reply.isEmpty())
             QCOMPARE(rig.clock.now(), qint64(ReadReplyTimeoutMs));
+    }
+
+    // 40,000 ids do not fit the frame's 16-bit length: the read ends before anything is sent.
+    void tooManyIdsSendNothing()
+    {
+        ParamRig rig;
+        rig.mainCurrent();
+        rig.tables.main.append(fileRow("0101", "", "GetStr()"));
+        for (int id = 1; id <= 40000; ++id)
+            rig.tables.main.appendId(quint16(id));
+        answerReads(rig, FrameBytes({}, 0xE001, record(0x0101, "Z")));
+        QVERIFY_THROWS_EXCEPTION(FrameTooLong, ReadCurrentTables(rig.ex, rig.tables));
+        QVERIFY(rig.link.written.isEmpty());
+        QCOMPARE(rig.tables.main.row(0).DisplayValue, "prev");
+        QVERIFY(!rig.ui.log.contains("[参数读取完毕]"));
     }
 
     void recordWalk_data()

@@ -94,6 +94,38 @@ private Q_SLOTS:
             QCOMPARE(rig.clock.now(), qint64(WorkModeAttempts * ShortAckTimeoutMs));
     }
 
+    // A DTU streams its data (64 bytes every 50 ms) while the switch runs: each attempt
+    // keeps to its 500 ms all the same, and an acknowledgement amid the stream still counts.
+    void workModeSwitchOnAStreamingLine_data()
+    {
+        QTest::addColumn<int>("acceptingAttempt"); // 0: none
+        QTest::addColumn<int>("result");
+        QTest::addColumn<int>("frames");
+        QTest::newRow("never answered") << 0 << int(FrameResult::BadHeader) << WorkModeAttempts;
+        QTest::newRow("answered at the third attempt") << 3 << 0 << 3;
+    }
+    void workModeSwitchOnAStreamingLine()
+    {
+        QFETCH(int, acceptingAttempt);
+        QFETCH(int, result);
+        QFETCH(int, frames);
+        Rig rig;
+        qint64 nextChunk = 0;
+        rig.clock.onSleep = [&](qint64 now) {
+            for (; nextChunk <= now; nextChunk += 50)
+                rig.link.deliverNow(QByteArray(64, 'x'));
+        };
+        int attempts = 0;
+        rig.link.onWrite = [&](const QByteArray &) {
+            if (++attempts == acceptingAttempt)
+                rig.link.deliverIn(30, Accepted);
+        };
+        QCOMPARE(SwitchWorkMode(rig.ex, 1), result);
+        QCOMPARE(rig.link.written.size(), frames);
+        QVERIFY2(rig.clock.now() <= frames * (ShortAckTimeoutMs + PollStepMs),
+                 qPrintable(QString::number(rig.clock.now())));
+    }
+
     void workModeSwitchNeedsTheSerialPort()
     {
         Rig rig;

@@ -39,6 +39,34 @@ private Q_SLOTS:
         QCOMPARE(CheckData(frame, false, 0).value(), data);
     }
 
+    // The 16-bit length field must count the whole frame; a wrapped length is refused.
+    void lengthMustFitItsField_data()
+    {
+        QTest::addColumn<int>("prefixBytes");
+        QTest::addColumn<int>("dataBytes");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("largest frame") << 0 << 65531 << true;
+        QTest::newRow("one byte over") << 0 << 65532 << false;
+        QTest::newRow("prefix counts") << 2 << 65530 << false;
+        QTest::newRow("40000 ids") << 0 << 80000 << false;
+        QTest::newRow("35000 prefix bytes and 40000 ids") << 35000 << 40000 << false;
+    }
+    void lengthMustFitItsField()
+    {
+        QFETCH(int, prefixBytes);
+        QFETCH(int, dataBytes);
+        QFETCH(bool, fits);
+        const QByteArray prefix(prefixBytes, char(0x01));
+        const QByteArray data(dataBytes, char(0x02));
+        if (!fits) {
+            QVERIFY_THROWS_EXCEPTION(FrameTooLong, FrameBytes(prefix, 0xE000, data));
+            return;
+        }
+        const QByteArray frame = FrameBytes(prefix, 0xE000, data);
+        QCOMPARE(WordAt(frame, 2), quint16(0xFFFF));
+        QCOMPARE(CheckData(frame, true, prefixBytes).value(), data);
+    }
+
     void ack_data()
     {
         QTest::addColumn<QByteArray>("reply");

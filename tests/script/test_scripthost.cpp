@@ -1,5 +1,6 @@
 #include "script/scripthost.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -63,6 +64,87 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(ScriptError, host.evaluate("while(true){}"));
         QCOMPARE(host.evaluate("kept"), QString("yes"));
         QCOMPARE(host.evaluate("1+1"), QString("2"));
+    }
+
+    // Turning a result into text runs script code too (toString); it may not escape the watchdog.
+    void watchdogCoversTheConversionToText_data()
+    {
+        QTest::addColumn<QString>("code");
+        const QString endless = "({ toString: function () { for (;;) {} } })";
+        QTest::newRow("returned object") << endless;
+        QTest::newRow("returned by GetCmd")
+            << "function GetCmd(n) { return " + endless + "; } GetCmd('CMD_RESET');";
+        QTest::newRow("thrown object") << "throw " + endless;
+        QTest::newRow("thrown error")
+            << "var e = new Error('x'); e.toString = function () { for (;;) {} }; throw e;";
+    }
+    void watchdogCoversTheConversionToText()
+    {
+        QFETCH(QString, code);
+        ScriptHost host(200);
+        try {
+            host.evaluate(code);
+            QFAIL("no error raised");
+        } catch (const ScriptError &e) {
+            QVERIFY2(e.text().contains("超时"), qPrintable(e.text()));
+        }
+        QCOMPARE(host.evaluate("1+1"), QString("2"));
+    }
+
+    // The engine's native sort went on calling an interrupted comparator for tens of seconds.
+    void watchdogStopsALongSort_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::newRow("with a comparator") << "a.sort(function (x, y) { return x - y; })";
+        QTest::newRow("as text") << "a.sort()";
+    }
+    void watchdogStopsALongSort()
+    {
+        QFETCH(QString, code);
+        ScriptHost host(1000);
+        host.evaluate("var a = [];");
+        for (int chunk = 0; chunk < 20; ++chunk) // in steps, each well within the time limit
+            host.evaluate("for (var i = 0; i < 100000; i++) a.push((a.length * 7919) % 1000003);");
+        QElapsedTimer elapsed;
+        elapsed.start();
+        QVERIFY_THROWS_EXCEPTION(ScriptError, host.evaluate(code));
+        // The native sort took over 20 s here; the bound is generous for a loaded machine.
+        QVERIFY2(elapsed.elapsed() < 8000, qPrintable(QString::number(elapsed.elapsed())));
+    }
+
+    // Sorting keeps the language's rules: stable, text order by default, undefined then holes last.
+    void sortKeepsItsRules_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("text order") << "[3, 1, 10, 2].sort().join()"
+                                    << "1,10,2,3";
+        QTest::newRow("comparator") << "[3, 1, 10, 2].sort(function (x, y) { return x - y; }).join()"
+                                    << "1,2,3,10";
+        QTest::newRow("stable")
+            << "[{k: 1, v: 'a'}, {k: 0, v: 'b'}, {k: 1, v: 'c'}, {k: 0, v: 'd'}]"
+               ".sort(function (x, y) { return x.k - y.k; }).map(function (o) { return o.v; }).join()"
+            << "b,d,a,c";
+        QTest::newRow("undefined and holes last") << "var h = [3, undefined, , 1].sort(); [h.length, h[0], "
+                                                     "h[1], h[2] === undefined, 2 in h, 3 in h].join()"
+                                                  << "4,1,3,true,true,false";
+        QTest::newRow("returns the array") << "var s = [2, 1]; s.sort() === s"
+                                           << "true";
+        QTest::newRow("array-like")
+            << "var o = {length: 3, 0: 'c', 1: 'a', 2: 'b'}; Array.prototype.sort.call(o);"
+               " o[0] + o[1] + o[2]"
+            << "abc";
+        QTest::newRow("bad comparator") << "try { [1].sort(5); 'no error' } catch (e) { e.name }"
+                                        << "TypeError";
+        QTest::newRow("not enumerable") << "Object.keys(Array.prototype).indexOf('sort')"
+                                        << "-1";
+    }
+    void sortKeepsItsRules()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, text);
+        ScriptHost host;
+        QCOMPARE(host.evaluate(code), text);
     }
 
     void loadScriptIgnoresItsErrors()

@@ -108,7 +108,7 @@ private:
 
 // The tool's exchange machinery on a real link and a real clock.
 struct Tool {
-    explicit Tool(DeviceLink &link) : link(link) { script.evaluate(Script); }
+    explicit Tool(DeviceLink &deviceLink) : link(deviceLink) { script.evaluate(Script); }
     QByteArray ask(quint16 word, const QByteArray &data = {}, int timeoutMs = 3000)
     {
         link.write(ex.BuildFrame(word, data));
