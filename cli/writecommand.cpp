@@ -127,6 +127,8 @@ int finishWrite(CliSession &s, const WriteOutcome &outcome, qsizetype logFrom)
 }
 } // namespace
 
+// write ID=VALUE: every row is found and its text checked by the row's own editor and codec
+// before any row is changed, so a bad argument exits 2 with nothing written.
 int RunWrite(CliSession &s)
 {
     QList<Assignment> assignments;
@@ -155,6 +157,7 @@ int RunWrite(CliSession &s)
     return finishWrite(s, s.core.WritePendingParams(), logFrom);
 }
 
+// write-all: the batch write of the main table as loaded, progress on a terminal's stderr.
 int RunWriteAll(CliSession &s)
 {
     QObject scope;
