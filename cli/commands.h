@@ -5,10 +5,17 @@
 class CliSession;
 
 // Each returns dtuctl's exit status. The link is open when they run.
-int RunDeviceCommand(CliSession &session);  // status, set-status, csq, version, imei, clock, set-clock, reset, defaults, mode
+int RunDeviceCommand(
+    CliSession &session); // status, set-status, csq, version, imei, clock, set-clock, reset, defaults, mode
 int RunSend(CliSession &session);
 int RunRead(CliSession &session);
+int RunWrite(CliSession &session);
+int RunWriteAll(CliSession &session);
+int RunSave(CliSession &session);
+
+// Before the link opens: a save never targets the --defs file. Returns ExitOk or ExitUsage.
+int CheckSaveTarget(CliSession &session);
 
 // Prints the outcome of a command: the text on stdout when it succeeded, on stderr otherwise;
-// with --json one object {"ok":…,"result":…} on stdout.
+// with --json one object {"ok":…,"result":…} on stdout, and a failure's text on stderr too.
 int Finish(CliSession &session, bool ok, const QString &text);

@@ -1,8 +1,8 @@
 #include "cli/clisession.h"
-#include "core/timetext.h"
 #include "cli/commands.h"
 #include "cli/exitcodes.h"
 #include "consoles/controlconsole.h"
+#include "core/timetext.h"
 #include "protocol/devicecommands.h"
 
 #include <nlohmann/json.hpp>
@@ -21,27 +21,41 @@ int Finish(CliSession &session, bool ok, const QString &given)
         session.ui.out(QString::fromStdString(object.dump()));
     } else if (ok) {
         session.ui.out(text);
-    } else {
-        session.ui.err(text);
     }
+    // A script that logs stderr sees every failure, JSON or not.
+    if (!ok)
+        session.ui.err(text);
     return ok ? ExitOk : ExitDevice;
 }
 
-namespace {
+namespace
+{
+// A reply with the wrong reply word puts the check's own text in the result panel; the window
+// shows it before the caller's line, and so does dtuctl.
+QString withCheckText(CliSession &s, const QString &line)
+{
+    const QString check = s.ui.result();
+    if (check.isEmpty() || check == line)
+        return line;
+    return line.isEmpty() ? check : check + QLatin1Char('\n') + line;
+}
+
 int status(CliSession &s)
 {
+    s.ui.setResult(QString());
     const int state = GetStatus(s.core.ex);
     if (state >= 0) {
         const QString text = StatusText(state);
         return Finish(s, true, text.isEmpty() ? QStringLiteral("DTU状态=%1").arg(state) : text);
     }
-    return Finish(s, false, StatusReadLine(state));
+    return Finish(s, false, withCheckText(s, StatusReadLine(state)));
 }
 
 int csq(CliSession &s)
 {
+    s.ui.setResult(QString());
     const int value = GetCsq(s.core.ex);
-    return Finish(s, value >= 0, CsqLine(value));
+    return Finish(s, value >= 0, value >= 0 ? CsqLine(value) : withCheckText(s, CsqLine(value)));
 }
 
 int setStatus(CliSession &s)
@@ -77,13 +91,15 @@ int mode(CliSession &s)
         return Finish(s, false, QStringLiteral("a working-mode switch needs the serial link (--serial)"));
     if (isatty(STDERR_FILENO)) {
         s.core.link.onWrite = [&s](int attempt) {
-            s.ui.err(QStringLiteral("working-mode switch: attempt %1 of %2").arg(attempt).arg(WorkModeAttempts));
+            s.ui.err(
+                QStringLiteral("working-mode switch: attempt %1 of %2").arg(attempt).arg(WorkModeAttempts));
         };
     }
     const int result = SwitchWorkMode(s.core.ex, quint8(s.options.args.first().toInt()));
     s.core.link.onWrite = nullptr;
-    return Finish(s, result == 0, result == 0 && s.ui.result().isEmpty() ? QStringLiteral("[工作模式切换成功]")
-                                                                         : s.ui.result());
+    return Finish(s, result == 0,
+                  result == 0 && s.ui.result().isEmpty() ? QStringLiteral("[工作模式切换成功]")
+                                                         : s.ui.result());
 }
 } // namespace
 

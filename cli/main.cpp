@@ -8,7 +8,8 @@
 #include <QLoggingCategory>
 #include <QTextStream>
 
-namespace {
+namespace
+{
 int run(CliSession &s)
 {
     if (int rc = s.loadScript(); rc != ExitOk)
@@ -17,9 +18,13 @@ int run(CliSession &s)
         return rc;
     const bool extended = s.options.table == CliOptions::Table::Extended;
     if (extended && !s.core.state.ExtendedTabVisible) {
-        s.ui.err(QStringLiteral("--table ext needs a definition file that names an extended file (ExParamFile)"));
+        s.ui.err(
+            QStringLiteral("--table ext needs a definition file that names an extended file (ExParamFile)"));
         return ExitUsage;
     }
+    if (s.options.command == "save")
+        if (int rc = CheckSaveTarget(s); rc != ExitOk)
+            return rc;
     if (int rc = s.openLink(s.serialSettings()); rc != ExitOk)
         return rc;
     s.showTable();
@@ -29,6 +34,12 @@ int run(CliSession &s)
         return RunRead(s);
     if (c == "send")
         return RunSend(s);
+    if (c == "write")
+        return RunWrite(s);
+    if (c == "write-all")
+        return RunWriteAll(s);
+    if (c == "save")
+        return RunSave(s);
     return RunDeviceCommand(s);
 }
 } // namespace

@@ -29,9 +29,9 @@ Commands:
   read                     read all parameters of the table.
                            text: one line per non-group row: ID<TAB>NAME<TAB>VALUE<TAB>HEX   (HEX is the HexValue, e.g. HEX:0A0B; empty for built-in rows)
                            json: {"result":"[参数读取完毕]","params":[{"id":"0030","name":"…","value":"…","hex":"HEX:…"}, …]}
-  write ID=VALUE [...]     (coming with parameter writing; not available yet)
-  write-all                (coming with parameter writing; not available yet)
-  save OUT                 (coming with parameter saving; not available yet)
+  write ID=VALUE [...]     give each row the text VALUE as the editor would (file rows through their codec: list rows by item name, edit-box rows through SetStr()/SetFloat()/ONSET; built-in rows through the typed codec), mark them pending, then run the write run; one result text per row
+  write-all                the batch write of the main table ("批量写参数"), values as loaded
+  save OUT                 read the main table, then save the definition file with the current values to OUT
   status                   prints the state line, e.g. DTU状态=5,在线状态，已登录到数据中心
   set-status 0|2|5
   csq                      prints DTU CSQ=N
@@ -50,12 +50,16 @@ Exit status: 0 success; 1 the device refused, did not answer or answered wrongly
 )");
 }
 
-namespace {
-const QSet<QString> DeviceCommands{"read", "status", "set-status", "csq", "version", "imei", "clock",
-                                   "set-clock", "reset", "defaults", "mode", "send"};
-const QSet<QString> ComingCommands{"write", "write-all", "save"};
+namespace
+{
+const QSet<QString> DeviceCommands{"read",       "write", "write-all", "save", "status",
+                                   "set-status", "csq",   "version",   "imei", "clock",
+                                   "set-clock",  "reset", "defaults",  "mode", "send"};
 
-CliParse fail(const QString &error) { return {std::nullopt, error}; }
+CliParse fail(const QString &error)
+{
+    return {std::nullopt, error};
+}
 
 bool toInt(const QString &text, int *value)
 {
@@ -80,10 +84,30 @@ QString checkArguments(const CliOptions &o)
         if (n > 1)
             return QStringLiteral("set-clock takes at most one time, \"YYYY-MM-DD HH:MM:SS\"");
         if (n == 1 && !QDateTime::fromString(o.args.first(), ClockTextFormat).isValid())
-            return QStringLiteral("set-clock: \"%1\" is not a time of the form YYYY-MM-DD HH:MM:SS").arg(o.args.first());
+            return QStringLiteral("set-clock: \"%1\" is not a time of the form YYYY-MM-DD HH:MM:SS")
+                .arg(o.args.first());
     } else if (c == "send") {
         if (n != 1)
             return QStringLiteral("send takes exactly one DATA argument");
+    } else if (c == "write") {
+        if (n == 0)
+            return QStringLiteral("write takes one or more ID=VALUE, e.g. 0030=12345678");
+        for (const QString &arg : o.args)
+            if (arg.indexOf(QLatin1Char('=')) < 1)
+                return QStringLiteral("write: \"%1\" is not ID=VALUE").arg(arg);
+    } else if (c == "write-all") {
+        if (n != 0)
+            return QStringLiteral("write-all takes no arguments");
+        if (o.defs.isEmpty() && !o.builtin)
+            return QStringLiteral("write-all writes the main table: give --defs or --builtin");
+    } else if (c == "save") {
+        if (n != 1 || o.args.first().isEmpty())
+            return QStringLiteral("save takes one file, OUT");
+        if (o.defs.isEmpty())
+            return QStringLiteral("save needs the definition file whose values it saves (--defs)");
+        // The catalogue replaces the file's rows, which would then be saved without their values.
+        if (o.builtin)
+            return QStringLiteral("save keeps the definition file's rows; --builtin replaces them");
     } else if (n != 0) {
         return QStringLiteral("%1 takes no arguments").arg(c);
     }
@@ -99,14 +123,16 @@ CliParse ParseCommandLine(const QStringList &arguments)
     using Names = QStringList;
     const QCommandLineOption help(Names{"h", "help"}), version("version"), json("json"), trace("trace"),
         builtin("builtin"), hex("hex"), crc("crc");
-    const auto valued = [](const Names &names) { return QCommandLineOption(names, QString(), QStringLiteral("value")); };
+    const auto valued = [](const Names &names) {
+        return QCommandLineOption(names, QString(), QStringLiteral("value"));
+    };
     const QCommandLineOption serial = valued({"s", "serial"}), baud = valued({"b", "baud"}),
                              format = valued({"f", "format"}), tcp = valued({"t", "tcp"}),
                              password = valued({"p", "password"}), script = valued({"script"}),
-                             defs = valued({"d", "defs"}), table = valued({"table"}), repeat = valued({"repeat"}),
-                             listen = valued({"listen"});
-    parser.addOptions({help, version, json, trace, builtin, hex, crc, serial, baud, format, tcp, password, script,
-                       defs, table, repeat, listen});
+                             defs = valued({"d", "defs"}), table = valued({"table"}),
+                             repeat = valued({"repeat"}), listen = valued({"listen"});
+    parser.addOptions({help, version, json, trace, builtin, hex, crc, serial, baud, format, tcp, password,
+                       script, defs, table, repeat, listen});
     if (!parser.parse(QStringList{QStringLiteral("dtuctl")} + arguments)) {
         QString error = parser.errorText();
         if (error.startsWith(QLatin1String("Unknown option")))
@@ -172,8 +198,6 @@ CliParse ParseCommandLine(const QStringList &arguments)
 
     o.command = positional.takeFirst();
     o.args = positional;
-    if (ComingCommands.contains(o.command))
-        return fail(QStringLiteral("%1 is not available yet in this version").arg(o.command));
     if (!DeviceCommands.contains(o.command))
         return fail(QStringLiteral("unknown command %1").arg(o.command));
     if (const QString error = checkArguments(o); !error.isEmpty())

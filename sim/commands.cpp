@@ -54,7 +54,7 @@ static QByteArray restoreDefaults(SimDevice &device, const SimFrame &frame)
 
 static QByteArray getStatus(SimDevice &device, const SimFrame &)
 {
-    return FrameBytes({}, 0xE004, QByteArray(1, char(device.status)));
+    return FrameBytes({}, device.faults.wrongWord ? 0xE005 : 0xE004, QByteArray(1, char(device.status)));
 }
 
 static QByteArray setStatus(SimDevice &device, const SimFrame &frame)
@@ -67,7 +67,7 @@ static QByteArray setStatus(SimDevice &device, const SimFrame &frame)
 
 static QByteArray getCsq(SimDevice &device, const SimFrame &)
 {
-    return FrameBytes({}, 0xE023, QByteArray(1, char(device.csq)));
+    return FrameBytes({}, device.faults.wrongWord ? 0xE024 : 0xE023, QByteArray(1, char(device.csq)));
 }
 
 static QByteArray getVersion(SimDevice &device, const SimFrame &frame)
@@ -121,6 +121,8 @@ static QByteArray readParams(SimDevice &device, const SimFrame &frame)
 
 static QByteArray writeParam(SimDevice &device, const SimFrame &frame)
 {
+    if (device.faults.refuseParams.contains(frame.word))
+        return refused(frame);
     device.currentParams()[frame.word] = frame.data;
     return AckReply(frame);
 }

@@ -11,13 +11,14 @@ bool ApplyFault(Faults &faults, const QString &words, QString *error)
             faults = Faults{};
             return true;
         }
-        bool *flag = name == "silent"   ? &faults.silent
-                     : name == "refuse" ? &faults.refuse
-                     : name == "badsum" ? &faults.badSum
-                     : name == "stray"  ? &faults.stray
-                     : name == "split"  ? &faults.split
-                     : name == "echo"   ? &faults.echo
-                                        : nullptr;
+        bool *flag = name == "silent"       ? &faults.silent
+                     : name == "refuse"     ? &faults.refuse
+                     : name == "badsum"     ? &faults.badSum
+                     : name == "stray"      ? &faults.stray
+                     : name == "split"      ? &faults.split
+                     : name == "echo"       ? &faults.echo
+                     : name == "wrong-word" ? &faults.wrongWord
+                                            : nullptr;
         if (flag) {
             *flag = true;
             return true;
@@ -31,9 +32,17 @@ bool ApplyFault(Faults &faults, const QString &words, QString *error)
             return true;
         }
     }
+    if (name == "refuse-param" && parts.size() == 2) {
+        bool ok = false;
+        const uint id = parts[1].toUInt(&ok, 16);
+        if (ok && id <= 0xFFFF) {
+            faults.refuseParams.append(quint16(id));
+            return true;
+        }
+    }
     if (error)
-        *error = QStringLiteral(
-                     "unknown fault \"%1\" (silent, refuse, badsum, stray, split, echo, ack-after N, none)")
+        *error = QStringLiteral("unknown fault \"%1\" (silent, refuse, badsum, stray, split, echo, wrong-word, "
+                                "ack-after N, refuse-param ID, none)")
                      .arg(words.simplified());
     return false;
 }

@@ -6,19 +6,22 @@
 
 // Misbehaviour the simulator can be told to show, for testing the tool's error paths.
 struct Faults {
-    bool silent = false; // frames get no reply at all
-    bool refuse = false; // every command is refused (acknowledgement word 00F1)
-    bool badSum = false; // replies carry a wrong checksum
-    bool stray = false;  // a line of text goes out before each reply
-    bool split = false;  // replies go out in three pieces, SplitGapMs apart
-    bool echo = false;   // every frame comes back as it was sent (a loopback plug, a modem echoing)
-    int ackAfter = 0;    // the work-mode switch is answered only from this attempt on
+    bool silent = false;         // frames get no reply at all
+    bool refuse = false;         // every command is refused (acknowledgement word 00F1)
+    bool badSum = false;         // replies carry a wrong checksum
+    bool stray = false;          // a line of text goes out before each reply
+    bool split = false;          // replies go out in three pieces, SplitGapMs apart
+    bool echo = false;           // every frame comes back as it was sent (a loopback plug, a modem echoing)
+    int ackAfter = 0;            // the work-mode switch is answered only from this attempt on
+    bool wrongWord = false;      // status and signal reads are answered with another reply word
+    QList<quint16> refuseParams; // writes of these parameter ids are refused
 
     static constexpr int SplitGapMs = 300;
 };
 
-// Applies one fault word: "silent", "refuse", "badsum", "stray", "split", "echo", "ack-after N" or
-// "none" (clears them all). Returns false with a reason for anything else.
+// Applies one fault word: "silent", "refuse", "badsum", "stray", "split", "echo", "wrong-word",
+// "ack-after N", "refuse-param ID" (hex) or "none" (clears them all). Returns false with a reason
+// for anything else.
 bool ApplyFault(Faults &faults, const QString &words, QString *error);
 
 // The text that the stray fault puts before a reply; it holds no frame header.

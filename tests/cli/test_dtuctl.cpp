@@ -57,6 +57,24 @@ class TestDtuctl : public QObject
 
     void control(const QString &line) { sim.control(line); }
     QStringList serial() const { return {"-s", pty, "-d", "main.txt"}; }
+    QStringList withLinks(QStringList arguments) const
+    {
+        arguments.replaceInStrings(QRegularExpression("^PTY$"), pty);
+        arguments.replaceInStrings(QRegularExpression("^TCP$"), tcp);
+        return arguments;
+    }
+    // The rows of a JSON read, id to value.
+    QMap<QString, QString> readValues(const QStringList &arguments)
+    {
+        const Run run = dtuctl(arguments + QStringList{"--json", "read"});
+        QMap<QString, QString> values;
+        for (const QJsonValue &p :
+             QJsonDocument::fromJson(run.out.toUtf8()).object().value("params").toArray())
+            values.insert(p["id"].toString(), p["value"].toString());
+        return values;
+    }
+    // The simulator's values as it started, for tests that change them.
+    void restoreDefaults() { QCOMPARE(dtuctl({"-s", pty, "defaults"}).rc, 0); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -211,6 +229,8 @@ private Q_SLOTS:
             << QStringList{"-s", "/dev/no-such-tty", "status"} << "" << 3 << "打开失败";
         QTest::newRow("refused TCP port")
             << QStringList{"-t", "127.0.0.1:1", "status"} << "" << 3 << "TCP维护端口连接失败";
+        QTest::newRow("JSON failure also on stderr")
+            << QStringList{"-s", "PTY", "--json", "version"} << "silent" << 1 << "DTU版本号读取失败";
         QTest::newRow("mode over TCP") << QStringList{"-t", "TCP", "mode", "1"} << "" << 1 << "serial";
         QTest::newRow("definition file is a FIFO")
             << QStringList{"-s", "PTY", "-d", "SCRATCH/fifo.txt", "read"} << "" << 2 << "不是普通文件";
@@ -237,6 +257,258 @@ private Q_SLOTS:
         const Run run = dtuctl(arguments);
         QCOMPARE(run.rc, rc);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    }
+
+    void writesARowAndReadsItBack_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("assignment");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("list row by item name") << QStringList{"-s", "PTY", "-d", "main.txt"} << "0040=UDP-HUX"
+                                               << "UDP-HUX";
+        QTest::newRow("SetFloat row over TCP") << QStringList{"-t", "TCP", "-d", "main.txt"} << "0102=2.25"
+                                               << "2.250";
+        QTest::newRow("built-in IPv4 row")
+            << QStringList{"-s", "PTY", "-d", "main.txt", "--builtin"} << "0035=10.1.2.3"
+            << "10.1.2.3";
+    }
+    void writesARowAndReadsItBack()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QString, assignment);
+        QFETCH(QString, value);
+        options = withLinks(options);
+        const QString id = assignment.section('=', 0, 0);
+        const Run run = dtuctl(options + QStringList{"write", assignment});
+        QVERIFY2(run.rc == 0, qPrintable(run.err));
+        QVERIFY2(run.out.startsWith(id + "\t") && run.out.endsWith("\t[参数设置成功]\n"),
+                 qPrintable(run.out));
+        QCOMPARE(readValues(options).value(id), value);
+        restoreDefaults();
+    }
+
+    void writeAsJsonNamesEveryRow()
+    {
+        const Run run = dtuctl(serial() << "--json"
+                                        << "write"
+                                        << "0044=300"
+                                        << "0047=开");
+        QVERIFY2(run.rc == 0, qPrintable(run.err));
+        const QJsonObject object = QJsonDocument::fromJson(run.out.toUtf8()).object();
+        QCOMPARE(object.value("ok").toBool(), true);
+        QCOMPARE(object.value("result").toString(), QString("[参数设置成功]"));
+        const QJsonArray rows = object.value("rows").toArray();
+        QCOMPARE(rows.size(), 2);
+        // In the table's row order, as the write run goes.
+        QCOMPARE(rows[0].toObject().value("name").toString(), QString("串口流控"));
+        QCOMPARE(rows[0].toObject().value("result").toString(), QString("[参数设置成功]"));
+        QCOMPARE(rows[1].toObject().value("id").toString(), QString("0044"));
+        QCOMPARE(rows[1].toObject().value("value").toString(), QString("300"));
+        restoreDefaults();
+    }
+
+    // Every row is checked before any is written: a bad one exits 2 and the device keeps its values.
+    void refusesBeforeWriting_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unknown ID after a good row")
+            << QStringList{"-d", "main.txt", "write", "0030=ABCDEFGH", "9999=1"} << "unknown ID 9999";
+        QTest::newRow("character outside the mask")
+            << QStringList{"-d", "main.txt", "write", "0042=80a"} << "holds a character outside";
+        QTest::newRow("no such list item")
+            << QStringList{"-d", "main.txt", "write", "0040=FTP"} << "is not one of";
+        QTest::newRow("too long") << QStringList{"-d", "main.txt", "write", "0030=123456789"}
+                                  << "longer than 8";
+        QTest::newRow("typed codec refuses")
+            << QStringList{"-d", "main.txt", "--builtin", "write", "0035=300.1.1.1"} << "not a valid value";
+        QTest::newRow("protected row")
+            << QStringList{"-d", "main.txt", "write", "0091=123456"} << "protected";
+        QTest::newRow("the catalogue has no 0091")
+            << QStringList{"-d", "main.txt", "--builtin", "write", "0091=123456"} << "unknown ID 0091";
+    }
+    void refusesBeforeWriting()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        const QMap<QString, QString> before = readValues(serial());
+        const Run run = dtuctl(QStringList{"-s", pty} + arguments);
+        QCOMPARE(run.rc, 2);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QVERIFY(!run.err.contains("[参数设置"));
+        QCOMPARE(readValues(serial()), before);
+    }
+
+    // Access level 2 (--builtin) writes a 0091 of the extended table; without it nothing is sent.
+    void protectedRowOfTheExtendedTable()
+    {
+        QTemporaryDir dir;
+        const auto write = [&dir](const QString &name, const QByteArray &text) {
+            QFile file(dir.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(text);
+        };
+        // The extended file is named by its full path: a relative name is found from the working folder.
+        write("main.txt", QByteArray(R"json({"Title":"t","ExParamFile":"EXT","ExParamChannel":1,"Params":{"0":
+            {"CMDID":"0030","PNAME":"ID","PVALUE":"HEX:3132333435363738","ONLIST":"Length=8",
+             "ONGET":"GetStr()","ONSET":"SetStr()","PNOTE":""}}})json")
+                              .replace("EXT", dir.filePath("ext.txt").toUtf8()));
+        write("ext.txt", R"json({"Params":{"0":{"CMDID":"0091","PNAME":"P","PVALUE":"HEX:393038313732",
+            "ONLIST":"Length=6","ONGET":"GetStr()","ONSET":"SetStr()","PNOTE":""}}})json");
+        const QStringList options{"-s", pty, "-d", dir.filePath("main.txt"), "--table", "ext"};
+
+        const Run refused = dtuctl(options + QStringList{"write", "0091=111111"});
+        QCOMPARE(refused.rc, 2);
+        QVERIFY2(refused.err.contains("protected"), qPrintable(refused.err));
+
+        const Run written = dtuctl(options + QStringList{"--builtin", "write", "0091=222222"});
+        QVERIFY2(written.rc == 0, qPrintable(written.err + written.out));
+        QCOMPARE(readValues(options).value("0091"), QString("222222"));
+        restoreDefaults();
+    }
+
+    // A refused row fails the run, which still writes the rows after it.
+    void refusalInTheMiddle()
+    {
+        control("fault refuse-param 0041");
+        const Run run = dtuctl(serial() << "write"
+                                        << "0030=ABCDEFGH"
+                                        << "0041=10.0.0.1"
+                                        << "0044=120");
+        control("fault none");
+        QCOMPARE(run.rc, 1);
+        const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 3);
+        QVERIFY(lines[0].endsWith("\t[参数设置成功]"));
+        QVERIFY2(lines[1].startsWith("0041\t") && lines[1].endsWith("\t[参数设置失败]"), qPrintable(run.out));
+        QVERIFY(lines[2].startsWith("0044\t") && lines[2].endsWith("\t[参数设置成功]"));
+        QVERIFY2(run.err.contains("[参数设置失败]"), qPrintable(run.err));
+        QCOMPARE(readValues(serial()).value("0044"), QString("120"));
+        restoreDefaults();
+    }
+
+    void writeAllWritesEveryRowAsLoaded()
+    {
+        control("fault none");
+        const Run run = dtuctl(serial() << "--json"
+                                        << "write-all");
+        QVERIFY2(run.rc == 0, qPrintable(run.err));
+        const QJsonArray rows = QJsonDocument::fromJson(run.out.toUtf8()).object().value("rows").toArray();
+        QStringList ids;
+        for (const QJsonValue &row : rows) {
+            ids << row["id"].toString();
+            QCOMPARE(row["result"].toString(), QString("[参数设置成功]"));
+        }
+        // Group rows have nothing to write; 0091 stays protected below access level 2.
+        QCOMPARE(ids, (QStringList{"0030", "0041", "0042", "0040", "0035", "0045", "0047", "0102", "0044"}));
+
+        control("fault silent");
+        const Run silent = dtuctl(serial() << "write-all");
+        control("fault none");
+        QCOMPARE(silent.rc, 1);
+        QVERIFY2(silent.err.contains("[参数设置失败，设备无响应！]"), qPrintable(silent.err));
+    }
+
+    // The backup and restore of the README: save, change the unit, write-all the saved file.
+    void saveThenRestoreWithWriteAll()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QFile::copy(examples() + "/ext.txt", dir.filePath("ext.txt")));
+        const QString saved = dir.filePath("unit.txt");
+        QCOMPARE(dtuctl(serial() << "write"
+                                 << "0102=2.25"
+                                 << "0040=TCP-HUX")
+                     .rc,
+                 0);
+        const QMap<QString, QString> unit = readValues(serial());
+
+        const Run save = dtuctl(serial() << "--json"
+                                         << "save" << saved);
+        QVERIFY2(save.rc == 0, qPrintable(save.err));
+        const QJsonObject object = QJsonDocument::fromJson(save.out.toUtf8()).object();
+        QCOMPARE(object.value("ok").toBool(), true);
+        QCOMPARE(object.value("file").toString(), saved);
+
+        restoreDefaults();
+        QVERIFY(readValues(serial()).value("0102") != "2.250");
+        const QStringList fromSaved{"-s", pty, "-d", saved};
+        const Run restore = dtuctl(fromSaved + QStringList{"write-all"});
+        QVERIFY2(restore.rc == 0, qPrintable(restore.err));
+        QCOMPARE(readValues(fromSaved), unit);
+        restoreDefaults();
+    }
+
+    void saveThatCannotBeWritten_data()
+    {
+        QTest::addColumn<bool>("sizeLimit");
+        QTest::newRow("folder is a file") << false;
+        QTest::newRow("file-size limit") << true;
+    }
+    void saveThatCannotBeWritten()
+    {
+        QFETCH(bool, sizeLimit);
+        QTemporaryDir dir;
+        QFile old(dir.filePath("unit.txt"));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old backup\n");
+        old.close();
+        const QString target = sizeLimit ? old.fileName() : old.fileName() + "/unit.txt";
+
+        const QStringList arguments = serial() << "save" << target;
+        Run run;
+        if (sizeLimit) {
+            // SIGXFSZ ignored, so the write fails with EFBIG instead of ending the process.
+            QProcess p;
+            p.setWorkingDirectory(examples());
+            p.start("sh",
+                    QStringList{"-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\" \"$@\"", binary("cli/dtuctl")} +
+                        arguments);
+            QVERIFY(p.waitForFinished(60000));
+            run = {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                   QString::fromUtf8(p.readAllStandardError())};
+        } else {
+            run = dtuctl(arguments);
+        }
+        QCOMPARE(run.rc, 2);
+        QVERIFY2(run.err.contains("参数文件没有保存"), qPrintable(run.err));
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("old backup\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"unit.txt"});
+    }
+
+    void saveRefusesTheDefsFileAndAFailedRead()
+    {
+        const Run same = dtuctl(serial() << "save"
+                                         << "main.txt");
+        QCOMPARE(same.rc, 2);
+        QVERIFY2(same.err.contains("--defs"), qPrintable(same.err));
+
+        QTemporaryDir dir;
+        control("fault silent");
+        const Run silent = dtuctl(serial() << "save" << dir.filePath("unit.txt"));
+        control("fault none");
+        QCOMPARE(silent.rc, 1);
+        QVERIFY(QDir(dir.path()).isEmpty());
+    }
+
+    // The check's own text comes first, then the caller's line, as in the window.
+    void wrongReplyWord_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("status") << "status"
+                                << "[状态读取失败，返回数据包命令字非法！]\n";
+        QTest::newRow("csq") << "csq"
+                             << "[信号读取失败，返回数据包命令字非法！]\n信号读取失败\n";
+    }
+    void wrongReplyWord()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, text);
+        control("fault wrong-word");
+        const Run run = dtuctl({"-s", pty, command});
+        QCOMPARE(run.rc, 1);
+        QCOMPARE(run.err, text);
     }
 
     void helpShowsTheInterface()

@@ -2,7 +2,8 @@
 
 #include <QTest>
 
-class TestOptions : public QObject {
+class TestOptions : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void accepted()
@@ -15,8 +16,8 @@ private Q_SLOTS:
         QVERIFY(p.options->json);
         QCOMPARE(p.options->command, QString("read"));
 
-        const CliParse send = ParseCommandLine({"-s", "/dev/pts/3", "send", "--hex", "--crc", "--repeat", "10",
-                                                "--listen", "0", "01 03 00 00 00 01"});
+        const CliParse send = ParseCommandLine({"-s", "/dev/pts/3", "send", "--hex", "--crc", "--repeat",
+                                                "10", "--listen", "0", "01 03 00 00 00 01"});
         QVERIFY2(send.options, qPrintable(send.error));
         QVERIFY(send.options->sendHex && send.options->sendCrc);
         QCOMPARE(send.options->repeat, 10);
@@ -28,6 +29,12 @@ private Q_SLOTS:
         const CliParse dashed = ParseCommandLine({"-s", "/dev/x", "send", "--", "-5 V"});
         QVERIFY2(dashed.options, qPrintable(dashed.error));
         QCOMPARE(dashed.options->args, QStringList{"-5 V"});
+
+        // A value may hold '=' and may be empty; only the first '=' ends the ID.
+        const CliParse write =
+            ParseCommandLine({"-s", "/dev/x", "-d", "m.txt", "write", "0030=a=b", "0041="});
+        QVERIFY2(write.options, qPrintable(write.error));
+        QCOMPARE(write.options->args, (QStringList{"0030=a=b", "0041="}));
     }
 
     void usageErrors_data()
@@ -45,11 +52,21 @@ private Q_SLOTS:
         QTest::newRow("bad time") << QStringList{"-s", "/dev/x", "set-clock", "2024-13-01 00:00:00"};
         QTest::newRow("mode text") << QStringList{"-s", "/dev/x", "mode", "one"};
         QTest::newRow("table other") << QStringList{"-s", "/dev/x", "--table", "side", "read"};
-        QTest::newRow("write not yet") << QStringList{"-s", "/dev/x", "write", "0030=12345678"};
+        QTest::newRow("write without rows") << QStringList{"-s", "/dev/x", "-d", "m.txt", "write"};
+        QTest::newRow("write without a value") << QStringList{"-s", "/dev/x", "-d", "m.txt", "write", "0030"};
+        QTest::newRow("write without an ID") << QStringList{"-s", "/dev/x", "-d", "m.txt", "write", "=1"};
+        QTest::newRow("write-all with a row")
+            << QStringList{"-s", "/dev/x", "-d", "m.txt", "write-all", "0030=1"};
+        QTest::newRow("write-all without a table") << QStringList{"-s", "/dev/x", "write-all"};
+        QTest::newRow("save without a file") << QStringList{"-s", "/dev/x", "-d", "m.txt", "save"};
+        QTest::newRow("save without --defs") << QStringList{"-s", "/dev/x", "save", "out.txt"};
+        QTest::newRow("save of the catalogue")
+            << QStringList{"-s", "/dev/x", "-d", "m.txt", "--builtin", "save", "o"};
         QTest::newRow("unknown option") << QStringList{"--fast", "-s", "/dev/x", "read"};
         QTest::newRow("missing value") << QStringList{"read", "-s"};
         QTest::newRow("extra argument") << QStringList{"-s", "/dev/x", "csq", "now"};
-        QTest::newRow("unknown option after the command") << QStringList{"-s", "/dev/x", "send", "--fast", "A"};
+        QTest::newRow("unknown option after the command")
+            << QStringList{"-s", "/dev/x", "send", "--fast", "A"};
         QTest::newRow("data like an option") << QStringList{"-s", "/dev/x", "send", "-A"};
     }
     void usageErrors()
@@ -64,6 +81,11 @@ private Q_SLOTS:
     {
         QVERIFY(ParseCommandLine({"--help"}).options->help);
         QVERIFY(UsageText().contains("send [--hex] [--crc] [--repeat N] [--listen MS] DATA"));
+        QVERIFY(UsageText().contains("\n  save OUT                 read the main table, then save the "
+                                     "definition file with the current "
+                                     "values to OUT\n"));
+        QVERIFY(UsageText().contains("\n  write-all                the batch write of the main table "
+                                     "(\"批量写参数\"), values as loaded\n"));
     }
 };
 

@@ -1,0 +1,172 @@
+#include "cli/clisession.h"
+#include "cli/commands.h"
+#include "cli/exitcodes.h"
+#include "params/scriptcodec.h"
+#include "protocol/frame.h"
+#include "protocol/hex.h"
+
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+namespace
+{
+const QString ProtectedCaption = QStringLiteral("0091");
+constexpr int ProtectedAccessLevel = 2;
+
+struct Assignment {
+    QString id;
+    QString value;
+    int row = -1; // in the current table, once found
+};
+
+// Why the row's editor would not take the text; empty when it would.
+QString refusal(CliSession &s, const ParamRow &row, const EditorFill &fill, const QString &text)
+{
+    const QString prefix = QStringLiteral("%1 (%2): \"%3\" ").arg(row.Caption, row.Name, text);
+    if (fill.kind == EditorKind::None)
+        return QStringLiteral("%1 has no value editor").arg(row.Caption);
+    if (fill.kind == EditorKind::List) {
+        if (!fill.items.contains(text))
+            return prefix + QStringLiteral("is not one of: %1").arg(fill.items.join(QStringLiteral(", ")));
+    } else {
+        for (const QChar c : text)
+            if (!KeyAllowed(fill.allowedChars, c))
+                return prefix + QStringLiteral("holds a character outside \"%1\"").arg(fill.allowedChars);
+        if (!FitsMaxLength(fill.maxLength, text))
+            return prefix + QStringLiteral("is longer than %1 bytes").arg(fill.maxLength);
+    }
+    if (row.Builtin) {
+        if (!BuiltinWriteBytes(quint16(HexToInt(row.Caption) & 0xFFFF), row, text))
+            return prefix + QStringLiteral("is not a valid value");
+        return QString();
+    }
+    ParamRow trial = row;
+    QString error;
+    const bool converts = fill.kind == EditorKind::List ? EncodeScriptList(trial, text, &error)
+                                                        : EncodeScriptEdit(s.core.script, trial, text);
+    if (!converts)
+        return prefix + (error.isEmpty() ? QStringLiteral("does not convert (OnSet)") : error);
+    return QString();
+}
+
+// Finds and checks every row before any of them is touched. Returns an error message.
+QString checkAssignments(CliSession &s, ParamTable &table, QList<Assignment> &assignments)
+{
+    for (Assignment &a : assignments) {
+        a.row = table.findForWrite(a.id);
+        if (a.row < 0)
+            return QStringLiteral("unknown ID %1: the current table has no such row").arg(a.id);
+        const ParamRow &row = table.row(a.row);
+        if (row.Caption == ProtectedCaption && s.core.state.AccessLevel < ProtectedAccessLevel)
+            return QStringLiteral("%1 is protected: writing it needs access level 2 (--builtin)")
+                .arg(row.Caption);
+        const std::optional<EditorFill> fill = s.core.editor.FillEditor(a.row);
+        if (!fill)
+            return QStringLiteral("unknown ID %1").arg(a.id);
+        if (const QString why = refusal(s, row, *fill, a.value); !why.isEmpty())
+            return why;
+    }
+    return QString();
+}
+
+// The row a written caption belongs to: the current table's first, as the write run found it.
+const ParamRow *writtenRow(CliSession &s, const QString &caption)
+{
+    for (ParamTable *table :
+         {CurrentTable(s.core.tables, s.core.state), &s.core.tables.main, &s.core.tables.ext}) {
+        if (!table)
+            continue;
+        if (const int at = table->findForWrite(caption); at >= 0)
+            return &table->row(at);
+    }
+    return nullptr;
+}
+
+// Each written row logs its "设置参数：" line, then the result text the window shows for it.
+QStringList resultTexts(const QStringList &log, qsizetype from)
+{
+    QStringList texts;
+    for (qsizetype i = from; i + 1 < log.size(); ++i)
+        if (log.at(i).startsWith(QStringLiteral("设置参数：")))
+            texts << log.at(++i);
+    return texts;
+}
+
+// Prints the rows of a write run or a batch and returns the exit status.
+int finishWrite(CliSession &s, const WriteOutcome &outcome, qsizetype logFrom)
+{
+    const QStringList texts = resultTexts(s.ui.log(), logFrom);
+    QString result = outcome.linkOpen ? QString() : NoLinkMessage;
+    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+    for (qsizetype i = 0; i < outcome.rows.size(); ++i) {
+        const WriteOutcome::Row &written = outcome.rows.at(i);
+        const ParamRow *row = writtenRow(s, written.caption);
+        const QString name = row ? row->Name : QString();
+        const QString value = row ? row->DisplayValue : QString();
+        const QString text = texts.value(i, WritingText);
+        if (result.isEmpty() && written.result != FrameResult::Acknowledged)
+            result = text;
+        if (s.options.json)
+            rows.push_back({{"id", written.caption.toStdString()},
+                            {"name", name.toStdString()},
+                            {"value", value.toStdString()},
+                            {"result", text.toStdString()}});
+        else
+            s.ui.out(QStringList{written.caption, name, value, text}.join(QLatin1Char('\t')));
+    }
+    const bool ok = outcome.ok();
+    if (result.isEmpty())
+        result = texts.isEmpty() ? QStringLiteral("nothing written") : texts.last();
+    if (s.options.json) {
+        const nlohmann::ordered_json object{{"ok", ok}, {"result", result.toStdString()}, {"rows", rows}};
+        s.ui.out(QString::fromStdString(object.dump()));
+    }
+    if (!ok || !s.options.json)
+        s.ui.err(result);
+    return ok ? ExitOk : ExitDevice;
+}
+} // namespace
+
+// write ID=VALUE: every row is found and its text checked by the row's own editor and codec
+// before any row is changed, so a bad argument exits 2 with nothing written.
+int RunWrite(CliSession &s)
+{
+    QList<Assignment> assignments;
+    for (const QString &arg : s.options.args) {
+        const qsizetype eq = arg.indexOf(QLatin1Char('='));
+        assignments.append({arg.left(eq), arg.mid(eq + 1)});
+    }
+    ParamTable *table = CurrentTable(s.core.tables, s.core.state);
+    if (!table) {
+        s.ui.err(QStringLiteral("no parameter table is current on this channel"));
+        return ExitUsage;
+    }
+    if (const QString error = checkAssignments(s, *table, assignments); !error.isEmpty()) {
+        s.ui.err(error);
+        return ExitUsage;
+    }
+    // Each row gets its text as the value editor gives it: filled, then committed (pending).
+    for (const Assignment &a : assignments) {
+        const std::optional<EditorFill> fill = s.core.editor.FillEditor(a.row);
+        if (fill && fill->kind == EditorKind::List)
+            s.core.editor.CommitListChoice(a.row, a.value);
+        else
+            s.core.editor.CommitEdit(a.row, a.value);
+    }
+    const qsizetype logFrom = s.ui.log().size();
+    return finishWrite(s, s.core.WritePendingParams(), logFrom);
+}
+
+// write-all: the batch write of the main table as loaded, progress on a terminal's stderr.
+int RunWriteAll(CliSession &s)
+{
+    QObject scope;
+    if (isatty(STDERR_FILENO)) {
+        QObject::connect(&s.core, &Session::writeProgress, &scope, [&s](const WriteProgress &p) {
+            s.ui.err(
+                QStringLiteral("writing %1 of %2: %3 %4").arg(p.number).arg(p.total).arg(p.caption, p.name));
+        });
+    }
+    const qsizetype logFrom = s.ui.log().size();
+    return finishWrite(s, s.core.WriteAllParams(), logFrom);
+}
