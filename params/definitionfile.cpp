@@ -2,6 +2,7 @@
 
 #include "core/appstate.h"
 #include "core/gbk.h"
+#include "core/systemerror.h"
 #include "params/definitionwriter.h"
 #include "params/paramtable.h"
 #include "params/scriptcodec.h"
@@ -20,7 +21,7 @@ std::optional<QByteArray> readWhole(const QString &path, QString *error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("无法读取参数文件 %1：%2").arg(path, file.errorString());
+        *error = QStringLiteral("无法读取参数文件 %1：%2").arg(path, SystemErrorReason(file.errorString()));
         return std::nullopt;
     }
     return file.readAll();

@@ -1,6 +1,7 @@
 #include "script/scripthost.h"
 
 #include "core/gbk.h"
+#include "core/systemerror.h"
 
 #include <QFile>
 #include <QStringList>
@@ -36,7 +37,7 @@ bool ScriptHost::LoadScript(const QString &path, QString *error)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = file.errorString();
+            *error = SystemErrorReason(file.errorString());
         return false;
     }
     scriptText_ = fromGbk(file.readAll());
