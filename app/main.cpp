@@ -1,6 +1,7 @@
 #include "app/apptexts.h"
 #include "app/dialogs.h"
 #include "app/mainwindow.h"
+#include "app/qttranslations.h"
 
 #include <QApplication>
 #include <QFont>
@@ -11,6 +12,7 @@ int main(int argc, char *argv[])
     // The application title. As the name (not the display name) it shows wherever the window has no
     // caption of its own, and Qt does not append it to a caption a definition file gives.
     QApplication::setApplicationName(AppTitle);
+    InstallQtTranslations(app);
 
     // 宋体 where it exists, otherwise a CJK face that does, so Chinese never shows as boxes.
     QFont font;

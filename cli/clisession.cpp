@@ -49,6 +49,8 @@ int CliSession::openLink(const SerialSettings &settings)
         const PortState port = core.OpenPort(settings);
         if (!port.open()) {
             ui.err(port.panelText() + QStringLiteral(": ") + port.reason);
+            if (!port.hint().isEmpty())
+                ui.err(port.hint());
             return ExitLink;
         }
         return ExitOk;
@@ -68,7 +70,13 @@ int CliSession::openLink(const SerialSettings &settings)
     while (!core.tcp.isConnected() && !ended && waiter.now() < until)
         waiter.sleep(PollStepMs);
     if (!core.tcp.isConnected()) {
-        ui.err(QStringLiteral("%1 (%2:%3)").arg(TcpFailedText, options.tcpHost).arg(options.tcpPort));
+        // An attempt the host never answers ends here, at the time-out, not with a socket error.
+        const QString reason =
+            ended ? core.tcp.errorText() : SocketErrorText(QAbstractSocket::SocketTimeoutError);
+        ui.err(QStringLiteral("%1 (%2:%3): %4")
+                   .arg(TcpFailedText, options.tcpHost)
+                   .arg(options.tcpPort)
+                   .arg(reason));
         return ExitLink;
     }
     // Let the connection finish its own set-up (access level, channel) before any command.

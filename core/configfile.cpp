@@ -1,10 +1,10 @@
 #include "core/configfile.h"
 
 #include "core/gbk.h"
+#include "core/systemerror.h"
 
 #include <QFile>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,7 +14,7 @@ namespace
 
 QString systemError()
 {
-    return QString::fromLocal8Bit(std::strerror(errno));
+    return SystemErrorText(errno);
 }
 
 QString tooLarge(qint64 maxBytes)

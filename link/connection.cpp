@@ -47,7 +47,9 @@ PortState Connection::OpenPort(const SerialSettings &settings)
     if (serial_.open(settings))
         setPortState({PortStatus::Opened, settings, QString()});
     else
-        setPortState({PortStatus::Failed, settings, serial_.errorText()});
+        setPortState({PortStatus::Failed, settings, serial_.errorText(), serial_.permissionDenied()});
+    if (!portState_.hint().isEmpty())
+        ex_.ui.addLog(portState_.hint());
 
     const PortState state = portState_;
     SelectChannel(ex_, ex_.state.MainChannel);

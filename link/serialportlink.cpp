@@ -1,6 +1,10 @@
 #include "link/serialportlink.h"
 
+#include "core/systemerror.h"
+
 #include <QLoggingCategory>
+
+#include <cerrno>
 
 Q_LOGGING_CATEGORY(lcSerial, "dtu.link.serial")
 
@@ -23,11 +27,25 @@ bool SerialPortLink::open(const SerialSettings &settings)
     port_.setStopBits(format_.stopBits);
     port_.setFlowControl(QSerialPort::NoFlowControl);
     port_.setReadBufferSize(0);
+    failure_.clear();
+    permissionDenied_ = false;
     if (!port_.open(QIODevice::ReadWrite)) {
         qCInfo(lcSerial) << "cannot open" << settings.deviceName << port_.errorString();
+        noteFailure();
         return false;
     }
     return true;
+}
+
+void SerialPortLink::noteFailure()
+{
+    const int code = SystemErrorCode(port_.errorString());
+    permissionDenied_ = code == EACCES || code == EPERM;
+    // A missing device (ENOENT) is no missing file to the person, and a port another program
+    // holds (its lock file) is busy, whatever words Qt chose for it.
+    const bool unavailable = port_.error() == QSerialPort::DeviceNotFoundError ||
+                             (port_.error() == QSerialPort::PermissionError && !permissionDenied_);
+    failure_ = unavailable ? DeviceUnavailableText : code ? SystemErrorText(code) : port_.errorString();
 }
 
 void SerialPortLink::close()

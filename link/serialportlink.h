@@ -19,7 +19,10 @@ public:
     bool open(const SerialSettings &settings);
     void close();
     bool isOpen() const;
-    QString errorText() const { return port_.errorString(); }
+    // Why the last opening failed, in Chinese ("没有权限", "设备不存在或已被占用", ...).
+    QString errorText() const { return failure_; }
+    // The last opening failed because the user may not use the device (not in dialout).
+    bool permissionDenied() const { return permissionDenied_; }
 
     // Queues the bytes and pushes out at once what the driver takes; the rest follows from
     // the event loop.
@@ -42,8 +45,11 @@ Q_SIGNALS:
 
 private:
     void onError(QSerialPort::SerialPortError error);
+    void noteFailure();
 
     QSerialPort port_;
     RateChoice rate_;
     SerialFormat format_;
+    QString failure_;
+    bool permissionDenied_ = false;
 };

@@ -20,6 +20,33 @@ QString TcpLabelText(TcpLinkState state)
     return TcpFailedText;
 }
 
+QString SocketErrorText(QAbstractSocket::SocketError error)
+{
+    switch (error) {
+    case QAbstractSocket::ConnectionRefusedError:
+        return QStringLiteral("连接被拒绝");
+    case QAbstractSocket::RemoteHostClosedError:
+        return QStringLiteral("对方关闭了连接");
+    case QAbstractSocket::HostNotFoundError:
+        return QStringLiteral("找不到主机");
+    case QAbstractSocket::SocketTimeoutError:
+        return QStringLiteral("连接超时");
+    case QAbstractSocket::NetworkError:
+        return QStringLiteral("网络错误");
+    case QAbstractSocket::SocketAccessError:
+        return QStringLiteral("没有权限");
+    case QAbstractSocket::SocketResourceError:
+        return QStringLiteral("系统资源不足");
+    case QAbstractSocket::AddressInUseError:
+        return QStringLiteral("地址已被占用");
+    case QAbstractSocket::UnknownSocketError:
+        break;
+    default:
+        return QStringLiteral("网络错误（错误码 %1）").arg(int(error));
+    }
+    return QStringLiteral("未知的网络错误");
+}
+
 TcpMaintenanceLink::TcpMaintenanceLink(QObject *parent) : QObject(parent), socket_(this)
 {
     connect(&socket_, &QAbstractSocket::stateChanged, this, &TcpMaintenanceLink::onStateChanged);

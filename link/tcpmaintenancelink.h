@@ -21,6 +21,8 @@ enum class TcpLinkState {
 };
 // The label text for a state: TcpConnectingText, TcpConnectedText or TcpFailedText.
 QString TcpLabelText(TcpLinkState state);
+// Why a connection failed or ended, in Chinese ("连接被拒绝", "对方关闭了连接", ...).
+QString SocketErrorText(QAbstractSocket::SocketError error);
 
 struct TcpSettings {
     QString host = QStringLiteral("192.168.1.56");
@@ -43,8 +45,8 @@ public:
     // Closes the connection if there is one.
     void disconnectFromDevice();
     bool isConnected() const;
-    // Why the last attempt failed or the connection ended, as the socket says it.
-    QString errorText() const { return socket_.errorString(); }
+    // Why the last attempt failed or the connection ended.
+    QString errorText() const { return SocketErrorText(socket_.error()); }
 
     // DeviceLink
     bool serialOpen() const override { return false; }

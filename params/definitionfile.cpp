@@ -3,6 +3,7 @@
 #include "core/appstate.h"
 #include "core/configfile.h"
 #include "core/gbk.h"
+#include "core/systemerror.h"
 #include "params/definitionwriter.h"
 #include "params/paramtable.h"
 #include "params/scriptcodec.h"

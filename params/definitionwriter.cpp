@@ -1,6 +1,7 @@
 #include "params/definitionwriter.h"
 
 #include "core/gbk.h"
+#include "core/systemerror.h"
 
 #include <QSaveFile>
 
@@ -93,7 +94,7 @@ bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *
     }
     if (!written || !file.commit()) {
         if (error)
-            *error = file.errorString();
+            *error = SystemErrorReason(file.errorString());
         return false;
     }
     return true;

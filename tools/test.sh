@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Set-up, build (warnings as errors), the format check, and the whole test suite: once
-# plainly, once under the address and undefined-behaviour sanitizers.
+# Set-up, build (warnings as errors), the format check, the whole test suite, the Debian package
+# (built and checked in a scratch folder), and the suite once more under the address and
+# undefined-behaviour sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export QT_QPA_PLATFORM=offscreen
@@ -8,6 +9,7 @@ export QT_QPA_PLATFORM=offscreen
 tools/setup.sh build -DDTU_WERROR=ON
 tools/check-format.sh
 (cd build && ctest --output-on-failure -j2)
+tools/check-package.sh build
 
 if [ "${DTU_SKIP_SANITIZERS:-0}" != 1 ]; then
   tools/setup.sh build-asan -DDTU_SANITIZE=ON -DDTU_WERROR=ON -DCMAKE_BUILD_TYPE=Debug

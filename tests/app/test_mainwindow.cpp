@@ -128,6 +128,8 @@ private Q_SLOTS:
         window.show();
         QTRY_COMPARE(dialogs.errors.size(), 1);
         QVERIFY(dialogs.errors.first().contains("script.js"));
+        QVERIFY2(dialogs.errors.first().contains("script.js：文件不存在"),
+                 qPrintable(dialogs.errors.first()));
         QVERIFY(window.Memo1->toPlainText().contains("script.js"));
         QVERIFY(window.PageControl1->tabBar()->isEnabled());
         QVERIFY(!window.session().busy());

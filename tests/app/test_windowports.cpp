@@ -1,4 +1,3 @@
-#include "session/session.h"
 #include "app/choicecombo.h"
 #include "app/commstab.h"
 #include "app/logpane.h"
@@ -8,6 +7,7 @@
 #include "app/transparenttab.h"
 #include "app/windowtesting.h"
 #include "protocol/frame.h"
+#include "session/session.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -18,12 +18,34 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <unistd.h>
+
 namespace
 {
 QColor groupColour(const CommsTab &tab)
 {
     return tab.GroupBox2->palette().color(QPalette::Window);
 }
+
+// While it lives the process acts as nobody, a user outside the dialout group: root opens any
+// device. Root comes back at its end (the real user id stays root).
+class ActingAsNobody
+{
+public:
+    static constexpr uid_t Nobody = 65534;
+    ActingAsNobody() : acting_(geteuid() == 0 && seteuid(Nobody) == 0) {}
+    ~ActingAsNobody()
+    {
+        if (acting_ && seteuid(0) != 0)
+            qFatal("cannot become root again");
+    }
+    ActingAsNobody(const ActingAsNobody &) = delete;
+    ActingAsNobody &operator=(const ActingAsNobody &) = delete;
+    bool acting() const { return acting_; }
+
+private:
+    bool acting_;
+};
 } // namespace
 
 // The serial controls of the first tab driven the way a person would, against a
@@ -50,6 +72,27 @@ private Q_SLOTS:
         QCOMPARE(tab.Button3->text(), QStringLiteral("打开串口"));
         QCOMPARE(groupColour(tab), QColor(172, 196, 213));
         QCOMPARE(window.session().state.AccessLevel, 1);
+    }
+
+    // The panel keeps its text; the log pane says what to do about it.
+    void aPortTheUserMayNotOpenExplainsTheGroup()
+    {
+        PseudoTerminal device; // root's, like /dev/ttyUSB0 is root's and dialout's
+        QVERIFY(device.isValid());
+        RecordingDialogs dialogs;
+        MainWindow window(dialogs);
+        {
+            const ActingAsNobody nobody;
+            if (!nobody.acting())
+                QSKIP("needs root, to act as a user without the permission");
+            QVERIFY(!openPort(window, device.slavePath()));
+        }
+        QCOMPARE(window.StatusPanels[1]->text(), device.slavePath() + "打开失败");
+        QCOMPARE(window.session().connection.portState().reason, QString("没有权限"));
+        QVERIFY2(window.Memo1->toPlainText().contains(
+                     "当前用户无权访问该串口：请将用户加入 dialout 组，然后重新登录"),
+                 qPrintable(window.Memo1->toPlainText()));
+        QVERIFY(dialogs.errors.isEmpty() && dialogs.messages.isEmpty());
     }
 
     void openReceiveAndLoseThePort()

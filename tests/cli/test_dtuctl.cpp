@@ -13,6 +13,8 @@
 #include <QTest>
 #include <sys/stat.h>
 
+#include <unistd.h>
+
 static QString binary(const char *relative)
 {
     return qEnvironmentVariable("DTU_BINARY_DIR") + "/" + relative;
@@ -27,12 +29,16 @@ struct Run {
     QString out, err;
 };
 
-// dtuctl in the examples folder, so ./script.js is the example script.
-static Run dtuctl(const QStringList &arguments)
+// dtuctl in the examples folder, so ./script.js is the example script; runAs is a command that
+// runs it (setpriv with its options), empty to run it directly.
+static Run dtuctl(const QStringList &arguments, const QStringList &runAs = {})
 {
     QProcess p;
     p.setWorkingDirectory(examples());
-    p.start(binary("cli/dtuctl"), arguments);
+    if (runAs.isEmpty())
+        p.start(binary("cli/dtuctl"), arguments);
+    else
+        p.start(runAs.first(), runAs.mid(1) + QStringList{binary("cli/dtuctl")} + arguments);
     Run run;
     if (!p.waitForFinished(60000)) {
         p.kill();
@@ -509,6 +515,41 @@ private Q_SLOTS:
         const Run run = dtuctl({"-s", pty, command});
         QCOMPARE(run.rc, 1);
         QCOMPARE(run.err, text);
+    }
+
+    // Root opens any device: the run drops to nobody, who may not open root's pseudo-terminal,
+    // as a technician outside the dialout group may not open /dev/ttyUSB0.
+    void aPortTheUserMayNotOpenExplainsTheGroup()
+    {
+        if (geteuid() != 0)
+            QSKIP("needs root, to run as a user without the permission");
+        const Run run = dtuctl({"-s", pty, "status"},
+                               {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--"});
+        QCOMPARE(run.rc, 3);
+        QVERIFY2(run.err.contains(pty + "打开失败: 没有权限\n"), qPrintable(run.err));
+        QVERIFY2(run.err.contains("当前用户无权访问该串口：请将用户加入 dialout 组，然后重新登录"),
+                 qPrintable(run.err));
+    }
+
+    // Why a file or a link failed reads in Chinese.
+    void reasonsReadInChinese_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing definition file")
+            << QStringList{"-s", "PTY", "-d", "missing.txt", "read"} << "missing.txt：文件不存在";
+        QTest::newRow("missing serial device") << QStringList{"-s", "/dev/no-such-tty", "status"}
+                                               << "/dev/no-such-tty打开失败: 设备不存在或已被占用";
+        QTest::newRow("refused TCP port")
+            << QStringList{"-t", "127.0.0.1:1", "status"} << "TCP维护端口连接失败 (127.0.0.1:1): 连接被拒绝";
+    }
+    void reasonsReadInChinese()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        arguments.replaceInStrings(QRegularExpression("^PTY$"), pty);
+        const Run run = dtuctl(arguments);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
     }
 
     void helpShowsTheInterface()

@@ -88,6 +88,7 @@ private Q_SLOTS:
         QTRY_COMPARE(rig.disconnected.count(), 1);
         QVERIFY(!rig.link.isConnected());
         QCOMPARE(rig.labels(), (QStringList{TcpConnectingText, TcpConnectedText, TcpFailedText}));
+        QCOMPARE(rig.link.errorText(), QString("对方关闭了连接"));
         rig.link.write("dropped");
         QCOMPARE(rig.link.read(), QByteArray());
     }
@@ -107,11 +108,31 @@ private Q_SLOTS:
         QCOMPARE(rig.labels(), (QStringList{TcpConnectingText, TcpFailedText}));
         QCOMPARE(rig.connected.count(), 0);
         QVERIFY(!rig.link.isConnected());
+        QCOMPARE(rig.link.errorText(), QString("连接被拒绝"));
 
         // A later attempt still works once something listens.
         QVERIFY(rig.listen());
         rig.connectToServer();
         QTRY_COMPARE(rig.connected.count(), 1);
+    }
+
+    void socketErrorsReadInChinese_data()
+    {
+        QTest::addColumn<QAbstractSocket::SocketError>("error");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("refused") << QAbstractSocket::ConnectionRefusedError << "连接被拒绝";
+        QTest::newRow("closed by the device") << QAbstractSocket::RemoteHostClosedError << "对方关闭了连接";
+        QTest::newRow("no such host") << QAbstractSocket::HostNotFoundError << "找不到主机";
+        QTest::newRow("timed out") << QAbstractSocket::SocketTimeoutError << "连接超时";
+        QTest::newRow("network") << QAbstractSocket::NetworkError << "网络错误";
+        QTest::newRow("unknown") << QAbstractSocket::UnknownSocketError << "未知的网络错误";
+        QTest::newRow("rare") << QAbstractSocket::ProxyAuthenticationRequiredError << "网络错误（错误码 12）";
+    }
+    void socketErrorsReadInChinese()
+    {
+        QFETCH(QAbstractSocket::SocketError, error);
+        QFETCH(QString, reason);
+        QCOMPARE(SocketErrorText(error), reason);
     }
 };
 

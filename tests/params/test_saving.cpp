@@ -195,6 +195,7 @@ private Q_SLOTS:
 
         QCOMPARE(outcome.status, SaveOutcome::Status::Failed);
         QVERIFY(!outcome.error.isEmpty());
+        QCOMPARE(outcome.error, sizeLimit ? QString("文件过大") : QString("路径中有一部分不是文件夹"));
         QVERIFY(SaveFailureMessage(outcome).contains(target));
         QVERIFY(SaveFailureMessage(outcome).contains(outcome.error));
         QCOMPARE(readAll(existing), previous);
