@@ -271,3 +271,11 @@ bool SaveLinkSettings(DefinitionStore &store, const QString &comport, const QStr
     StoreLinkKeys(*store.mainDocument, comport, baudrate, comOption);
     return WriteFileAtomically(store.currentPath, SerializeDefinition(*store.mainDocument), error);
 }
+
+std::optional<Json> ReadDefinitionDocument(const QString &path, QString *error)
+{
+    const std::optional<QByteArray> bytes = readWhole(path, error);
+    if (!bytes)
+        return std::nullopt;
+    return parseDocument(DecodeConfigText(*bytes), path, error);
+}

@@ -70,6 +70,10 @@ void AddFileRow(ScriptHost &script, ParamTable &table, const FileEntry &entry);
 // is looked for relative to the working directory first and then beside the main file.
 DefinitionLoadResult LoadDefinitionFile(DefinitionContext &ctx, const QString &path);
 
+// Reads and parses a definition file as loading does (size and file-kind checks, GBK or UTF-8
+// after a byte-order mark, the lenient JSON reader). Nothing and a reason when it cannot.
+std::optional<Json> ReadDefinitionDocument(const QString &path, QString *error);
+
 // Loads an extended file into the extended table; returns the error text, empty on success.
 QString LoadExtendedFile(DefinitionContext &ctx, const QString &path, int *rows = nullptr);
 

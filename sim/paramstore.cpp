@@ -1,6 +1,5 @@
 #include "sim/paramstore.h"
 
-#include "core/configfile.h"
 #include "params/definitionfile.h"
 #include "params/lenientjson.h"
 #include "protocol/hex.h"
@@ -71,42 +70,30 @@ ParamValues BuiltinParamValues()
     };
 }
 
-DefinitionValues ParseDefinitionValues(const QByteArray &gbkText)
+DefinitionValues ParseDefinitionValues(const Json &doc)
 {
-    JsonError parseError;
-    const std::optional<Json> doc = ParseLenientGbk(gbkText, &parseError);
-    if (!doc)
-        throw std::runtime_error(parseError.text().toStdString());
     DefinitionValues result;
-    result.exParamFile = MemberText(*doc, "ExParamFile").trimmed();
-    if (!doc->is_object() || !doc->contains("Params"))
+    result.exParamFile = MemberText(doc, "ExParamFile").trimmed();
+    const Json *params = Member(doc, "Params");
+    if (!params || !params->is_structured())
         return result;
-    const Json &params = doc->at("Params");
-    if (!params.is_object() && !params.is_array())
-        return result;
-    for (const Json &entry : params) {
-        const quint16 paramId = quint16(HexToInt(MemberText(entry, "CMDID").left(4)));
+    for (const Json &entry : *params) {
+        const FileEntry fields = ReadFileEntry(entry);
+        const quint16 paramId = quint16(HexToInt(fields.CMDID.left(4)));
         if (paramId == 0)
             continue; // group rows and the id 0000
-        result.values[paramId] = HexPairsToBytes(MemberText(entry, "PVALUE").mid(4));
+        result.values[paramId] = HexPairsToBytes(fields.PVALUE.mid(4));
     }
     return result;
 }
 
+// The tool's own reader, so the simulator takes exactly the files the tool takes.
 static std::optional<DefinitionValues> readDefinition(const QString &path, QString *error)
 {
-    QString reason;
-    const std::optional<QByteArray> bytes = ReadConfigFile(path, &reason);
-    if (!bytes) {
-        *error = QStringLiteral("%1: %2").arg(path, reason);
+    const std::optional<Json> document = ReadDefinitionDocument(path, error);
+    if (!document)
         return std::nullopt;
-    }
-    try {
-        return ParseDefinitionValues(*bytes);
-    } catch (const std::exception &e) {
-        *error = QStringLiteral("%1: %2").arg(path, QString::fromUtf8(e.what()));
-        return std::nullopt;
-    }
+    return ParseDefinitionValues(*document);
 }
 
 std::optional<ParamStore> LoadParamStore(const QString &definitionPath, QString *error)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "params/lenientjson.h"
+
 #include <QByteArray>
 #include <QString>
 #include <map>
@@ -22,10 +24,9 @@ ParamValues BuiltinParamValues();
 // and a reason when a file cannot be read or parsed.
 std::optional<ParamStore> LoadParamStore(const QString &definitionPath, QString *error);
 
-// The entries of a definition text: CMDID -> PVALUE bytes. Tolerates comments and raw control
-// characters inside strings (saved files may hold them). Throws std::exception on bad JSON.
+// The entries of a parsed definition document: CMDID -> PVALUE bytes.
 struct DefinitionValues {
     ParamValues values;
     QString exParamFile;
 };
-DefinitionValues ParseDefinitionValues(const QByteArray &gbkText);
+DefinitionValues ParseDefinitionValues(const Json &document);
