@@ -194,9 +194,9 @@ private Q_SLOTS:
                             " return 'E000'; };");
         answerReads(rig, reply);
         if (scriptError) {
-            QVERIFY_THROWS_EXCEPTION(ScriptError, N2Click(rig.ex, rig.tables));
+            QVERIFY_THROWS_EXCEPTION(ScriptError, ReadCurrentTables(rig.ex, rig.tables));
         } else {
-            QCOMPARE(N2Click(rig.ex, rig.tables).code, ReadResult::NoReply);
+            QCOMPARE(ReadCurrentTables(rig.ex, rig.tables).code, ReadResult::NoReply);
             QCOMPARE(rig.ui.log, QStringList{"[参数读取失败，设备无响应！]"});
         }
         QCOMPARE(rig.link.written, QList<QByteArray>{FrameBytes({}, 0xE000, hex("0101"))});

@@ -238,7 +238,7 @@ private Q_SLOTS:
         rig.link.onWrite = [&rig, records](const QByteArray &) {
             rig.link.deliverIn(20, FrameBytes({}, 0xE001, records));
         };
-        QVERIFY(N2Click(rig.ex, rig.tables).ok());
+        QVERIFY(ReadCurrentTables(rig.ex, rig.tables).ok());
         QCOMPARE(rig.tables.main.row(rowOf(rig.tables.main, "0049")).DisplayValue, "有心跳，中心无应答");
 
         ParamEditor editor(rig.ex, rig.tables);
