@@ -43,9 +43,9 @@ private Q_SLOTS:
         SerialBench bench;
         QVERIFY(bench.start());
         ToolRig &tool = bench.tool;
-        QVERIFY(btReadClick(tool.ex, tool.tables).ok());
+        QVERIFY(tool.session.ReadMainTable().ok());
 
-        ParamEditor editor(tool.ex, tool.tables);
+        ParamEditor &editor = tool.session.editor;
         const int id = rowOf(tool, 0x0030);       // SetStr()
         const int port = rowOf(tool, 0x0042);     // a script OnSet
         const int protocol = rowOf(tool, 0x0040); // a list
@@ -60,11 +60,10 @@ private Q_SLOTS:
         QCOMPARE(tool.state.PendingWrites, (QStringList{"0030", "0042", "0040"}));
 
         QStringList progress;
-        WriteHooks hooks;
-        hooks.progress = [&progress](const WriteProgress &p) {
+        QObject::connect(&tool.session, &Session::writeProgress, [&progress](const WriteProgress &p) {
             progress << QStringLiteral("%1/%2").arg(p.number).arg(p.total);
-        };
-        const WriteOutcome outcome = WritePendingParams(tool.ex, tool.tables, hooks);
+        });
+        const WriteOutcome outcome = tool.session.WritePendingParams();
         QVERIFY(outcome.ok());
         QCOMPARE(outcome.rows.size(), 3);
         QCOMPARE(progress, (QStringList{"1/3", "2/3", "3/3"}));
@@ -75,15 +74,15 @@ private Q_SLOTS:
 
         // A fresh read shows what the device now holds.
         tool.tables.main.setValues(id, "HEX:", "");
-        QVERIFY(btReadClick(tool.ex, tool.tables).ok());
+        QVERIFY(tool.session.ReadMainTable().ok());
         QCOMPARE(displayOf(tool, 0x0030), "87654321");
         QCOMPARE(displayOf(tool, 0x0042), "502");
         QCOMPARE(displayOf(tool, 0x0040), "TCP-HUX");
 
         const QString saved = tool.dir.filePath("saved.txt");
-        QVERIFY(SaveDefinitionFile(tool.store, tool.tables.main, [&saved] { return saved; }).saved());
+        QVERIFY(tool.session.SaveDefinitionFile([&saved] { return saved; }).saved());
         ToolRig reloaded;
-        QVERIFY(LoadDefinitionFile(reloaded.definitions, saved).ok);
+        QVERIFY(reloaded.session.LoadDefinitionFile(saved).ok);
         for (const quint16 param : {0x0030, 0x0042, 0x0040})
             QCOMPARE(displayOf(reloaded, param), displayOf(tool, param));
     }
@@ -105,12 +104,12 @@ private Q_SLOTS:
         SerialBench bench;
         QVERIFY(bench.start());
         ToolRig &tool = bench.tool;
-        QVERIFY(btReadClick(tool.ex, tool.tables).ok());
+        QVERIFY(tool.session.ReadMainTable().ok());
         QCOMPARE(bench.sim.control(fault), "ok: " + fault);
         AddPending(tool.state, "0030");
         tool.ui.log.clear();
 
-        const WriteOutcome outcome = WritePendingParams(tool.ex, tool.tables);
+        const WriteOutcome outcome = tool.session.WritePendingParams();
         QVERIFY(!outcome.ok());
         QCOMPARE(tool.logLines().last(), text);
         QVERIFY(tool.state.PendingWrites.isEmpty());
