@@ -154,6 +154,7 @@ void MainWindow::buildTimers()
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(ReceivePollIntervalMs);
+    Timer1->setSingleShot(true); // armed by arriving bytes: no polling while nothing comes in
     Timer3 = new QTimer(this);
     Timer3->setObjectName(QStringLiteral("Timer3"));
     Timer3->setInterval(StartupReloadDelayMs);

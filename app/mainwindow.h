@@ -32,6 +32,8 @@ public:
     Session &session() { return *session_; }
     WindowFrontend &frontend() { return *frontend_; }
     SendingControls &sending() { return *sending_; }
+    // Arms the one-shot receive poll unless it is armed already or the program is closing.
+    void startReceivePoll();
 
     QTabWidget *PageControl1 = nullptr;
     CommsTab *TabSheet1 = nullptr;
@@ -50,7 +52,7 @@ public:
     QAction *N4 = nullptr;  // 批量写参数
     QAction *N3 = nullptr;  // 自动获取参数
 
-    QTimer *Timer1 = nullptr; // the 100 ms receive poll
+    QTimer *Timer1 = nullptr; // the receive poll, 100 ms after bytes arrive
     QTimer *Timer3 = nullptr; // the one-shot start-up reload
 
 protected:
@@ -65,9 +67,8 @@ private:
     void buildStatusBar();
     void placeOnScreen();
 
-    // Timers: the receive poll runs from the first showing or activation until the close.
+    // Timers: the receive poll runs when bytes arrive, and once at showing and activation.
     void buildTimers();
-    void startReceivePoll();
 
     void FormCreate();
     void FormActivate();

@@ -41,6 +41,8 @@ PortWiring::PortWiring(MainWindow &window, QObject *parent) : QObject(parent), w
     connect(window.TabSheet2->CheckBox2, &QCheckBox::toggled, this,
             [&session](bool on) { session.lines.setHexView(on); });
     connect(window.Timer1, &QTimer::timeout, this, &PortWiring::Timer1Timer);
+    connect(&session, &Session::receivePending, &window, &MainWindow::startReceivePoll);
+    connect(&session, &Session::countersChanged, window.TabSheet2, &TransparentTab::setCounterText);
 }
 
 void PortWiring::OpenPort()
@@ -70,4 +72,7 @@ void PortWiring::Timer1Timer()
 {
     if (const auto counters = window_.session().PollReceived())
         window_.TabSheet2->setCounterText(*counters);
+    // The collector owned the link: look again once it is done.
+    if (window_.session().ReceivePollDue())
+        window_.startReceivePoll();
 }

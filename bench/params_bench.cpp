@@ -1,6 +1,6 @@
-// Loads a generated definition file of 5,000 parameters and decodes one read reply that
-// carries a value for every one of them; prints the times. Targets: load < 0.5 s,
-// decode < 0.1 s.
+// Loads a generated definition file of 5,000 parameters (or of each count given on the
+// command line) and decodes one read reply that carries a value for every one of them;
+// prints the times. Targets for 5,000: load < 100 ms, decode < 30 ms; loading grows linearly.
 #include "core/gbk.h"
 #include "params/definitionfile.h"
 #include "params/paramtable.h"
@@ -14,10 +14,13 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <optional>
 
-namespace {
+namespace
+{
 
-constexpr int ParamCount = 5000;
+constexpr int DefaultCount = 5000;
 constexpr int Runs = 5;
 
 const char *BenchScript = R"JS(
@@ -29,47 +32,74 @@ function WordValue() { return parseInt(hexinput, 16).toString(); }
 )JS";
 
 enum class Kind { List, Marker, Script };
-Kind kindOf(int i) { return Kind(i % 3); }
-quint16 idOf(int i) { return quint16(0x1000 + i); }
+Kind kindOf(int i)
+{
+    return Kind(i % 3);
+}
+quint16 idOf(int i)
+{
+    return quint16(0x1000 + i);
+}
 
-QString generateFile()
+QString generateFile(int count)
 {
     QString text = QStringLiteral("{\n\"Title\": \"bench\",\n\"Params\": {\n");
-    for (int i = 0; i < ParamCount; ++i) {
+    for (int i = 0; i < count; ++i) {
         const QString id = CaptionOf(idOf(i));
         QString fields;
         switch (kindOf(i)) {
         case Kind::List:
-            fields = QStringLiteral(R"J("PVALUE":"HEX:01","ONLIST":"[[\"开\",\"关\"],[\"01\",\"00\"]]","ONGET":"","ONSET":"")J");
+            fields = QStringLiteral(
+                R"J("PVALUE":"HEX:01","ONLIST":"[[\"开\",\"关\"],[\"01\",\"00\"]]","ONGET":"","ONSET":"")J");
             break;
         case Kind::Marker:
-            fields = i % 2 ? QStringLiteral(R"J("PVALUE":"HEX:41424344","ONLIST":"Length=16","ONGET":"GetStr()","ONSET":"SetStr()")J")
-                           : QStringLiteral(R"J("PVALUE":"HEX:41200000","ONLIST":"Length=12","ONGET":"GetFloat()","ONSET":"SetFloat()")J");
+            fields =
+                i % 2
+                    ? QStringLiteral(
+                          R"J("PVALUE":"HEX:41424344","ONLIST":"Length=16","ONGET":"GetStr()","ONSET":"SetStr()")J")
+                    : QStringLiteral(
+                          R"J("PVALUE":"HEX:41200000","ONLIST":"Length=12","ONGET":"GetFloat()","ONSET":"SetFloat()")J");
             break;
         case Kind::Script:
-            fields = QStringLiteral(R"J("PVALUE":"HEX:0102","ONLIST":"Length=5","ONGET":"WordValue()","ONSET":"")J");
+            fields = QStringLiteral(
+                R"J("PVALUE":"HEX:0102","ONLIST":"Length=5","ONGET":"WordValue()","ONSET":"")J");
             break;
         }
         text += QStringLiteral(R"J("%1":{"CMDID":"%2","PNAME":"参数%1",%3,"PNOTE":"说明"}%4)J")
-                    .arg(i).arg(id, fields, i + 1 < ParamCount ? QStringLiteral(",\n") : QStringLiteral("\n"));
+                    .arg(i)
+                    .arg(id, fields, i + 1 < count ? QStringLiteral(",\n") : QStringLiteral("\n"));
     }
     text += QStringLiteral("}\n}\n");
     return text;
 }
 
-QByteArray replyData()
+QByteArray replyData(int count)
 {
     QByteArray data;
-    for (int i = 0; i < ParamCount; ++i) {
+    for (int i = 0; i < count; ++i) {
         QByteArray value;
         switch (kindOf(i)) {
-        case Kind::List: value = QByteArray(1, '\0'); break;
-        case Kind::Marker: value = i % 2 ? QByteArray("WXYZ") : QByteArray::fromHex("40490FDB"); break;
-        case Kind::Script: value = QByteArray::fromHex("0A0B"); break;
+        case Kind::List:
+            value = QByteArray(1, '\0');
+            break;
+        case Kind::Marker:
+            value = i % 2 ? QByteArray("WXYZ") : QByteArray::fromHex("40490FDB");
+            break;
+        case Kind::Script:
+            value = QByteArray::fromHex("0A0B");
+            break;
         }
         data += WordToBytes(quint16(value.size() + 2)) + WordToBytes(idOf(i)) + value;
     }
     return data;
+}
+
+// CPU time of the whole process (the script engine may use helper threads) in ms.
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 double medianMs(QList<double> times)
@@ -78,26 +108,33 @@ double medianMs(QList<double> times)
     return times.at(times.size() / 2);
 }
 
-} // namespace
+struct Figures {
+    int rows = 0;
+    qsizetype replyBytes = 0;
+    double loadMs = 0; // wall-clock medians
+    double decodeMs = 0;
+    double loadCpuMs = 0; // process CPU time medians: steadier on a shared machine
+    double decodeCpuMs = 0;
+    QString checkText;
+};
 
-int main(int argc, char **argv)
+std::optional<Figures> measure(int count)
 {
-    QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.txt"));
     {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly))
-            return 1;
-        file.write(toGbk(generateFile()));
+            return std::nullopt;
+        file.write(toGbk(generateFile(count)));
     }
-    const QByteArray data = replyData();
+    const QByteArray data = replyData(count);
 
-    QList<double> loadTimes, decodeTimes;
-    int rows = 0;
-    QString checkText;
+    Figures figures;
+    figures.replyBytes = data.size();
+    QList<double> loadTimes, decodeTimes, loadCpu, decodeCpu;
     for (int run = 0; run < Runs; ++run) {
-        ExchangeRig rig;  // the fake link stays silent; nothing is sent while decoding
+        ExchangeRig rig; // the fake link stays silent; nothing is sent while decoding
         AppState &state = rig.state;
         state.MainChannel = 1;
         rig.script.evaluate(QString::fromUtf8(BenchScript));
@@ -107,25 +144,59 @@ int main(int argc, char **argv)
 
         QElapsedTimer timer;
         timer.start();
+        double cpuStart = cpuMs();
         const DefinitionLoadResult result = LoadDefinitionFile(ctx, path);
         loadTimes << timer.nsecsElapsed() / 1e6;
+        loadCpu << cpuMs() - cpuStart;
         if (!result.ok) {
             std::fprintf(stderr, "load failed: %s\n", qPrintable(result.error));
-            return 1;
+            return std::nullopt;
         }
-        rows = tables.main.size();
+        figures.rows = tables.main.size();
 
         state.ActiveChannel = 1;
         timer.restart();
+        cpuStart = cpuMs();
         DecodeRecords(rig.ex, tables, data);
         decodeTimes << timer.nsecsElapsed() / 1e6;
-        checkText = tables.main.row(0).DisplayValue + QLatin1Char('|') + tables.main.row(1).DisplayValue
-                  + QLatin1Char('|') + tables.main.row(2).DisplayValue + QLatin1Char('|') + tables.main.row(4).DisplayValue;
+        decodeCpu << cpuMs() - cpuStart;
+        figures.checkText = tables.main.row(0).DisplayValue + QLatin1Char('|') +
+                            tables.main.row(1).DisplayValue + QLatin1Char('|') +
+                            tables.main.row(2).DisplayValue + QLatin1Char('|') +
+                            tables.main.row(4).DisplayValue;
     }
+    figures.loadMs = medianMs(loadTimes);
+    figures.decodeMs = medianMs(decodeTimes);
+    figures.loadCpuMs = medianMs(loadCpu);
+    figures.decodeCpuMs = medianMs(decodeCpu);
+    return figures;
+}
 
-    std::printf("parameters: %d rows loaded, reply data %lld bytes (checks: %s)\n", rows,
-                static_cast<long long>(data.size()), qPrintable(checkText));
-    std::printf("load:   median %.1f ms of %d runs (target < 500 ms)\n", medianMs(loadTimes), Runs);
-    std::printf("decode: median %.1f ms of %d runs (target < 100 ms)\n", medianMs(decodeTimes), Runs);
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QList<int> counts;
+    for (int i = 1; i < argc; ++i)
+        if (const int count = QByteArray(argv[i]).toInt(); count >= 5)
+            counts << count;
+    if (counts.isEmpty())
+        counts << DefaultCount;
+
+    std::optional<Figures> first;
+    for (const int count : counts) {
+        const std::optional<Figures> figures = measure(count);
+        if (!figures)
+            return 1;
+        if (!first)
+            first = figures;
+        std::printf("parameters: %d rows loaded, reply data %lld bytes (checks: %s)\n", figures->rows,
+                    static_cast<long long>(figures->replyBytes), qPrintable(figures->checkText));
+        std::printf("load:   median %.1f ms of %d runs, CPU %.1f ms (%.1fx the first count)\n",
+                    figures->loadMs, Runs, figures->loadCpuMs, figures->loadCpuMs / first->loadCpuMs);
+        std::printf("decode: median %.1f ms of %d runs, CPU %.1f ms (%.1fx the first count)\n",
+                    figures->decodeMs, Runs, figures->decodeCpuMs, figures->decodeCpuMs / first->decodeCpuMs);
+    }
     return 0;
 }

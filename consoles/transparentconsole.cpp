@@ -2,7 +2,6 @@
 
 #include "core/gbk.h"
 
-
 QString InputCaption(InputMode mode)
 {
     return mode == InputMode::Hex ? QStringLiteral("文字输入窗口[HEX模式]")
@@ -52,6 +51,8 @@ SendOutcome TransparentConsole::Send(const QString &input, InputMode mode, const
         ex_.SendRaw(data);
         // The counter wraps like the 32-bit counter it is instead of overflowing.
         ex_.state.TxCount = qint32(quint32(ex_.state.TxCount) + quint32(data.size()));
+        if (countersChanged)
+            countersChanged();
         ex_.waiter.sleep(0); // the receive poll and the window keep running between writes
     }
     ex_.ui.addConsoleLine(Console::Transparent, SentLine(timeOfDay(), mode, data, repeatText));
@@ -62,4 +63,6 @@ void TransparentConsole::ClearCounters()
 {
     ex_.state.TxCount = 0;
     ex_.state.RxCount = 0;
+    if (countersChanged)
+        countersChanged();
 }

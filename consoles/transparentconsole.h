@@ -42,6 +42,9 @@ public:
     // "统计清零".
     void ClearCounters();
 
+    // Called whenever a send or "统计清零" changed the counters, so they are shown at once.
+    std::function<void()> countersChanged;
+
     // Where the time of a sent line comes from (tests fix it).
     std::function<QString()> timeOfDay = CurrentTimeOfDayText;
 

@@ -11,6 +11,7 @@ Q_LOGGING_CATEGORY(lcSerial, "dtu.link.serial")
 SerialPortLink::SerialPortLink(QObject *parent) : QObject(parent), port_(this)
 {
     connect(&port_, &QSerialPort::errorOccurred, this, &SerialPortLink::onError);
+    connect(&port_, &QIODevice::readyRead, this, &SerialPortLink::bytesArrived);
 }
 
 bool SerialPortLink::open(const SerialSettings &settings)

@@ -7,7 +7,7 @@
 #include <QSerialPort>
 
 // The serial cable to the device. No flow control; RTS and DTR are left alone. All reading
-// is by polling (takeAvailable), nothing reacts to incoming bytes.
+// is by polling (takeAvailable); arriving bytes only tell the receive poll to run.
 class SerialPortLink : public QObject, public DeviceLink
 {
     Q_OBJECT
@@ -42,6 +42,8 @@ public:
 Q_SIGNALS:
     // The port was closed because the device went away (cable pulled, adapter removed).
     void lost();
+    // Bytes came in and wait to be read.
+    void bytesArrived();
 
 private:
     void onError(QSerialPort::SerialPortError error);

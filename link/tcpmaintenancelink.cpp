@@ -56,6 +56,7 @@ TcpMaintenanceLink::TcpMaintenanceLink(QObject *parent) : QObject(parent), socke
         Q_EMIT disconnected();
     });
     connect(&socket_, &QAbstractSocket::errorOccurred, this, &TcpMaintenanceLink::onError);
+    connect(&socket_, &QIODevice::readyRead, this, &TcpMaintenanceLink::bytesArrived);
 }
 
 void TcpMaintenanceLink::connectToDevice(const TcpSettings &settings)

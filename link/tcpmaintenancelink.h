@@ -59,6 +59,8 @@ Q_SIGNALS:
     // The connection is up and the password has been sent.
     void connected();
     void disconnected();
+    // Bytes came in and wait to be read.
+    void bytesArrived();
 
 private:
     void onStateChanged(QAbstractSocket::SocketState state);

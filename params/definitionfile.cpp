@@ -13,8 +13,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <charconv>
 
-namespace {
+namespace
+{
 
 const QString TitlePrefix = QStringLiteral("参数配置程序 ");
 
@@ -47,29 +50,55 @@ QString folderOf(const QString &dir)
     return dir.isEmpty() ? QDir::currentPath() : dir;
 }
 
-} // namespace
-
-const Json *DefinitionEntry(const Json &params, int n)
+// The number a member name of Params stands for, when it is one below the bound.
+std::optional<int> EntryNumber(const std::string &name, int bound)
 {
-    if (n < 0)
-        return nullptr;
-    if (params.is_object()) {
-        const auto it = params.find(std::to_string(n));
-        return it == params.end() ? nullptr : &*it;
-    }
-    if (params.is_array() && size_t(n) < params.size())
-        return &params[size_t(n)];
-    return nullptr;
+    if (name.empty() || name.front() < '0' || name.front() > '9' || (name.size() > 1 && name.front() == '0'))
+        return std::nullopt;
+    int number = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), number);
+    if (error != std::errc() || end != name.data() + name.size() || number >= bound)
+        return std::nullopt;
+    return number;
 }
 
-Json *DefinitionEntry(Json &params, int n)
+} // namespace
+
+std::vector<const Json *> DefinitionEntries(const Json &params, int lineCount)
 {
-    return const_cast<Json *>(DefinitionEntry(std::as_const(params), n));
+    std::vector<const Json *> entries;
+    if (params.is_array()) {
+        const size_t count = std::min(params.size(), size_t(std::max(lineCount, 0)));
+        for (size_t i = 0; i < count; ++i)
+            entries.push_back(&params[i]);
+        return entries;
+    }
+    if (!params.is_object())
+        return entries;
+    std::vector<std::pair<int, const Json *>> numbered;
+    for (auto member = params.begin(); member != params.end(); ++member)
+        if (const std::optional<int> number = EntryNumber(member.key(), lineCount))
+            numbered.emplace_back(*number, &*member);
+    // Names are unique in a parsed object; should one repeat, the first stands, as a lookup finds it.
+    std::stable_sort(numbered.begin(), numbered.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (size_t i = 0; i < numbered.size(); ++i)
+        if (i == 0 || numbered[i].first != numbered[i - 1].first)
+            entries.push_back(numbered[i].second);
+    return entries;
+}
+
+std::vector<Json *> DefinitionEntries(Json &params, int lineCount)
+{
+    std::vector<Json *> entries;
+    for (const Json *entry : DefinitionEntries(std::as_const(params), lineCount))
+        entries.push_back(const_cast<Json *>(entry));
+    return entries;
 }
 
 FileEntry ReadFileEntry(const Json &entry)
 {
-    return {MemberText(entry, "CMDID"), MemberText(entry, "PNAME"), MemberText(entry, "PVALUE"),
+    return {MemberText(entry, "CMDID"), MemberText(entry, "PNAME"),  MemberText(entry, "PVALUE"),
             MemberText(entry, "PNOTE"), MemberText(entry, "ONLIST"), MemberText(entry, "ONGET"),
             MemberText(entry, "ONSET")};
 }
@@ -143,9 +172,10 @@ QString LoadExtendedFile(DefinitionContext &ctx, const QString &path, int *rows)
     if (!ctx.store.extendedDocument)
         return error;
 
-    if (const Json *params = Member(*ctx.store.extendedDocument, "Params"); params && params->is_structured()) {
+    if (const Json *params = Member(*ctx.store.extendedDocument, "Params");
+        params && params->is_structured()) {
         try {
-            for (const Json &entry : *params)  // file order
+            for (const Json &entry : *params) // file order
                 AddFileRow(ctx.script, ctx.tables.ext, ReadFileEntry(entry));
         } catch (const std::exception &) {
             // A broken entry ends the entries; the rows before it stay.
@@ -188,9 +218,8 @@ DefinitionLoadResult LoadDefinitionFile(DefinitionContext &ctx, const QString &p
     const int rowsBefore = ctx.tables.main.size();
     if (const Json *params = Member(document, "Params")) {
         try {
-            for (int n = 0; n < ctx.store.MainLineCount; ++n)
-                if (const Json *entry = DefinitionEntry(*params, n))
-                    AddFileRow(ctx.script, ctx.tables.main, ReadFileEntry(*entry));
+            for (const Json *entry : DefinitionEntries(*params, ctx.store.MainLineCount))
+                AddFileRow(ctx.script, ctx.tables.main, ReadFileEntry(*entry));
         } catch (const std::exception &) {
             // A broken entry ends the entries; the rows before it stay.
         }

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <optional>
+#include <vector>
 
 struct AppState;
 class ScriptHost;
@@ -12,10 +13,10 @@ struct ParamTables;
 
 // What the definition files leave behind for later work (saving, storing the link keys).
 struct DefinitionStore {
-    std::optional<Json> mainDocument;      // the parsed main file; none before a load or after a failed parse
-    std::optional<Json> extendedDocument;  // the parsed extended file; never written
-    int MainLineCount = 0;                 // lines of the main file last loaded; bounds its entry numbers
-    QString currentPath;                   // the main file last opened (the window's hidden `filename`)
+    std::optional<Json> mainDocument;     // the parsed main file; none before a load or after a failed parse
+    std::optional<Json> extendedDocument; // the parsed extended file; never written
+    int MainLineCount = 0;                // lines of the main file last loaded; bounds its entry numbers
+    QString currentPath;                  // the main file last opened (the window's hidden `filename`)
 };
 
 // Everything a load reads and changes.
@@ -29,28 +30,29 @@ struct DefinitionContext {
 // What the window does with a load: the core changes tables and state, the window its controls.
 struct DefinitionLoadResult {
     bool ok = false;
-    QString error;         // why the main or the extended file could not be read or parsed
+    QString error; // why the main or the extended file could not be read or parsed
 
-    QString windowTitle;   // "参数配置程序 " + Title; empty: keep the caption
-    QString comport;       // for Edit1; empty: keep
-    QString baudrate;      // for ComboBox1's text; empty: keep
-    QString comOption;     // for ComboBox6's text; empty: keep
-    std::optional<bool> extendedTabVisible;  // TabSheet5; unset when the load stopped before it
+    QString windowTitle;                    // "参数配置程序 " + Title; empty: keep the caption
+    QString comport;                        // for Edit1; empty: keep
+    QString baudrate;                       // for ComboBox1's text; empty: keep
+    QString comOption;                      // for ComboBox6's text; empty: keep
+    std::optional<bool> extendedTabVisible; // TabSheet5; unset when the load stopped before it
     // Edit8's text, set once the load got that far. The TCP group "TCP连接设置" shows when it is
     // not empty, and the button "读取信号强度" exactly when the group is hidden.
     std::optional<QString> tcpConfigIP;
     bool tcpGroupVisible() const { return tcpConfigIP && !tcpConfigIP->isEmpty(); }
     bool signalButtonVisible() const { return tcpConfigIP && tcpConfigIP->isEmpty(); }
 
-    int mainRows = 0;      // rows added to the main table
-    int extendedRows = 0;  // rows in the extended table after its load
+    int mainRows = 0;     // rows added to the main table
+    int extendedRows = 0; // rows in the extended table after its load
 };
 
-// The main file's entry numbered n: the member named by n in decimal when Params is an
-// object, element n when it is an array; null when there is none. Loading and saving visit
-// the entries n = 0 .. MainLineCount - 1 through this.
-const Json *DefinitionEntry(const Json &params, int n);
-Json *DefinitionEntry(Json &params, int n);
+// The main file's entries numbered 0 .. lineCount - 1, in number order. An entry's number is
+// its member name when Params is an object (a name in plain decimal: "7", not "07" or "+7"),
+// its position when Params is an array. Loading and saving visit the entries through this:
+// one pass over Params, where looking each number up in the object would scan it every time.
+std::vector<const Json *> DefinitionEntries(const Json &params, int lineCount);
+std::vector<Json *> DefinitionEntries(Json &params, int lineCount);
 
 // The seven fields of a parameter entry, read as text.
 struct FileEntry {
@@ -85,7 +87,8 @@ int CountTextLines(const QString &text);
 
 // The menu's open (after the dialog): remember the path, write lastfile.log, empty the main
 // table and load.
-DefinitionLoadResult OpenDefinitionFile(DefinitionContext &ctx, const QString &path, const QString &logDir = QString());
+DefinitionLoadResult OpenDefinitionFile(DefinitionContext &ctx, const QString &path,
+                                        const QString &logDir = QString());
 // The start-up reload from lastfile.log. Does nothing when a file is already open or there
 // is no usable lastfile.log; returns the result of the load when one was made.
 std::optional<DefinitionLoadResult> ReloadLastFile(DefinitionContext &ctx, const QString &logDir = QString());

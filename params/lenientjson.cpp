@@ -5,12 +5,15 @@
 
 #include <charconv>
 #include <cstring>
+#include <unordered_map>
 
-namespace {
+namespace
+{
 
 constexpr int MaxDepth = 400;
 
-class Parser {
+class Parser
+{
 public:
     Parser(std::string_view text, JsonError *error) : s_(text), error_(error) {}
 
@@ -38,7 +41,7 @@ private:
                 if (c == '\n') {
                     ++line;
                     column = 1;
-                } else if ((c & 0xC0) != 0x80) {  // count characters, not continuation bytes
+                } else if ((c & 0xC0) != 0x80) { // count characters, not continuation bytes
                     ++column;
                 }
             }
@@ -89,8 +92,10 @@ private:
         if (atEnd())
             return fail("缺少JSON值");
         switch (peek()) {
-        case '{': return parseObject(out, depth);
-        case '[': return parseArray(out, depth);
+        case '{':
+            return parseObject(out, depth);
+        case '[':
+            return parseArray(out, depth);
         case '"': {
             std::string text;
             if (!parseString(text))
@@ -98,9 +103,12 @@ private:
             out = std::move(text);
             return true;
         }
-        case 't': return parseWord("true", true, out);
-        case 'f': return parseWord("false", false, out);
-        case 'n': return parseWord("null", nullptr, out);
+        case 't':
+            return parseWord("true", true, out);
+        case 'f':
+            return parseWord("false", false, out);
+        case 'n':
+            return parseWord("null", nullptr, out);
         default:
             if (peek() == '-' || isDigit(peek()))
                 return parseNumber(out);
@@ -121,13 +129,14 @@ private:
     // The elements of an object or an array, from its opening bracket to the closing one.
     // Elements are separated by commas; a comma may also stand before the closing bracket.
     template <typename ParseElement>
-    bool parseElements(char close, const char *unterminated, const char *noSeparator, ParseElement parseElement)
+    bool parseElements(char close, const char *unterminated, const char *noSeparator,
+                       ParseElement parseElement)
     {
-        ++pos_;  // the opening bracket
+        ++pos_; // the opening bracket
         for (;;) {
             if (!skipSpace())
                 return false;
-            if (peek() == close) {  // empty, or a trailing comma before it
+            if (peek() == close) { // empty, or a trailing comma before it
                 ++pos_;
                 return true;
             }
@@ -145,9 +154,52 @@ private:
         }
     }
 
+    // Collects an object's members in file order. A repeated name replaces the earlier value
+    // in its place, as assigning to the member would. The object's own lookup scans every
+    // member, which made an object of n members cost n² comparisons (a definition file's
+    // Params has thousands), so names are looked up through a hash once there are many.
+    class Members
+    {
+    public:
+        explicit Members(Json &object) : members_(object.get_ref<Json::object_t &>()) {}
+
+        void add(std::string &&key, Json &&value)
+        {
+            if (const std::optional<size_t> at = find(key)) {
+                members_[*at].second = std::move(value);
+                return;
+            }
+            if (!positions_.empty())
+                positions_.emplace(key, members_.size());
+            members_.emplace_back(std::move(key), std::move(value));
+        }
+
+    private:
+        static constexpr size_t ScanLimit = 16;
+
+        std::optional<size_t> find(const std::string &key)
+        {
+            if (members_.size() < ScanLimit) {
+                for (size_t i = 0; i < members_.size(); ++i)
+                    if (members_[i].first == key)
+                        return i;
+                return std::nullopt;
+            }
+            if (positions_.empty())
+                for (size_t i = 0; i < members_.size(); ++i)
+                    positions_.emplace(members_[i].first, i);
+            const auto it = positions_.find(key);
+            return it == positions_.end() ? std::nullopt : std::optional<size_t>(it->second);
+        }
+
+        Json::object_t::Container &members_;
+        std::unordered_map<std::string, size_t> positions_;
+    };
+
     bool parseObject(Json &out, int depth)
     {
         out = Json::object();
+        Members members(out);
         return parseElements('}', "对象没有结束", "此处应为逗号或 }", [&] {
             if (peek() != '"')
                 return fail("此处应为带引号的成员名");
@@ -160,7 +212,7 @@ private:
             Json value;
             if (!skipSpace() || !parseValue(value, depth + 1))
                 return false;
-            out[key] = std::move(value);
+            members.add(std::move(key), std::move(value));
             return true;
         });
     }
@@ -212,7 +264,7 @@ private:
     // Raw control characters are kept as they stand: our own saving writes them so.
     bool parseString(std::string &out)
     {
-        ++pos_;  // opening quote
+        ++pos_; // opening quote
         for (;;) {
             const size_t run = pos_;
             while (!atEnd() && s_[pos_] != '"' && s_[pos_] != '\\')
@@ -224,19 +276,35 @@ private:
                 ++pos_;
                 return true;
             }
-            ++pos_;  // backslash
+            ++pos_; // backslash
             if (atEnd())
                 return fail("字符串没有结束");
             const char e = s_[pos_++];
             switch (e) {
-            case '"': out += '"'; break;
-            case '\\': out += '\\'; break;
-            case '/': out += '/'; break;
-            case 'b': out += '\b'; break;
-            case 'f': out += '\f'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            case 't': out += '\t'; break;
+            case '"':
+                out += '"';
+                break;
+            case '\\':
+                out += '\\';
+                break;
+            case '/':
+                out += '/';
+                break;
+            case 'b':
+                out += '\b';
+                break;
+            case 'f':
+                out += '\f';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 't':
+                out += '\t';
+                break;
             case 'u': {
                 const auto first = hex4();
                 if (!first)
@@ -251,10 +319,10 @@ private:
                     if (*second >= 0xDC00 && *second <= 0xDFFF)
                         cp = 0x10000 + ((cp - 0xD800) << 10) + (*second - 0xDC00);
                     else
-                        pos_ = back;  // read the second escape on its own
+                        pos_ = back; // read the second escape on its own
                 }
                 if (cp >= 0xD800 && cp <= 0xDFFF)
-                    cp = 0xFFFD;  // a lone surrogate cannot be kept as text
+                    cp = 0xFFFD; // a lone surrogate cannot be kept as text
                 appendUtf8(out, cp);
                 break;
             }

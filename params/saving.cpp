@@ -11,9 +11,8 @@ void UpdateDefinitionValues(Json &document, int mainLineCount, const ParamTable 
     const auto params = document.find("Params");
     if (params == document.end())
         return;
-    for (int n = 0; n < mainLineCount; ++n) {
-        Json *entry = DefinitionEntry(*params, n);
-        if (!entry || !entry->is_object())
+    for (Json *entry : DefinitionEntries(*params, mainLineCount)) {
+        if (!entry->is_object())
             continue;
         const int at = mainTable.findForWrite(MemberText(*entry, "CMDID"));
         if (at >= 0)

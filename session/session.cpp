@@ -22,6 +22,11 @@ Session::Session(Frontend &person, Waiter &waiting, SessionOptions options, QObj
             applyUnlock();
         Q_EMIT busyChanged(nowBusy);
     });
+    connect(&serial, &SerialPortLink::bytesArrived, this, &Session::receivePending);
+    connect(&tcp, &TcpMaintenanceLink::bytesArrived, this, &Session::receivePending);
+    transparent.countersChanged = [this] {
+        Q_EMIT countersChanged(CounterText(state.RxCount, state.TxCount));
+    };
 }
 
 Session::Outcome Session::run(const std::function<void()> &action)
@@ -98,6 +103,11 @@ void Session::DisconnectTcp()
 std::optional<QString> Session::PollReceived()
 {
     return poll.tick();
+}
+
+bool Session::ReceivePollDue() const
+{
+    return links.anyOpen() && state.Activity.running(LinkActivity::Kind::Collecting);
 }
 
 int Session::Unlock(const QString &code)

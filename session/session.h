@@ -71,9 +71,12 @@ public:
     PortState OpenPort(const SerialSettings &settings);
     void ConnectTcp(const TcpSettings &settings);
     void DisconnectTcp();
-    // The 100 ms receive poll: the counter text to show, or nothing while no link is open or
-    // a reply is being collected.
+    // The receive poll: the counter text to show, or nothing while no link is open or a reply
+    // is being collected. Due ReceivePollIntervalMs after receivePending, and again after that
+    // while ReceivePollDue() says so; never while nothing arrives.
     std::optional<QString> PollReceived();
+    // Bytes may still wait: a reply was being collected when the poll came.
+    bool ReceivePollDue() const;
 
     // ---- Access and pages
 
@@ -143,6 +146,10 @@ Q_SIGNALS:
     void writeProgress(const WriteProgress &progress);
     // The working-mode switch sent its attempt-th request, of at most total.
     void workModeAttempt(int attempt, int total);
+    // Bytes arrived on a link: the receive poll is due.
+    void receivePending();
+    // A send or "统计清零" changed the transparent test's counters.
+    void countersChanged(const QString &counterText);
 
 private:
     void applyUnlock();

@@ -1,4 +1,3 @@
-#include "session/session.h"
 #include "app/choicecombo.h"
 #include "app/commstab.h"
 #include "app/controltab.h"
@@ -9,6 +8,7 @@
 #include "app/transparenttab.h"
 #include "app/windowtesting.h"
 #include "protocol/frame.h"
+#include "session/session.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -90,8 +90,9 @@ private Q_SLOTS:
         QVERIFY(line.endsWith(QStringLiteral("[1次]")));
         QTRY_COMPARE(tab.counterText(), QStringLiteral("收：0字节，发:8字节"));
 
+        // A change of the counters shows at once, not at the next poll.
         tab.Button7->click();
-        QTRY_COMPARE(tab.counterText(), QStringLiteral("收：0字节，发:0字节"));
+        QCOMPARE(tab.counterText(), QStringLiteral("收：0字节，发:0字节"));
     }
 
     void controlButtonsShowTheirResults()

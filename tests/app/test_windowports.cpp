@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -110,14 +111,20 @@ private Q_SLOTS:
         QCOMPARE(groupColour(tab), QColor(180, 220, 240));
         QCOMPARE(tab.Panel16->palette().color(QPalette::Window), QColor(180, 220, 240));
 
-        // Unsolicited bytes reach the transparent test through the 100 ms poll; the frame
-        // trace shows them too, since opening set the access level to 1.
+        // The poll sleeps while nothing arrives (no idle wake-ups)...
+        QTRY_VERIFY(!window.Timer1->isActive());
+        QTest::qWait(2 * ReceivePollIntervalMs);
+        QVERIFY(!window.Timer1->isActive());
+
+        // ...and unsolicited bytes arm it: they reach the transparent test 100 ms later; the
+        // frame trace shows them too, since opening set the access level to 1.
         window.TabSheet2->CheckBox2->click();
         device.send(QByteArray("A\0B", 3));
         QTRY_VERIFY(
             window.TabSheet2->Memo2->toPlainText().contains(QStringLiteral("收到数据：{41 00 42 }A")));
         QTRY_COMPARE(window.TabSheet2->counterText(), QStringLiteral("收：3字节，发:0字节"));
         QVERIFY(window.Memo1->toPlainText().contains(QStringLiteral("上行：41 00 42")));
+        QTRY_VERIFY(!window.Timer1->isActive());
 
         // The adapter is pulled: the window shows the closed port and says so in the log.
         device.closeMaster();

@@ -29,7 +29,8 @@ static QString mainFile(const QStringList &members, const QStringList &entries)
     lines << "  \"Params\": {";
     for (int i = 0; i < entries.size(); ++i)
         lines << QStringLiteral("    \"%1\": %2%3").arg(i).arg(entries[i], i + 1 < entries.size() ? "," : "");
-    lines << "  }" << "}";
+    lines << "  }"
+          << "}";
     return lines.join("\n") + "\n";
 }
 
@@ -41,7 +42,8 @@ static QStringList captions(const ParamTable &table)
     return list;
 }
 
-class TestDefinitionFile : public QObject {
+class TestDefinitionFile : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void entriesBelowTheLineCount()
@@ -66,6 +68,37 @@ private Q_SLOTS:
         QCOMPARE(rig.tables.MainIdList(), QByteArray::fromHex("000100020005"));
     }
 
+    // Only plain decimal member names below the line count number an entry; an array's
+    // elements are numbered by position under the same bound.
+    void entryNumbers_data()
+    {
+        QTest::addColumn<QString>("params");
+        QTest::addColumn<int>("lineCount");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("number order")
+            << R"({"2":{"PNAME":"c"},"0":{"PNAME":"a"},"10":{"PNAME":"d"},"1":{"PNAME":"b"}})" << 11
+            << QStringList{"a", "b", "c", "d"};
+        QTest::newRow("not plain decimal")
+            << R"({"01":{"PNAME":"x"},"-1":{"PNAME":"x"},"+1":{"PNAME":"x"},"1 ":{"PNAME":"x"},"":{"PNAME":"x"},"1":{"PNAME":"b"}})"
+            << 5 << QStringList{"b"};
+        QTest::newRow("bound") << R"({"3":{"PNAME":"d"},"2":{"PNAME":"c"},"99999999999":{"PNAME":"x"}})" << 3
+                               << QStringList{"c"};
+        QTest::newRow("array") << R"([{"PNAME":"a"},{"PNAME":"b"},{"PNAME":"c"}])" << 2
+                               << QStringList{"a", "b"};
+        QTest::newRow("neither") << R"("text")" << 5 << QStringList{};
+    }
+    void entryNumbers()
+    {
+        QFETCH(QString, params);
+        QFETCH(int, lineCount);
+        QFETCH(QStringList, names);
+        const Json document = *ParseLenientJson(params);
+        QStringList got;
+        for (const Json *e : DefinitionEntries(document, lineCount))
+            got << MemberText(*e, "PNAME");
+        QCOMPARE(got, names);
+    }
+
     void rowsAndIds()
     {
         QTemporaryDir dir;
@@ -76,14 +109,16 @@ private Q_SLOTS:
             entry("0091", "protected", "HEX:", "", "throw new Error('never evaluated')"),
             entry("0103", "开关", "HEX:01", onOff),
             // An ONLIST written as a JSON array reads as its JSON text.
-            QStringLiteral(R"({"CMDID":"0104","PNAME":"开关2","PVALUE":"HEX:00","ONLIST":[["开","关"],["01","00"]]})"),
+            QStringLiteral(
+                R"({"CMDID":"0104","PNAME":"开关2","PVALUE":"HEX:00","ONLIST":[["开","关"],["01","00"]]})"),
             entry("0105", "lower", "HEX:0A", R"([["十"],["0a"]])"),
             entry("0106", "float", "HEX:41200000", "Length=8", "GetFloat()", "SetFloat()"),
             entry("0107", "word", "HEX:0102", "", "HexToWord()", "WordToHex()"),
         };
         const QString text = mainFile({}, entries);
         ParamRig rig;
-        const DefinitionLoadResult result = OpenDefinitionFile(rig.ctx, writeGbk(dir, "m.txt", text), dir.path());
+        const DefinitionLoadResult result =
+            OpenDefinitionFile(rig.ctx, writeGbk(dir, "m.txt", text), dir.path());
         QVERIFY2(result.ok, qPrintable(result.error));
         const ParamTable &t = rig.tables.main;
         QCOMPARE(t.size(), 8);
@@ -135,9 +170,11 @@ private Q_SLOTS:
         QTest::addColumn<int>("activeChannel");
         QTest::addColumn<bool>("tabVisible");
         QTest::addColumn<int>("extRows");
-        QTest::newRow("channel 2") << QStringList{R"("ExParamFile": "ext.txt")", R"("ExParamChannel": 2)"} << 2 << 2 << true << 1;
+        QTest::newRow("channel 2") << QStringList{R"("ExParamFile": "ext.txt")", R"("ExParamChannel": 2)"}
+                                   << 2 << 2 << true << 1;
         QTest::newRow("no channel") << QStringList{R"("ExParamFile": "ext.txt")"} << 0 << 0 << true << 1;
-        QTest::newRow("blank file name") << QStringList{R"("ExParamFile": "  ")", R"("ExParamChannel": 3)"} << 3 << -1 << false << 0;
+        QTest::newRow("blank file name")
+            << QStringList{R"("ExParamFile": "  ")", R"("ExParamChannel": 3)"} << 3 << -1 << false << 0;
         QTest::newRow("no extended file") << QStringList{R"("ExParamChannel": 3)"} << 1 << -1 << false << 0;
     }
     void channels()
@@ -164,7 +201,8 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         writeGbk(dir, "ext.txt", mainFile({}, {entry("0201", "x", "HEX:")}));
-        const QString path = writeGbk(dir, "m.txt", mainFile({R"("ExParamFile": "ext.txt")"}, {entry("0101", "a", "HEX:")}));
+        const QString path =
+            writeGbk(dir, "m.txt", mainFile({R"("ExParamFile": "ext.txt")"}, {entry("0101", "a", "HEX:")}));
         ParamRig rig;
         OpenDefinitionFile(rig.ctx, path, dir.path());
         OpenDefinitionFile(rig.ctx, path, dir.path());
@@ -180,8 +218,10 @@ private Q_SLOTS:
         ParamRig rig;
         DefinitionLoadResult result = OpenDefinitionFile(
             rig.ctx,
-            writeGbk(dir, "a.txt", mainFile({R"("Title": "A")", R"("Comport": "/dev/ttyS1")", R"("Baudrate": "76800")",
-                                             R"("ComOption": "7E2")", R"("TcpConfigIP": "10.0.0.9")"}, {})),
+            writeGbk(dir, "a.txt",
+                     mainFile({R"("Title": "A")", R"("Comport": "/dev/ttyS1")", R"("Baudrate": "76800")",
+                               R"("ComOption": "7E2")", R"("TcpConfigIP": "10.0.0.9")"},
+                              {})),
             dir.path());
         QVERIFY(result.ok);
         QCOMPARE(result.windowTitle, "参数配置程序 A");
@@ -208,7 +248,8 @@ private Q_SLOTS:
             "  {\"CMDID\": \"0101\", \"PNAME\": \"设备\n名称\", \"PVALUE\": \"HEX:\", /* x */},\n"
             "  {\"CMDID\": \"0102\", \"PNAME\": \"第二\", \"PVALUE\": \"HEX:\"},\n ],\n}\n");
         ParamRig rig;
-        const DefinitionLoadResult result = OpenDefinitionFile(rig.ctx, writeGbk(dir, "m.txt", text), dir.path());
+        const DefinitionLoadResult result =
+            OpenDefinitionFile(rig.ctx, writeGbk(dir, "m.txt", text), dir.path());
         QVERIFY2(result.ok, qPrintable(result.error));
         QCOMPARE(result.windowTitle, "参数配置程序 标题\ttab");
         QCOMPARE(captions(rig.tables.main), (QStringList{"0101", "0102"}));
@@ -219,10 +260,12 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         ParamRig rig;
-        OpenDefinitionFile(rig.ctx, writeGbk(dir, "good.txt", mainFile({}, {entry("0101", "a", "HEX:")})), dir.path());
+        OpenDefinitionFile(rig.ctx, writeGbk(dir, "good.txt", mainFile({}, {entry("0101", "a", "HEX:")})),
+                           dir.path());
         QVERIFY(rig.store.mainDocument);
 
-        DefinitionLoadResult result = OpenDefinitionFile(rig.ctx, writeGbk(dir, "bad.txt", "{\n\"a\": 1\n\"b\": 2}"), dir.path());
+        DefinitionLoadResult result =
+            OpenDefinitionFile(rig.ctx, writeGbk(dir, "bad.txt", "{\n\"a\": 1\n\"b\": 2}"), dir.path());
         QVERIFY(!result.ok);
         QVERIFY2(result.error.contains("第3行，第1列"), qPrintable(result.error));
         QVERIFY(!rig.store.mainDocument);
@@ -238,8 +281,10 @@ private Q_SLOTS:
         // A broken extended file stops the load after the tab was shown; the TCP group is left alone.
         writeGbk(dir, "badext.txt", "{\"Params\": {,}}");
         result = OpenDefinitionFile(
-            rig.ctx, writeGbk(dir, "m.txt", mainFile({R"("ExParamFile": "badext.txt")", R"("TcpConfigIP": "1.2.3.4")"},
-                                                     {entry("0101", "a", "HEX:")})),
+            rig.ctx,
+            writeGbk(dir, "m.txt",
+                     mainFile({R"("ExParamFile": "badext.txt")", R"("TcpConfigIP": "1.2.3.4")"},
+                              {entry("0101", "a", "HEX:")})),
             dir.path());
         QVERIFY(!result.ok);
         QVERIFY(result.error.contains("badext.txt"));
@@ -337,7 +382,7 @@ private Q_SLOTS:
         const QString path = writeGbk(dir, "中文.txt", mainFile({}, {entry("0101", "a", "HEX:")}));
         {
             ParamRig rig;
-            QVERIFY(!ReloadLastFile(rig.ctx, dir.path()));  // no lastfile.log yet
+            QVERIFY(!ReloadLastFile(rig.ctx, dir.path())); // no lastfile.log yet
             OpenDefinitionFile(rig.ctx, path, dir.path());
         }
         QCOMPARE(ReadLastFile(dir.path()), std::optional<QString>(path));
@@ -346,14 +391,15 @@ private Q_SLOTS:
         QVERIFY(reloaded && reloaded->ok);
         QCOMPARE(rig.store.currentPath, path);
         QCOMPARE(rig.tables.main.size(), 1);
-        QVERIFY(!ReloadLastFile(rig.ctx, dir.path()));  // a file is open already
+        QVERIFY(!ReloadLastFile(rig.ctx, dir.path())); // a file is open already
     }
 
     // Saving writes a file that loads to the same rows, and opening the port stores its keys.
     void savedDocumentLoadsTheSame()
     {
         QTemporaryDir dir;
-        const QStringList entries{entry("", "组", ""), entry("0101", "名称/1", "HEX:4142", "", "GetStr()", "SetStr()"),
+        const QStringList entries{entry("", "组", ""),
+                                  entry("0101", "名称/1", "HEX:4142", "", "GetStr()", "SetStr()"),
                                   entry("0102", "开关", "HEX:00", R"([["开","关"],["01","00"]])"),
                                   entry("0103", "tab\there", "HEX:41200000", "", "GetFloat()")};
         const QString path = writeGbk(dir, "m.txt", mainFile({R"("Buttons": [{"BNAME": "b"}])"}, entries));
@@ -361,7 +407,11 @@ private Q_SLOTS:
         OpenDefinitionFile(first.ctx, path, dir.path());
 
         QVERIFY(SaveLinkSettings(first.store, "/dev/ttyUSB1", "9600", "8E1"));
-        const QByteArray saved = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+        const QByteArray saved = [&] {
+            QFile f(path);
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
         QVERIFY(saved.endsWith("}\r\n"));
         QVERIFY(!saved.contains("\n\n") && saved.count('\n') == saved.count("\r\n"));
         QVERIFY(saved.contains("\\/"));

@@ -4,7 +4,8 @@
 
 #include <QTest>
 
-class TestLenientJson : public QObject {
+class TestLenientJson : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     // Each text must read to the same value as the strict text beside it.
@@ -14,18 +15,28 @@ private Q_SLOTS:
         QTest::addColumn<QString>("strict");
         // No raw strings holding \" or an odd number of quotes in this file: moc loses its
         // way in them and silently drops every test of the class.
-        QTest::newRow("strict") << "{\"a\":[1,-2,3.5,true,false,null],\"b\":{\"c\":\"\\u4e2d\\\"\\\\\\/\\n\"}}"
-                                << "{\"a\":[1,-2,3.5,true,false,null],\"b\":{\"c\":\"中\\\"\\\\/\\n\"}}";
-        QTest::newRow("line comment") << "{\"a\":1 // one\n}" << R"({"a":1})";
-        QTest::newRow("block comment") << "/* head */{\"a\":/* x */1}/* tail */" << R"({"a":1})";
-        QTest::newRow("trailing commas") << "{\"a\":[1,2,],\"b\":{\"c\":1,},}" << R"({"a":[1,2],"b":{"c":1}})";
-        QTest::newRow("raw control characters") << "{\"a\":\"x\ty\r\nz\"}" << R"({"a":"x\ty\r\nz"})";
-        QTest::newRow("surrogate pair") << R"({"a":"\ud83d\ude00"})" << "{\"a\":\"\U0001F600\"}";
-        QTest::newRow("lone surrogate") << R"({"a":"\ud800x"})" << "{\"a\":\"\uFFFDx\"}";
-        QTest::newRow("nul escape") << R"({"a":"x\u0000y"})" << R"({"a":"x\u0000y"})";
-        QTest::newRow("big numbers") << R"([18446744073709551615,-9223372036854775808,1e400])"
-                                     << R"([18446744073709551615,-9223372036854775808,1.7976931348623157e308])";
-        QTest::newRow("member order kept") << R"({"z":1,"a":2})" << R"({"z":1,"a":2})";
+        QTest::newRow("strict")
+            << "{\"a\":[1,-2,3.5,true,false,null],\"b\":{\"c\":\"\\u4e2d\\\"\\\\\\/\\n\"}}"
+            << "{\"a\":[1,-2,3.5,true,false,null],\"b\":{\"c\":\"中\\\"\\\\/\\n\"}}";
+        QTest::newRow("line comment") << "{\"a\":1 // one\n}"
+                                      << R"({"a":1})";
+        QTest::newRow("block comment") << "/* head */{\"a\":/* x */1}/* tail */"
+                                       << R"({"a":1})";
+        QTest::newRow("trailing commas") << "{\"a\":[1,2,],\"b\":{\"c\":1,},}"
+                                         << R"({"a":[1,2],"b":{"c":1}})";
+        QTest::newRow("raw control characters") << "{\"a\":\"x\ty\r\nz\"}"
+                                                << R"({"a":"x\ty\r\nz"})";
+        QTest::newRow("surrogate pair") << R"({"a":"\ud83d\ude00"})"
+                                        << "{\"a\":\"\U0001F600\"}";
+        QTest::newRow("lone surrogate") << R"({"a":"\ud800x"})"
+                                        << "{\"a\":\"\uFFFDx\"}";
+        QTest::newRow("nul escape") << R"({"a":"x\u0000y"})"
+                                    << R"({"a":"x\u0000y"})";
+        QTest::newRow("big numbers")
+            << R"([18446744073709551615,-9223372036854775808,1e400])"
+            << R"([18446744073709551615,-9223372036854775808,1.7976931348623157e308])";
+        QTest::newRow("member order kept") << R"({"z":1,"a":2})"
+                                           << R"({"z":1,"a":2})";
     }
     void accepts()
     {
@@ -75,9 +86,35 @@ private Q_SLOTS:
         QVERIFY(error.text().contains(QStringLiteral("第%1行，第%2列").arg(line).arg(column)));
     }
 
+    // A repeated name keeps its first place and takes the last value, in small objects and in
+    // large ones, whose names are looked up through a hash.
+    void repeatedMemberNames_data()
+    {
+        QTest::addColumn<int>("members");
+        QTest::newRow("small object") << 3;
+        QTest::newRow("large object") << 40;
+    }
+    void repeatedMemberNames()
+    {
+        QFETCH(int, members);
+        QString text = "{";
+        for (int i = 0; i < members; ++i)
+            text += QStringLiteral("\"m%1\":%1,").arg(i);
+        text += "\"m0\":\"again\",\"m1\":\"again\",\"end\":0}";
+        const std::optional<Json> got = ParseLenientJson(text);
+        QVERIFY(got);
+        QCOMPARE(got->size(), size_t(members + 1));
+        QCOMPARE(got->items().begin().key(), std::string("m0"));
+        QCOMPARE(MemberText(*got, "m0"), "again");
+        QCOMPARE(MemberText(*got, "m1"), "again");
+        QCOMPARE(MemberInt(*got, "m2"), 2);
+        QCOMPARE(got->get_ref<const Json::object_t &>().back().first, std::string("end"));
+    }
+
     void membersReadAsText()
     {
-        const Json doc = *ParseLenientJson(QStringLiteral(R"({"s":"开","n":2,"a":[["开"],["01"]],"o":{"x":null}})"));
+        const Json doc =
+            *ParseLenientJson(QStringLiteral(R"({"s":"开","n":2,"a":[["开"],["01"]],"o":{"x":null}})"));
         QCOMPARE(MemberText(doc, "s"), "开");
         QCOMPARE(MemberText(doc, "n"), "2");
         QCOMPARE(MemberText(doc, "a"), R"([["开"],["01"]])");
@@ -112,20 +149,19 @@ private Q_SLOTS:
         doc["Nested"] = Json::object({{"k", Json::array()}});
         const QByteArray bytes = SerializeDefinition(doc);
         const QString text = fromGbk(bytes);
-        QCOMPARE(text,
-                 QStringLiteral("{\r\n"
-                                "  \"Title\": \"GPRS\\/CDMA \\\"x\\\" \\\\ 中\t\r\n\",\r\n"
-                                "  \"Zero\": \"a\\u0000b\",\r\n"
-                                "  \"Number\": 2,\r\n"
-                                "  \"Empty\": {},\r\n"
-                                "  \"List\": [\r\n"
-                                "    1,\r\n"
-                                "    \"x\"\r\n"
-                                "  ],\r\n"
-                                "  \"Nested\": {\r\n"
-                                "    \"k\": []\r\n"
-                                "  }\r\n"
-                                "}\r\n"));
+        QCOMPARE(text, QStringLiteral("{\r\n"
+                                      "  \"Title\": \"GPRS\\/CDMA \\\"x\\\" \\\\ 中\t\r\n\",\r\n"
+                                      "  \"Zero\": \"a\\u0000b\",\r\n"
+                                      "  \"Number\": 2,\r\n"
+                                      "  \"Empty\": {},\r\n"
+                                      "  \"List\": [\r\n"
+                                      "    1,\r\n"
+                                      "    \"x\"\r\n"
+                                      "  ],\r\n"
+                                      "  \"Nested\": {\r\n"
+                                      "    \"k\": []\r\n"
+                                      "  }\r\n"
+                                      "}\r\n"));
         QVERIFY(bytes.contains(toGbk("中")));
         // What we write, we read back unchanged.
         const std::optional<Json> back = ParseLenientGbk(bytes);
