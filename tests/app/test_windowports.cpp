@@ -17,6 +17,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -292,6 +295,38 @@ private Q_SLOTS:
         QCOMPARE(window.StatusPanels[1]->text(), path + "打开成功,BaudRate=57600,参数=8N1");
         session.serial.write("ok");
         QTRY_VERIFY(second.receive().endsWith("ok"));
+        QVERIFY(dialogs.errors.isEmpty() && dialogs.messages.isEmpty());
+    }
+
+    // The menu's listener shows what arrives on its port in the log pane, and lets the port go
+    // when it is unticked.
+    void theCentreListenerLogsWhatArrives()
+    {
+        quint16 port = 0;
+        {
+            QTcpServer probe; // a port that is free now
+            QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+            port = probe.serverPort();
+        }
+        RecordingDialogs dialogs;
+        MainWindow window(dialogs);
+        QVERIFY(!window.CentreListen->isChecked());
+        window.CentrePort->setValue(port);
+        window.CentreListen->trigger();
+        QVERIFY(window.CentreListen->isChecked());
+        QVERIFY(!window.CentrePort->isEnabled());
+
+        QTcpSocket dtu;
+        dtu.connectToHost(QHostAddress::LocalHost, port);
+        QVERIFY(dtu.waitForConnected(3000));
+        dtu.write("AB\r");
+        QTRY_VERIFY(window.Memo1->toPlainText().contains(": 41 42 0D |AB.|"));
+
+        window.CentreListen->trigger();
+        QVERIFY(window.CentrePort->isEnabled());
+        QTcpSocket late;
+        late.connectToHost(QHostAddress::LocalHost, port);
+        QVERIFY(!late.waitForConnected(1000));
         QVERIFY(dialogs.errors.isEmpty() && dialogs.messages.isEmpty());
     }
 
