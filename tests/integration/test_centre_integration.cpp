@@ -93,6 +93,25 @@ private Q_SLOTS:
         QCOMPARE(dtuctl.exitCode(), 2);
         QVERIFY(dtuctl.readAllStandardOutput().isEmpty());
     }
+
+    void theSimulatorsCentreIsHostAndPort_data()
+    {
+        QTest::addColumn<QString>("centre");
+        QTest::newRow("no port") << "127.0.0.1";
+        QTest::newRow("no host") << ":5001";
+        QTest::newRow("port 0") << "127.0.0.1:0";
+        QTest::newRow("not a port") << "127.0.0.1:x";
+    }
+    void theSimulatorsCentreIsHostAndPort()
+    {
+        QFETCH(QString, centre);
+        QProcess sim;
+        sim.start(DtuSimProcess::program(), {"--pty", "--centre", centre});
+        QVERIFY(sim.waitForFinished(5000));
+        QCOMPARE(sim.exitCode(), 2);
+        QVERIFY(QString::fromUtf8(sim.readAllStandardError()).contains("--centre wants HOST:PORT"));
+        QVERIFY(sim.readAllStandardOutput().isEmpty()); // no pseudo-terminal was announced
+    }
 };
 
 QTEST_MAIN(TestCentreIntegration)
