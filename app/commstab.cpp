@@ -6,6 +6,7 @@
 #include "link/connection.h"
 #include "link/serialsettings.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -81,6 +82,9 @@ CommsTab::CommsTab(QWidget *parent) : QWidget(parent)
     serial->addWidget(Button3);
     serial->addWidget(ComboBox1);
     serial->addWidget(ComboBox6);
+    AutoReconnect = new QCheckBox(QStringLiteral("自动重连"), GroupBox2);
+    AutoReconnect->setObjectName(QStringLiteral("AutoReconnect"));
+    serial->addWidget(AutoReconnect);
     bar->addWidget(GroupBox2);
     bar->addStretch(1);
 

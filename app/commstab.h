@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class ChoiceCombo;
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -28,6 +29,7 @@ public:
     QPushButton *Button3;
     ChoiceCombo *ComboBox1;
     ChoiceCombo *ComboBox6;
+    QCheckBox *AutoReconnect; // "自动重连": reopen a lost port when it comes back
     QPushButton *btRead;
     QPushButton *btWrite;
 

@@ -5,6 +5,7 @@
 #include "app/commstab.h"
 #include "app/consolewiring.h"
 #include "app/controltab.h"
+#include "app/datacentrewiring.h"
 #include "app/devicewiring.h"
 #include "app/dialogs.h"
 #include "app/extendedtab.h"
@@ -18,16 +19,19 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QWidgetAction>
 
 namespace
 {
@@ -35,12 +39,14 @@ constexpr QSize WindowSize(756, 768);
 constexpr int PageControlHeight = 563;
 constexpr int PanelWidths[4] = {80, 300, 100, 100};
 constexpr int StartupReloadDelayMs = 100;
+constexpr int DefaultCentrePort = 5001;
 } // namespace
 
 MainWindow::MainWindow(Dialogs &dialogs, QWidget *parent) : QMainWindow(parent), dialogs_(dialogs)
 {
     setObjectName(QStringLiteral("Form1"));
     buildMenu();
+    buildCentreMenu();
     setCentralWidget(buildCentre());
     buildStatusBar();
     placeOnScreen();
@@ -77,6 +83,27 @@ void MainWindow::buildMenu()
     ba1->setObjectName(QStringLiteral("ba1"));
     N4->setObjectName(QStringLiteral("N4"));
     N3->setObjectName(QStringLiteral("N3"));
+}
+
+void MainWindow::buildCentreMenu()
+{
+    QMenu *centre = menuBar()->addMenu(QStringLiteral("数据中心监听"));
+    centre->setObjectName(QStringLiteral("CentreMenu"));
+    auto *portRow = new QWidget(centre);
+    auto *row = new QHBoxLayout(portRow);
+    row->setContentsMargins(8, 2, 8, 2);
+    row->addWidget(new QLabel(QStringLiteral("端口"), portRow));
+    CentrePort = new QSpinBox(portRow);
+    CentrePort->setObjectName(QStringLiteral("CentrePort"));
+    CentrePort->setRange(1, 65535);
+    CentrePort->setValue(DefaultCentrePort);
+    row->addWidget(CentrePort);
+    auto *portAction = new QWidgetAction(centre);
+    portAction->setDefaultWidget(portRow);
+    centre->addAction(portAction);
+    CentreListen = centre->addAction(QStringLiteral("开始监听"));
+    CentreListen->setObjectName(QStringLiteral("CentreListen"));
+    CentreListen->setCheckable(true);
 }
 
 QWidget *MainWindow::buildCentre()
@@ -225,6 +252,7 @@ void MainWindow::wire()
     new DeviceWiring(*this, this);
     new ConsoleWiring(*this, this);
     new ParamWiring(*this, dialogs_, this);
+    new DataCentreWiring(*this, this);
     connect(Memo1, &LogPane::accessFieldRequested, this, [this] { MaskEdit3->showOver(Memo1); });
     // Changing tabs selects the device channel, which sends.
     sending_->add(PageControl1->tabBar());

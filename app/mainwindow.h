@@ -14,6 +14,7 @@ class ExtendedTab;
 class LogPane;
 class QAction;
 class QLabel;
+class QSpinBox;
 class QTabWidget;
 class QTimer;
 class SendingControls;
@@ -55,6 +56,10 @@ public:
     QTimer *Timer1 = nullptr; // the receive poll, 100 ms after bytes arrive
     QTimer *Timer3 = nullptr; // the one-shot start-up reload
 
+    // The "数据中心监听" menu: the port to listen on, and the switch.
+    QSpinBox *CentrePort = nullptr;
+    QAction *CentreListen = nullptr;
+
 protected:
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -63,6 +68,7 @@ protected:
 private:
     // Layout: widgets only.
     void buildMenu();
+    void buildCentreMenu();
     QWidget *buildCentre();
     void buildStatusBar();
     void placeOnScreen();

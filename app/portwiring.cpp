@@ -3,10 +3,12 @@
 #include "app/choicecombo.h"
 #include "app/commstab.h"
 #include "app/mainwindow.h"
+#include "app/portwatcher.h"
 #include "app/sendingcontrols.h"
 #include "app/transparenttab.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,7 +16,8 @@
 
 constexpr int PortPanelWidth = 300;
 
-PortWiring::PortWiring(MainWindow &window, QObject *parent) : QObject(parent), window_(window)
+PortWiring::PortWiring(MainWindow &window, QObject *parent)
+    : QObject(parent), window_(window), watcher_(new PortWatcher(this))
 {
     CommsTab &comms = *window.TabSheet1;
     Session &session = window.session();
@@ -43,6 +46,7 @@ PortWiring::PortWiring(MainWindow &window, QObject *parent) : QObject(parent), w
     connect(window.Timer1, &QTimer::timeout, this, &PortWiring::Timer1Timer);
     connect(&session, &Session::receivePending, &window, &MainWindow::startReceivePoll);
     connect(&session, &Session::countersChanged, window.TabSheet2, &TransparentTab::setCounterText);
+    connect(watcher_, &PortWatcher::changed, this, &PortWiring::onPortsChanged);
 }
 
 void PortWiring::OpenPort()
@@ -66,6 +70,14 @@ void PortWiring::showPortState(const PortState &state)
     const int needed = panel.fontMetrics().horizontalAdvance(text) + 2 * panel.frameWidth() + 8;
     panel.setFixedWidth(qMax(PortPanelWidth, needed));
     window_.TabSheet1->showPortState(state);
+    if (state.open())
+        watcher_->follow(state.settings.deviceName);
+    // A failed attempt at the lost port (udev may not have set its permissions yet) leaves it
+    // awaited; anything else the person does ends the wait.
+    if (state.status == PortStatus::Lost)
+        awaited_ = state.settings;
+    else if (state.status != PortStatus::Failed || (awaited_ && state.settings != *awaited_))
+        awaited_.reset();
 }
 
 void PortWiring::Timer1Timer()
@@ -75,4 +87,38 @@ void PortWiring::Timer1Timer()
     // The collector owned the link: look again once it is done.
     if (window_.session().ReceivePollDue())
         window_.startReceivePoll();
+}
+
+void PortWiring::onPortsChanged()
+{
+    refreshPortList();
+    reopenReturnedPort();
+}
+
+void PortWiring::refreshPortList()
+{
+    QComboBox &field = *window_.TabSheet1->Edit1;
+    const QStringList names = AvailablePortNames();
+    QStringList listed;
+    for (int i = 0; i < field.count(); ++i)
+        listed.append(field.itemText(i));
+    if (listed == names)
+        return;
+    // The device named in the field stays, even when it is gone for now: one click reopens it.
+    const QString named = field.currentText();
+    field.clear();
+    field.addItems(names);
+    field.setEditText(named);
+}
+
+void PortWiring::reopenReturnedPort()
+{
+    Session &session = window_.session();
+    if (!awaited_ || !window_.TabSheet1->AutoReconnect->isChecked() || session.serial.isOpen())
+        return;
+    if (!QFileInfo::exists(awaited_->deviceName))
+        return;
+    // While another action runs this is refused; the next change tries again.
+    const SerialSettings settings = *awaited_;
+    session.run([&session, &settings] { session.OpenPort(settings); });
 }

@@ -9,6 +9,10 @@
 WindowFrontend::WindowFrontend(const FrontendWidgets &widgets, Dialogs &dialogs)
     : w_(widgets), dialogs_(dialogs)
 {
+    // A device that streams all day would otherwise grow these without limit; the oldest lines
+    // go first.
+    for (QPlainTextEdit *display : {w_.log, w_.transparent, w_.control})
+        display->setMaximumBlockCount(DisplayLineLimit);
 }
 
 void WindowFrontend::setResult(const QString &text)

@@ -7,6 +7,9 @@ class QLabel;
 class QPlainTextEdit;
 class QWidget;
 
+// The log pane and the two dialogue displays keep this many of the most recent lines.
+constexpr int DisplayLineLimit = 10000;
+
 // The widgets through which the core reaches the person.
 struct FrontendWidgets {
     QWidget *window = nullptr;             // parent of the message boxes

@@ -3,6 +3,7 @@
 #include "cli/clisession.h"
 #include "cli/commands.h"
 #include "cli/exitcodes.h"
+#include "cli/listencommand.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -50,6 +51,10 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("dtuctl"));
     QCoreApplication::setApplicationVersion(QStringLiteral(DTU_VERSION));
 
+    // The listener needs no device and no files: it runs apart from the device commands.
+    if (const std::optional<int> listened = RunListenCommand(app.arguments().mid(1)))
+        return *listened;
+
     QTextStream err(stderr);
     const CliParse parse = ParseCommandLine(app.arguments().mid(1));
     if (!parse.options) {
@@ -57,7 +62,7 @@ int main(int argc, char *argv[])
         return ExitUsage;
     }
     if (parse.options->help) {
-        QTextStream(stdout) << UsageText();
+        QTextStream(stdout) << UsageText() << "\nWithout a device:\n" << ListenUsageText();
         return ExitOk;
     }
     if (parse.options->version) {

@@ -75,6 +75,30 @@ bool makeLink(const QString &path, const QString &target, QString *error)
     return true;
 }
 
+// The serial side's transparent data goes to the data centre named on the command line, and
+// what the centre sends back comes out on the serial side. Data while the centre is not
+// connected is dropped, as a DTU offline would.
+void connectToCentre(const SimOptions &options, SimSession &session, PtyPort &pty)
+{
+    auto *centre = new QTcpSocket(&pty);
+    const QString address = QStringLiteral("%1:%2").arg(options.centreHost).arg(options.centrePort);
+    session.setCarrier([centre, address](const QByteArray &bytes) {
+        if (centre->state() == QAbstractSocket::ConnectedState)
+            centre->write(bytes);
+        else
+            warn(QStringLiteral("not connected to the data centre %1: dropped %2 bytes")
+                     .arg(address)
+                     .arg(bytes.size()));
+    });
+    QObject::connect(centre, &QTcpSocket::readyRead, &pty, [centre, &pty] { pty.write(centre->readAll()); });
+    QObject::connect(centre, &QTcpSocket::connected,
+                     [address] { warn(QStringLiteral("connected to the data centre ") + address); });
+    QObject::connect(centre, &QTcpSocket::errorOccurred, [centre, address] {
+        warn(QStringLiteral("data centre %1: %2").arg(address, centre->errorString()));
+    });
+    centre->connectToHost(options.centreHost, options.centrePort);
+}
+
 CommandWords loadCommandWords(const QString &scriptPath, ScriptHost &script)
 {
     QString error;
@@ -132,6 +156,8 @@ int main(int argc, char *argv[])
             device, [&pty](const QByteArray &bytes) { pty.write(bytes); }, {}, &pty);
         QObject::connect(&pty, &PtyPort::received, session, &SimSession::receive);
         sessions.append(session);
+        if (options->hasCentre())
+            connectToCentre(*options, *session, pty);
         if (!options->linkPath.isEmpty()) {
             if (!makeLink(options->linkPath, pty.slavePath(), &message)) {
                 warn(message);

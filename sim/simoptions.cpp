@@ -28,7 +28,10 @@ std::optional<SimOptions> ParseSimOptions(const QStringList &arguments, QString 
         "NAME");
     const QCommandLineOption ackAfter("ack-after", "Answer the work-mode switch only from attempt N on.",
                                       "N");
-    parser.addOptions({help, pty, link, tcp, password, script, defs, chatter, fault, ackAfter});
+    const QCommandLineOption centre(
+        "centre", "Forward transparent data from the serial side to the data centre at HOST:PORT.",
+        "HOST:PORT");
+    parser.addOptions({help, pty, link, tcp, password, script, defs, chatter, fault, ackAfter, centre});
 
     if (!parser.parse(arguments)) {
         *message = parser.errorText();
@@ -72,6 +75,18 @@ std::optional<SimOptions> ParseSimOptions(const QStringList &arguments, QString 
             *message = QStringLiteral("--chatter wants a positive number of milliseconds");
             return std::nullopt;
         }
+    }
+    if (parser.isSet(centre)) {
+        const QString value = parser.value(centre);
+        const qsizetype colon = value.lastIndexOf(QLatin1Char(':'));
+        bool ok = false;
+        const uint port = value.mid(colon + 1).toUInt(&ok);
+        if (colon < 1 || !ok || port == 0 || port > 65535) {
+            *message = QStringLiteral("--centre wants HOST:PORT, not \"%1\"").arg(value);
+            return std::nullopt;
+        }
+        options.centreHost = value.left(colon);
+        options.centrePort = quint16(port);
     }
     options.faults = parser.values(fault);
     if (parser.isSet(ackAfter))

@@ -16,6 +16,11 @@ struct SimOptions {
     QString defsPath;
     int chatterMs = 0;
     QStringList faults; // fault words, as on the control line
+    // --centre: where transparent data from the serial side goes. Only this; the data-centre
+    // address among the device's parameters is never dialled.
+    QString centreHost;
+    quint16 centrePort = 0;
+    bool hasCentre() const { return centrePort != 0; }
 };
 
 // Parses the arguments (the program name first). Without --pty and --tcp both run with their

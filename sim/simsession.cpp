@@ -47,7 +47,7 @@ void SimSession::handle(const Received &item)
 {
     switch (item.kind) {
     case Received::Transparent:
-        writer_(item.bytes); // carried to the "data centre", which echoes it
+        carry(item.bytes);
         return;
     case Received::Corrupt:
         device_.log(
@@ -76,5 +76,13 @@ void SimSession::flushStale()
 {
     const QByteArray stale = assembler_.takePending();
     if (!stale.isEmpty())
-        writer_(stale);
+        carry(stale);
+}
+
+void SimSession::carry(const QByteArray &bytes)
+{
+    if (carrier_)
+        carrier_(bytes);
+    else
+        writer_(bytes); // carried to a "data centre" that echoes it
 }

@@ -22,6 +22,10 @@ public:
     // An empty password admits the link at once.
     SimSession(SimDevice &device, Writer writer, const QByteArray &password, QObject *parent = nullptr);
 
+    // Transparent data goes to carrier instead of being echoed, as a DTU carries it to its
+    // data centre.
+    void setCarrier(Writer carrier) { carrier_ = std::move(carrier); }
+
     void receive(const QByteArray &bytes);
     // Unsolicited data (chatter); dropped until the link is admitted.
     void sendUnsolicited(const QByteArray &bytes);
@@ -33,9 +37,11 @@ Q_SIGNALS:
 private:
     void handle(const Received &item);
     void flushStale();
+    void carry(const QByteArray &bytes);
 
     SimDevice &device_;
     Writer writer_;
+    Writer carrier_;
     enum class Gate { Password, Open, Rejected };
     Gate gate_;
     QByteArray password_;

@@ -6,6 +6,7 @@
 #include "app/ptydevice.h"
 #include "app/recordingdialogs.h"
 #include "app/transparenttab.h"
+#include "app/windowfrontend.h"
 #include "app/windowtesting.h"
 #include "protocol/frame.h"
 #include "session/session.h"
@@ -16,6 +17,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 
 namespace
 {
@@ -151,6 +154,39 @@ private Q_SLOTS:
 
         window.TabSheet3->Button10->click(); // another action ends; the button stays disabled
         QVERIFY(!window.TabSheet3->Button9->isEnabled());
+    }
+
+    // A device that streams for a day must not grow the window's memory: each display keeps
+    // only its most recent lines.
+    void displaysKeepOnlyTheMostRecentLines_data()
+    {
+        QTest::addColumn<QString>("display");
+        QTest::newRow("log pane") << "log";
+        QTest::newRow("transparent test") << "transparent";
+        QTest::newRow("control-mode tab") << "control";
+    }
+    void displaysKeepOnlyTheMostRecentLines()
+    {
+        QFETCH(QString, display);
+        RecordingDialogs dialogs;
+        MainWindow window(dialogs);
+        WindowFrontend &frontend = window.frontend();
+        QPlainTextEdit *shown = display == "log"           ? static_cast<QPlainTextEdit *>(window.Memo1)
+                                : display == "transparent" ? window.TabSheet2->Memo2
+                                                           : window.TabSheet3->Memo4;
+        const int total = DisplayLineLimit + 250;
+        for (int i = 0; i < total; ++i) {
+            const QString line = QStringLiteral("line %1").arg(i);
+            if (display == "log")
+                frontend.addLog(line);
+            else
+                frontend.addConsoleLine(display == "transparent" ? Console::Transparent : Console::Control,
+                                        line);
+        }
+        QTextDocument &text = *shown->document();
+        QCOMPARE(text.blockCount(), DisplayLineLimit);
+        QCOMPARE(text.firstBlock().text(), QStringLiteral("line %1").arg(total - DisplayLineLimit));
+        QCOMPARE(text.lastBlock().text(), QStringLiteral("line %1").arg(total - 1));
     }
 
 private:

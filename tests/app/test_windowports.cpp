@@ -2,6 +2,7 @@
 #include "app/commstab.h"
 #include "app/logpane.h"
 #include "app/mainwindow.h"
+#include "app/portwatcher.h"
 #include "app/ptydevice.h"
 #include "app/recordingdialogs.h"
 #include "app/transparenttab.h"
@@ -15,6 +16,10 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -220,6 +225,116 @@ private Q_SLOTS:
         window.N1->trigger();
         QCOMPARE(dialogs.messages, QStringList{"数据通道未打开，请先打开串口或建立TCP链接"});
         QVERIFY(dialogs.questions.isEmpty());
+    }
+
+    // Adapters coming and going are reported by the folders that hold them, also when the
+    // followed folder itself goes and comes back.
+    void theWatcherSeesDevicesComeAndGo()
+    {
+        QTemporaryDir root;
+        const QString folder = root.path() + "/by-id";
+        QVERIFY(QDir().mkpath(folder));
+        PortWatcher watcher;
+        watcher.follow(folder + "/adapter");
+        QSignalSpy changed(&watcher, &PortWatcher::changed);
+
+        QVERIFY(QFile::link("/dev/null", folder + "/adapter"));
+        QTRY_VERIFY(!changed.isEmpty());
+        changed.clear();
+        QVERIFY(QDir(folder).removeRecursively());
+        QTRY_VERIFY(!changed.isEmpty());
+        changed.clear();
+        QVERIFY(QDir().mkpath(folder));
+        QTRY_VERIFY(!changed.isEmpty());
+        changed.clear();
+        QVERIFY(QFile::link("/dev/null", folder + "/adapter"));
+        QTRY_VERIFY(!changed.isEmpty());
+    }
+
+    // The device behind a link vanishes and comes back as a new pseudo-terminal, as an adapter
+    // pulled and plugged back in: the closed state is shown once, without error messages, and
+    // the same device reopens with one click, or by itself when "自动重连" is ticked.
+    void aLostPortComesBack_data()
+    {
+        QTest::addColumn<bool>("autoReconnect");
+        QTest::newRow("one click") << false;
+        QTest::newRow("自动重连") << true;
+    }
+    void aLostPortComesBack()
+    {
+        QFETCH(bool, autoReconnect);
+        QTemporaryDir links;
+        const QString path = links.path() + "/dtu";
+        auto first = std::make_unique<PseudoTerminal>();
+        QVERIFY(QFile::link(first->slavePath(), path));
+        RecordingDialogs dialogs;
+        MainWindow window(dialogs);
+        window.show();
+        CommsTab &tab = *window.TabSheet1;
+        QVERIFY(!tab.AutoReconnect->isChecked());
+        tab.AutoReconnect->setChecked(autoReconnect);
+        QVERIFY(openPort(window, path));
+        Session &session = window.session();
+        QSignalSpy states(&session.connection, &Connection::portStateChanged);
+
+        first.reset();
+        QVERIFY(QFile::remove(path));
+        QTRY_COMPARE(states.count(), 1);
+        QCOMPARE(states.at(0).at(0).value<PortState>().status, PortStatus::Lost);
+        QCOMPARE(window.StatusPanels[1]->text(), QStringLiteral("串口未打开"));
+        QCOMPARE(tab.Button3->text(), QStringLiteral("打开串口"));
+        QTest::qWait(350); // several receive polls on the lost port
+        QCOMPARE(states.count(), 1);
+        QCOMPARE(window.Memo1->toPlainText().count(QStringLiteral("串口已断开")), 1);
+        QVERIFY(dialogs.errors.isEmpty() && dialogs.messages.isEmpty());
+
+        PseudoTerminal second;
+        QVERIFY(QFile::link(second.slavePath(), path));
+        if (autoReconnect) {
+            QTRY_VERIFY(session.serial.isOpen());
+        } else {
+            QTest::qWait(200);
+            QVERIFY(!session.serial.isOpen());
+            tab.Button3->click();
+        }
+        QVERIFY(session.serial.isOpen());
+        QCOMPARE(tab.Edit1->currentText(), path);
+        QCOMPARE(window.StatusPanels[1]->text(), path + "打开成功,BaudRate=57600,参数=8N1");
+        session.serial.write("ok");
+        QTRY_VERIFY(second.receive().endsWith("ok"));
+        QVERIFY(dialogs.errors.isEmpty() && dialogs.messages.isEmpty());
+    }
+
+    // The menu's listener shows what arrives on its port in the log pane, and lets the port go
+    // when it is unticked.
+    void theCentreListenerLogsWhatArrives()
+    {
+        quint16 port = 0;
+        {
+            QTcpServer probe; // a port that is free now
+            QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+            port = probe.serverPort();
+        }
+        RecordingDialogs dialogs;
+        MainWindow window(dialogs);
+        QVERIFY(!window.CentreListen->isChecked());
+        window.CentrePort->setValue(port);
+        window.CentreListen->trigger();
+        QVERIFY(window.CentreListen->isChecked());
+        QVERIFY(!window.CentrePort->isEnabled());
+
+        QTcpSocket dtu;
+        dtu.connectToHost(QHostAddress::LocalHost, port);
+        QVERIFY(dtu.waitForConnected(3000));
+        dtu.write("AB\r");
+        QTRY_VERIFY(window.Memo1->toPlainText().contains(": 41 42 0D |AB.|"));
+
+        window.CentreListen->trigger();
+        QVERIFY(window.CentrePort->isEnabled());
+        QTcpSocket late;
+        late.connectToHost(QHostAddress::LocalHost, port);
+        QVERIFY(!late.waitForConnected(1000));
+        QVERIFY(dialogs.errors.isEmpty() && dialogs.messages.isEmpty());
     }
 
 private:

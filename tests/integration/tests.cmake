@@ -6,3 +6,7 @@ foreach(suite serial reading writing tcp poll)
   target_link_libraries(test_integration_${suite} PRIVATE dtu_session)
   add_dependencies(test_integration_${suite} dtusim)
 endforeach()
+
+dtu_test(test_integration_centre integration/test_centre_integration.cpp support/dtusimprocess.h)
+target_link_libraries(test_integration_centre PRIVATE dtu_session)
+add_dependencies(test_integration_centre dtusim dtuctl)

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QFileSystemWatcher>
+#include <QObject>
+#include <QString>
+
+// Says when serial devices may have come or gone. The kernel reports changes to the folders
+// that hold them (/dev, and the folder of the device last opened, such as /dev/serial/by-id or
+// the folder of a link to a pseudo-terminal), so nothing polls while the window is idle.
+class PortWatcher : public QObject
+{
+    Q_OBJECT
+public:
+    explicit PortWatcher(QObject *parent = nullptr);
+
+    // Also watches the folder that holds this device path, in place of the one followed before.
+    void follow(const QString &devicePath);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void onFolderChanged();
+    void watchFollowedFolder();
+
+    QFileSystemWatcher watcher_;
+    QString followed_; // the folder of the device last opened
+};
