@@ -18,6 +18,8 @@ PortWatcher::PortWatcher(QObject *parent) : QObject(parent)
 
 void PortWatcher::follow(const QString &devicePath)
 {
+    followedDevice_ = devicePath;
+    followedExists_ = QFileInfo::exists(devicePath);
     const QString folder = QFileInfo(devicePath).absolutePath();
     if (folder == followed_)
         return;
@@ -27,14 +29,23 @@ void PortWatcher::follow(const QString &devicePath)
     watchFollowedFolder();
 }
 
-void PortWatcher::onFolderChanged()
+void PortWatcher::onFolderChanged(const QString &folder)
 {
+    if (!DeviceFolders.contains(folder)) {
+        // The followed device's folder (or a parent while it is away): only its device counts.
+        const bool exists = QFileInfo::exists(followedDevice_);
+        const bool cameOrWent = exists != followedExists_;
+        followedExists_ = exists;
+        watchFollowedFolder();
+        if (!cameOrWent)
+            return;
+    }
     // A folder that went away (by-id when the last adapter is pulled) is no longer watched;
     // watch its parent meanwhile, and the folder again once it is back.
     watchFollowedFolder();
-    for (const QString &folder : DeviceFolders) {
-        if (!watcher_.directories().contains(folder) && QFileInfo(folder).isDir())
-            watcher_.addPath(folder);
+    for (const QString &deviceFolder : DeviceFolders) {
+        if (!watcher_.directories().contains(deviceFolder) && QFileInfo(deviceFolder).isDir())
+            watcher_.addPath(deviceFolder);
     }
     Q_EMIT changed();
 }

@@ -14,15 +14,18 @@ public:
     explicit PortWatcher(QObject *parent = nullptr);
 
     // Also watches the folder that holds this device path, in place of the one followed before.
+    // A busy folder such as /tmp says something only when that device comes or goes.
     void follow(const QString &devicePath);
 
 Q_SIGNALS:
     void changed();
 
 private:
-    void onFolderChanged();
+    void onFolderChanged(const QString &folder);
     void watchFollowedFolder();
 
     QFileSystemWatcher watcher_;
-    QString followed_; // the folder of the device last opened
+    QString followed_;        // the folder of the device last opened
+    QString followedDevice_;  // that device
+    bool followedExists_ = false;
 };

@@ -244,9 +244,13 @@ private Q_SLOTS:
         QVERIFY(QDir(folder).removeRecursively());
         QTRY_VERIFY(!changed.isEmpty());
         changed.clear();
+        // The folder back, and other files coming and going in it, are no news of the device.
         QVERIFY(QDir().mkpath(folder));
-        QTRY_VERIFY(!changed.isEmpty());
-        changed.clear();
+        QFile other(folder + "/other");
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.close();
+        QTest::qWait(300);
+        QVERIFY(changed.isEmpty());
         QVERIFY(QFile::link("/dev/null", folder + "/adapter"));
         QTRY_VERIFY(!changed.isEmpty());
     }
