@@ -6,6 +6,7 @@
 #include "link/connection.h"
 #include "link/serialsettings.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -94,6 +95,10 @@ CommsTab::CommsTab(QWidget *parent) : QWidget(parent)
         button->setMinimumSize(72, 40);
         bar->addWidget(button);
     }
+    VerifyCheck = new QCheckBox(QStringLiteral("写入后回读校验"), Panel16);
+    VerifyCheck->setObjectName(QStringLiteral("VerifyCheck"));
+    VerifyCheck->setToolTip(QStringLiteral("写入后读回已写参数，与写入值逐项比较"));
+    bar->addWidget(VerifyCheck);
     column->addWidget(Panel16);
 
     GroupBox16 = new QGroupBox(QStringLiteral("TCP连接设置"), this);

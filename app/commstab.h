@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class ChoiceCombo;
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -30,6 +31,7 @@ public:
     ChoiceCombo *ComboBox6;
     QPushButton *btRead;
     QPushButton *btWrite;
+    QCheckBox *VerifyCheck; // 写入后回读校验: read the written rows back after a write
 
     QGroupBox *GroupBox16;
     QLineEdit *Edit8;
