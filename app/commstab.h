@@ -31,7 +31,9 @@ public:
     ChoiceCombo *ComboBox6;
     QPushButton *btRead;
     QPushButton *btWrite;
-    QCheckBox *VerifyCheck; // 写入后回读校验: read the written rows back after a write
+    QCheckBox *VerifyCheck;
+    QCheckBox *FastCheck; // 快速应答: a reply ends as soon as it forms one whole frame // 写入后回读校验:
+                          // read the written rows back after a write
 
     QGroupBox *GroupBox16;
     QLineEdit *Edit8;

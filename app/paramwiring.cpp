@@ -68,6 +68,8 @@ ParamWiring::ParamWiring(MainWindow &window, Dialogs &dialogs, QObject *parent)
         view->selectRow(row);
     };
 
+    connect(window.TabSheet1->FastCheck, &QCheckBox::toggled, this,
+            [this](bool fast) { session_.state.FastReplies = fast; });
     connect(window.Timer3, &QTimer::timeout, this, &ParamWiring::Timer3Timer);
     connect(window.MaskEdit3, &QLineEdit::returnPressed, this, &ParamWiring::MaskEdit3Enter);
     connect(&session_, &Session::serialChoiceSuggested, this,

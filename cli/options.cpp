@@ -23,6 +23,7 @@ Files:
 Output:
   --json                   machine-readable output on stdout (UTF-8)
   --trace                  frame trace lines ("下行：" / "上行：" + spaced hex) on stderr
+  --fast                   a reply ends as soon as it forms one whole frame (length and checksum hold), not after the 410 ms quiet gap
   -h, --help ; --version
 
 Commands:
@@ -150,7 +151,7 @@ CliParse ParseCommandLine(const QStringList &arguments)
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
     using Names = QStringList;
     const QCommandLineOption help(Names{"h", "help"}), version("version"), json("json"), trace("trace"),
-        builtin("builtin"), hex("hex"), crc("crc"), verify("verify");
+        builtin("builtin"), hex("hex"), crc("crc"), verify("verify"), fast("fast");
     const auto valued = [](const Names &names) {
         return QCommandLineOption(names, QString(), QStringLiteral("value"));
     };
@@ -161,9 +162,9 @@ CliParse ParseCommandLine(const QStringList &arguments)
                              repeat = valued({"repeat"}), listen = valued({"listen"}),
                              fromFile = valued({"from-file"}), skip = valued({"skip"}),
                              ports = valued({"ports"}), report = valued({"report"});
-    parser.addOptions({help,   version, json,     trace, builtin,  hex,    crc,  verify,
-                       serial, baud,    format,   tcp,   password, script, defs, table,
-                       repeat, listen,  fromFile, skip,  ports,    report});
+    parser.addOptions({help,  version, json,   trace,    builtin, hex,      crc,    verify,
+                       fast,  serial,  baud,   format,   tcp,     password, script, defs,
+                       table, repeat,  listen, fromFile, skip,    ports,    report});
     if (!parser.parse(QStringList{QStringLiteral("dtuctl")} + arguments)) {
         QString error = parser.errorText();
         if (error.startsWith(QLatin1String("Unknown option")))
@@ -176,6 +177,7 @@ CliParse ParseCommandLine(const QStringList &arguments)
     o.version = parser.isSet(version);
     o.json = parser.isSet(json);
     o.trace = parser.isSet(trace);
+    o.fast = parser.isSet(fast);
     o.builtin = parser.isSet(builtin);
     o.sendHex = parser.isSet(hex);
     o.sendCrc = parser.isSet(crc);

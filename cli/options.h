@@ -23,6 +23,7 @@ struct CliOptions {
     // Output
     bool json = false;
     bool trace = false;
+    bool fast = false; // --fast: a reply ends as soon as it forms one whole frame
     bool help = false;
     bool version = false;
     // Command

@@ -587,6 +587,39 @@ private Q_SLOTS:
         restoreDefaults();
     }
 
+    // --fast ends a reply at its last byte; what each command reports stays the same, also
+    // when the reply comes late, in pieces, after stray text or with a bad checksum.
+    void fastRepliesGiveTheSameResults_data()
+    {
+        QTest::addColumn<QStringList>("command");
+        QTest::addColumn<QString>("fault");
+        for (const char *command : {"status", "csq", "version", "imei"})
+            QTest::newRow(command) << QStringList{command} << "";
+        QTest::newRow("read") << QStringList{"--json", "read"} << "";
+        QTest::newRow("diff") << QStringList{"diff"} << "";
+        QTest::newRow("verified write") << QStringList{"write", "0040=UDP-HUX", "--verify"} << "";
+        QTest::newRow("late reply") << QStringList{"status"} << "turnaround 150";
+        QTest::newRow("reply in pieces") << QStringList{"--json", "read"} << "split";
+        QTest::newRow("stray text first") << QStringList{"version"} << "stray";
+        QTest::newRow("bad checksum") << QStringList{"status"} << "badsum";
+        QTest::newRow("no reply") << QStringList{"csq"} << "silent";
+    }
+    void fastRepliesGiveTheSameResults()
+    {
+        QFETCH(QStringList, command);
+        QFETCH(QString, fault);
+        if (!fault.isEmpty())
+            control("fault " + fault);
+        const Run plain = dtuctl(serial() + command);
+        const Run fast = dtuctl(serial() + command << "--fast");
+        control("fault none");
+        QCOMPARE(fast.rc, plain.rc);
+        QCOMPARE(fast.out, plain.out);
+        QCOMPARE(fast.err, plain.err);
+        if (command.contains("write"))
+            restoreDefaults();
+    }
+
     void saveThatCannotBeWritten_data()
     {
         QTest::addColumn<bool>("sizeLimit");
