@@ -98,11 +98,15 @@ CommsTab::CommsTab(QWidget *parent) : QWidget(parent)
     VerifyCheck = new QCheckBox(QStringLiteral("写入后回读校验"), Panel16);
     VerifyCheck->setObjectName(QStringLiteral("VerifyCheck"));
     VerifyCheck->setToolTip(QStringLiteral("写入后读回已写参数，与写入值逐项比较"));
-    bar->addWidget(VerifyCheck);
     FastCheck = new QCheckBox(QStringLiteral("快速应答"), Panel16);
     FastCheck->setObjectName(QStringLiteral("FastCheck"));
     FastCheck->setToolTip(QStringLiteral("收到完整的数据包即结束等待，不再等待410毫秒的静默"));
-    bar->addWidget(FastCheck);
+    // One above the other, beside the write button, so the window keeps its width.
+    auto *options = new QVBoxLayout;
+    options->setSpacing(0);
+    options->addWidget(VerifyCheck);
+    options->addWidget(FastCheck);
+    bar->addLayout(options);
     column->addWidget(Panel16);
 
     GroupBox16 = new QGroupBox(QStringLiteral("TCP连接设置"), this);
