@@ -69,6 +69,7 @@ CommsTab::CommsTab(QWidget *parent) : QWidget(parent)
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
     auto *serial = new QHBoxLayout(GroupBox2);
     serial->setContentsMargins(6, 2, 6, 4);
+    serial->setSpacing(4); // the group and the check boxes beside it fit the designed width
     Edit1 = makeDeviceField(GroupBox2);
     Button3 = new QPushButton(OpenPortCaption, GroupBox2);
     Button3->setObjectName(QStringLiteral("Button3"));
@@ -98,6 +99,18 @@ CommsTab::CommsTab(QWidget *parent) : QWidget(parent)
         button->setMinimumSize(72, 40);
         bar->addWidget(button);
     }
+    VerifyCheck = new QCheckBox(QStringLiteral("写入后回读校验"), Panel16);
+    VerifyCheck->setObjectName(QStringLiteral("VerifyCheck"));
+    VerifyCheck->setToolTip(QStringLiteral("写入后读回已写参数，与写入值逐项比较"));
+    FastCheck = new QCheckBox(QStringLiteral("快速应答"), Panel16);
+    FastCheck->setObjectName(QStringLiteral("FastCheck"));
+    FastCheck->setToolTip(QStringLiteral("收到完整的数据包即结束等待，不再等待410毫秒的静默"));
+    // One above the other, beside the write button, so the window keeps its width.
+    auto *options = new QVBoxLayout;
+    options->setSpacing(0);
+    options->addWidget(VerifyCheck);
+    options->addWidget(FastCheck);
+    bar->addLayout(options);
     column->addWidget(Panel16);
 
     GroupBox16 = new QGroupBox(QStringLiteral("TCP连接设置"), this);

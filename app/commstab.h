@@ -32,6 +32,9 @@ public:
     QCheckBox *AutoReconnect; // "自动重连": reopen a lost port when it comes back
     QPushButton *btRead;
     QPushButton *btWrite;
+    QCheckBox *VerifyCheck;
+    QCheckBox *FastCheck; // 快速应答: a reply ends as soon as it forms one whole frame // 写入后回读校验:
+                          // read the written rows back after a write
 
     QGroupBox *GroupBox16;
     QLineEdit *Edit8;

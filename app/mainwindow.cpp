@@ -76,6 +76,8 @@ void MainWindow::buildMenu()
     N5 = files->addAction(QStringLiteral("调入参数文件"));
     ba1 = files->addAction(QStringLiteral("保存参数文件"));
     N4 = files->addAction(QStringLiteral("批量写参数"));
+    N7 = files->addAction(QStringLiteral("与设备参数比较"));
+    N7->setObjectName(QStringLiteral("N7"));
     N3 = bar->addAction(QStringLiteral("自动获取参数"));
     N1->setObjectName(QStringLiteral("N1"));
     N6->setObjectName(QStringLiteral("N6"));

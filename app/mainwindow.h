@@ -51,6 +51,7 @@ public:
     QAction *N5 = nullptr;  // 调入参数文件
     QAction *ba1 = nullptr; // 保存参数文件
     QAction *N4 = nullptr;  // 批量写参数
+    QAction *N7 = nullptr;  // 与设备参数比较: lists the rows the device holds otherwise
     QAction *N3 = nullptr;  // 自动获取参数
 
     QTimer *Timer1 = nullptr; // the receive poll, 100 ms after bytes arrive

@@ -13,6 +13,7 @@
 #include "app/windowfrontend.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -35,9 +36,10 @@ ParamWiring::ParamWiring(MainWindow &window, Dialogs &dialogs, QObject *parent)
     sending.bind(window.N3, [this] { N3Click(); });
     sending.bind(window.TabSheet1->btRead, [this] { session_.ReadMainTable(); });
     sending.bind(window.TabSheet5->Button16, [this] { session_.ReadExtendedTable(); });
-    sending.bind(window.TabSheet1->btWrite, [this] { session_.WritePendingParams(); });
+    sending.bind(window.TabSheet1->btWrite, [this] { verifyIfAsked(session_.WritePendingParams()); });
     sending.bind(window.TabSheet5->Button17, [this] { session_.WritePendingParams(); });
-    sending.bind(window.N4, [this] { session_.WriteAllParams(); });
+    sending.bind(window.N4, [this] { verifyIfAsked(session_.WriteAllParams()); });
+    sending.bind(window.N7, [this] { session_.DiffWithDevice(); });
     sending.bind(window.ba1, [this] { ba1Click(); });
 
     mainEditor_ = new ParamEditorView(*window.TabSheet1->ListView1, session_, this);
@@ -61,10 +63,13 @@ ParamWiring::ParamWiring(MainWindow &window, Dialogs &dialogs, QObject *parent)
     });
 
     session_.writeHooks.selectRow = [this](const ParamTable &table, int row) {
-        QTableView *view = &table == &session_.tables.main ? window_.TabSheet1->ListView1 : window_.TabSheet5->ListView2;
+        QTableView *view =
+            &table == &session_.tables.main ? window_.TabSheet1->ListView1 : window_.TabSheet5->ListView2;
         view->selectRow(row);
     };
 
+    connect(window.TabSheet1->FastCheck, &QCheckBox::toggled, this,
+            [this](bool fast) { session_.state.FastReplies = fast; });
     connect(window.Timer3, &QTimer::timeout, this, &ParamWiring::Timer3Timer);
     connect(window.MaskEdit3, &QLineEdit::returnPressed, this, &ParamWiring::MaskEdit3Enter);
     connect(&session_, &Session::serialChoiceSuggested, this,
@@ -73,6 +78,13 @@ ParamWiring::ParamWiring(MainWindow &window, Dialogs &dialogs, QObject *parent)
                 window_.TabSheet1->ComboBox1->setChoiceText(baudText);
                 window_.TabSheet1->ComboBox6->setChoiceText(formatText);
             });
+}
+
+void ParamWiring::verifyIfAsked(const WriteOutcome &written)
+{
+    // Only rows the device accepted are worth reading back; a failed write has said why.
+    if (window_.TabSheet1->VerifyCheck->isChecked() && written.ok() && !written.rows.isEmpty())
+        session_.VerifyWrite(written);
 }
 
 void ParamWiring::showTable(QTableView *view)
@@ -87,8 +99,8 @@ void ParamWiring::showTable(QTableView *view)
 
 void ParamWiring::N5Click()
 {
-    const QString path =
-        dialogs_.openFile(&window_, QCoreApplication::applicationDirPath(), QStringLiteral("参数文件 (*.txt)"));
+    const QString path = dialogs_.openFile(&window_, QCoreApplication::applicationDirPath(),
+                                           QStringLiteral("参数文件 (*.txt)"));
     if (path.isEmpty())
         return;
     const DefinitionLoadResult result = session_.OpenDefinitionFile(path);
@@ -100,7 +112,8 @@ void ParamWiring::N5Click()
 void ParamWiring::ba1Click()
 {
     const SaveOutcome outcome = session_.SaveDefinitionFile([this] {
-        return dialogs_.saveFile(&window_, QCoreApplication::applicationDirPath(), QStringLiteral("参数文件 (*.txt)"));
+        return dialogs_.saveFile(&window_, QCoreApplication::applicationDirPath(),
+                                 QStringLiteral("参数文件 (*.txt)"));
     });
     if (outcome.status == SaveOutcome::Status::Failed)
         window_.frontend().showError(SaveFailureMessage(outcome));

@@ -8,6 +8,7 @@ class QTableView;
 class ParamEditorView;
 class Session;
 struct DefinitionLoadResult;
+struct WriteOutcome;
 struct WriteProgress;
 
 // Connects the parameter side of the window to the session: the definition file (menu and
@@ -27,6 +28,8 @@ public:
 private:
     void apply(const DefinitionLoadResult &result);
     void showTable(QTableView *view);
+    // "写入后回读校验": reads a successful write back when the box is ticked.
+    void verifyIfAsked(const WriteOutcome &written);
     void showProgress(const WriteProgress &progress);
 
     MainWindow &window_;

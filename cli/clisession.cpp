@@ -7,6 +7,7 @@ constexpr int TcpConnectTimeoutMs = 5000;
 CliSession::CliSession(const CliOptions &given) : options(given), ui(given.json, given.trace)
 {
     core.state.TraceAll = options.trace;
+    core.state.FastReplies = options.fast;
 }
 
 int CliSession::loadScript()

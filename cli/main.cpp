@@ -41,6 +41,10 @@ int run(CliSession &s)
         return RunWriteAll(s);
     if (c == "save")
         return RunSave(s);
+    if (c == "diff")
+        return RunDiff(s);
+    if (c == "clone")
+        return RunClone(s);
     return RunDeviceCommand(s);
 }
 } // namespace
@@ -73,6 +77,9 @@ int main(int argc, char *argv[])
     // The subsystems' diagnostics are for developers; dtuctl says what matters itself.
     if (!parse.options->trace)
         QLoggingCategory::setFilterRules(QStringLiteral("dtu.*=false"));
+
+    if (parse.options->command == "batch")
+        return RunBatch(*parse.options);
 
     CliSession session(*parse.options);
     int rc = ExitOk;

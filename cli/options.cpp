@@ -23,6 +23,7 @@ Files:
 Output:
   --json                   machine-readable output on stdout (UTF-8)
   --trace                  frame trace lines ("下行：" / "上行：" + spaced hex) on stderr
+  --fast                   a reply ends as soon as it forms one whole frame (length and checksum hold), not after the 410 ms quiet gap
   -h, --help ; --version
 
 Commands:
@@ -31,6 +32,16 @@ Commands:
                            json: {"result":"[参数读取完毕]","params":[{"id":"0030","name":"…","value":"…","hex":"HEX:…"}, …]}
   write ID=VALUE [...]     give each row the text VALUE as the editor would (file rows through their codec: list rows by item name, edit-box rows through SetStr()/SetFloat()/ONSET; built-in rows through the typed codec), mark them pending, then run the write run; one result text per row
   write-all                the batch write of the main table ("批量写参数"), values as loaded
+                           write and write-all take --verify: read the written rows back and compare the device's bytes with those sent;
+                           a row that differs is printed as ID<TAB>NAME<TAB>设备值=…<TAB>写入值=… and the exit status is 1
+  diff                     read the table from the device and print each row whose value differs from the file's:
+                           ID<TAB>NAME<TAB>设备值=HEX:… (text)<TAB>文件值=HEX:… (text); json: {"equal":…,"compared":N,"differences":[{"id","name","device","file"}…]}
+                           exit 0 when equal, 1 when they differ
+  clone --from-file SAVED [--skip ID[,ID…]]
+                           write every row of a saved definition file but the skipped ids (the unit's own number, its IMEI-bound fields), then verify
+  batch --ports P1,P2,… (--defs FILE | --builtin) [--skip ID,…] [--verify] --report OUT.csv
+                           provision several serial ports one after another (write-all, then verify when asked); one CSV row per unit:
+                           port,imei,version,result,written,differed,seconds; a failing unit never stops the others; exit 0 only when all passed
   save OUT                 read the main table, then save the definition file with the current values to OUT
   status                   prints the state line, e.g. DTU状态=5,在线状态，已登录到数据中心
   set-status 0|2|5
@@ -52,9 +63,9 @@ Exit status: 0 success; 1 the device refused, did not answer or answered wrongly
 
 namespace
 {
-const QSet<QString> DeviceCommands{"read",       "write", "write-all", "save", "status",
-                                   "set-status", "csq",   "version",   "imei", "clock",
-                                   "set-clock",  "reset", "defaults",  "mode", "send"};
+const QSet<QString> DeviceCommands{"read",     "write",   "write-all", "save",  "status",    "set-status",
+                                   "csq",      "version", "imei",      "clock", "set-clock", "reset",
+                                   "defaults", "mode",    "send",      "diff",  "clone",     "batch"};
 
 CliParse fail(const QString &error)
 {
@@ -111,6 +122,24 @@ QString checkArguments(const CliOptions &o)
     } else if (n != 0) {
         return QStringLiteral("%1 takes no arguments").arg(c);
     }
+    if (c == "write-all" || c == "diff" || c == "clone" || c == "batch") {
+        if (o.defs.isEmpty() && !o.builtin)
+            return QStringLiteral("%1 needs the table's values: give --defs or --builtin").arg(c);
+    }
+    if (c == "clone" && o.defs.isEmpty())
+        return QStringLiteral("clone needs the saved file to copy (--from-file SAVED)");
+    if (c == "batch") {
+        if (o.ports.isEmpty())
+            return QStringLiteral("batch needs the serial ports to provision (--ports P1,P2,…)");
+        if (o.report.isEmpty())
+            return QStringLiteral("batch needs the file to report to (--report OUT.csv)");
+    } else if (!o.ports.isEmpty() || !o.report.isEmpty()) {
+        return QStringLiteral("--ports and --report belong to batch");
+    }
+    if (o.verify && c != "write" && c != "write-all" && c != "batch" && c != "clone")
+        return QStringLiteral("--verify belongs to write, write-all, clone and batch");
+    if (!o.skip.isEmpty() && c != "clone" && c != "batch")
+        return QStringLiteral("--skip belongs to clone and batch");
     return QString();
 }
 } // namespace
@@ -122,7 +151,7 @@ CliParse ParseCommandLine(const QStringList &arguments)
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
     using Names = QStringList;
     const QCommandLineOption help(Names{"h", "help"}), version("version"), json("json"), trace("trace"),
-        builtin("builtin"), hex("hex"), crc("crc");
+        builtin("builtin"), hex("hex"), crc("crc"), verify("verify"), fast("fast");
     const auto valued = [](const Names &names) {
         return QCommandLineOption(names, QString(), QStringLiteral("value"));
     };
@@ -130,9 +159,12 @@ CliParse ParseCommandLine(const QStringList &arguments)
                              format = valued({"f", "format"}), tcp = valued({"t", "tcp"}),
                              password = valued({"p", "password"}), script = valued({"script"}),
                              defs = valued({"d", "defs"}), table = valued({"table"}),
-                             repeat = valued({"repeat"}), listen = valued({"listen"});
-    parser.addOptions({help, version, json, trace, builtin, hex, crc, serial, baud, format, tcp, password,
-                       script, defs, table, repeat, listen});
+                             repeat = valued({"repeat"}), listen = valued({"listen"}),
+                             fromFile = valued({"from-file"}), skip = valued({"skip"}),
+                             ports = valued({"ports"}), report = valued({"report"});
+    parser.addOptions({help,  version, json,   trace,    builtin, hex,      crc,    verify,
+                       fast,  serial,  baud,   format,   tcp,     password, script, defs,
+                       table, repeat,  listen, fromFile, skip,    ports,    report});
     if (!parser.parse(QStringList{QStringLiteral("dtuctl")} + arguments)) {
         QString error = parser.errorText();
         if (error.startsWith(QLatin1String("Unknown option")))
@@ -145,6 +177,7 @@ CliParse ParseCommandLine(const QStringList &arguments)
     o.version = parser.isSet(version);
     o.json = parser.isSet(json);
     o.trace = parser.isSet(trace);
+    o.fast = parser.isSet(fast);
     o.builtin = parser.isSet(builtin);
     o.sendHex = parser.isSet(hex);
     o.sendCrc = parser.isSet(crc);
@@ -180,6 +213,35 @@ CliParse ParseCommandLine(const QStringList &arguments)
         if (o.defs.isEmpty())
             return fail(QStringLiteral("--defs needs a file"));
     }
+    if (parser.isSet(fromFile)) {
+        const QString file = parser.value(fromFile);
+        if (file.isEmpty())
+            return fail(QStringLiteral("--from-file needs a file"));
+        if (!o.defs.isEmpty() && o.defs != file)
+            return fail(QStringLiteral("--from-file and --defs name different files"));
+        o.defs = file;
+    }
+    o.verify = parser.isSet(verify);
+    const auto list = [](const QStringList &values) {
+        QStringList items;
+        for (const QString &value : values)
+            for (const QString &item : value.split(QLatin1Char(','), Qt::SkipEmptyParts))
+                items << item.trimmed();
+        return items;
+    };
+    o.skip = list(parser.values(skip));
+    for (const QString &id : o.skip) {
+        bool isHex = false;
+        id.toUInt(&isHex, 16);
+        if (id.size() != 4 || !isHex)
+            return fail(QStringLiteral("--skip: \"%1\" is not a parameter id of four hex digits").arg(id));
+    }
+    o.ports = list(parser.values(ports));
+    if (parser.isSet(ports) && o.ports.isEmpty())
+        return fail(QStringLiteral("--ports needs one or more serial devices"));
+    o.report = parser.value(report);
+    if (parser.isSet(report) && o.report.isEmpty())
+        return fail(QStringLiteral("--report needs a file"));
     if (parser.isSet(table)) {
         const QString v = parser.value(table);
         if (v != "main" && v != "ext")
@@ -202,7 +264,10 @@ CliParse ParseCommandLine(const QStringList &arguments)
         return fail(QStringLiteral("unknown command %1").arg(o.command));
     if (const QString error = checkArguments(o); !error.isEmpty())
         return fail(error);
-    if (o.hasSerial() == o.hasTcp())
+    if (o.command == "batch") {
+        if (o.hasSerial() || o.hasTcp())
+            return fail(QStringLiteral("batch opens the ports of --ports; --serial and --tcp do not apply"));
+    } else if (o.hasSerial() == o.hasTcp())
         return fail(QStringLiteral("%1 needs exactly one of --serial and --tcp").arg(o.command));
     if ((o.sendHex || o.sendCrc) && o.command != "send")
         return fail(QStringLiteral("--hex and --crc belong to send"));

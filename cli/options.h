@@ -9,10 +9,10 @@
 // What dtuctl was asked to do, parsed from its command line.
 struct CliOptions {
     // Link
-    QString serialDevice;   // --serial
-    QString baud;           // --baud (empty: from the definition file, else 57600)
-    QString format;         // --format (empty: from the definition file, else 8N1)
-    QString tcpHost;        // --tcp HOST[:PORT]
+    QString serialDevice; // --serial
+    QString baud;         // --baud (empty: from the definition file, else 57600)
+    QString format;       // --format (empty: from the definition file, else 8N1)
+    QString tcpHost;      // --tcp HOST[:PORT]
     quint16 tcpPort = MaintenancePort;
     QString password = TcpSettings().password;
     // Files
@@ -23,6 +23,7 @@ struct CliOptions {
     // Output
     bool json = false;
     bool trace = false;
+    bool fast = false; // --fast: a reply ends as soon as it forms one whole frame
     bool help = false;
     bool version = false;
     // Command
@@ -33,6 +34,12 @@ struct CliOptions {
     bool sendCrc = false;
     int repeat = 1;
     int listenMs = 1000;
+    // write, write-all, clone, batch
+    bool verify = false; // --verify (clone always verifies)
+    QStringList skip;    // --skip ID[,ID…]: rows clone and batch leave alone
+    // batch
+    QStringList ports; // --ports P1,P2,…
+    QString report;    // --report out.csv
 
     bool hasSerial() const { return !serialDevice.isEmpty(); }
     bool hasTcp() const { return !tcpHost.isEmpty(); }
@@ -40,7 +47,7 @@ struct CliOptions {
 
 struct CliParse {
     std::optional<CliOptions> options;
-    QString error;  // a usage error when options is empty
+    QString error; // a usage error when options is empty
 };
 
 // Parses the arguments after the program name. Checks everything that can be checked

@@ -1,5 +1,6 @@
 #include "cli/clisession.h"
 #include "cli/commands.h"
+#include "cli/comparisonoutput.h"
 #include "cli/exitcodes.h"
 #include "params/scriptcodec.h"
 #include "protocol/frame.h"
@@ -93,7 +94,7 @@ QStringList resultTexts(const QStringList &log, qsizetype from)
 }
 
 // Prints the rows of a write run or a batch and returns the exit status.
-int finishWrite(CliSession &s, const WriteOutcome &outcome, qsizetype logFrom)
+int finishWrite(CliSession &s, const WriteOutcome &outcome, qsizetype logFrom, bool verify)
 {
     const QStringList texts = resultTexts(s.ui.log(), logFrom);
     QString result = outcome.linkOpen ? QString() : NoLinkMessage;
@@ -114,11 +115,22 @@ int finishWrite(CliSession &s, const WriteOutcome &outcome, qsizetype logFrom)
         else
             s.ui.out(QStringList{written.caption, name, value, text}.join(QLatin1Char('\t')));
     }
-    const bool ok = outcome.ok();
+    bool ok = outcome.ok();
     if (result.isEmpty())
         result = texts.isEmpty() ? QStringLiteral("nothing written") : texts.last();
+    // Only a write that the device accepted is worth reading back.
+    std::optional<CompareOutcome> verified;
+    if (ok && verify) {
+        verified = s.core.VerifyWrite(outcome);
+        ok = verified->ok();
+        result = ComparisonText(s, *verified);
+        if (!s.options.json)
+            PrintDifferences(s, *verified, VerifyExpectedLabel);
+    }
     if (s.options.json) {
-        const nlohmann::ordered_json object{{"ok", ok}, {"result", result.toStdString()}, {"rows", rows}};
+        nlohmann::ordered_json object{{"ok", ok}, {"result", result.toStdString()}, {"rows", rows}};
+        if (verified)
+            object["differences"] = DifferencesJson(*verified, "sent");
         s.ui.out(QString::fromStdString(object.dump()));
     }
     if (!ok || !s.options.json)
@@ -154,19 +166,30 @@ int RunWrite(CliSession &s)
             s.core.editor.CommitEdit(a.row, a.value);
     }
     const qsizetype logFrom = s.ui.log().size();
-    return finishWrite(s, s.core.WritePendingParams(), logFrom);
+    return finishWrite(s, s.core.WritePendingParams(), logFrom, s.options.verify);
 }
 
 // write-all: the batch write of the main table as loaded, progress on a terminal's stderr.
 int RunWriteAll(CliSession &s)
 {
-    QObject scope;
-    if (isatty(STDERR_FILENO)) {
-        QObject::connect(&s.core, &Session::writeProgress, &scope, [&s](const WriteProgress &p) {
-            s.ui.err(
-                QStringLiteral("writing %1 of %2: %3 %4").arg(p.number).arg(p.total).arg(p.caption, p.name));
-        });
-    }
+    const WriteProgressOnTerminal progress(s);
     const qsizetype logFrom = s.ui.log().size();
-    return finishWrite(s, s.core.WriteAllParams(), logFrom);
+    return finishWrite(s, s.core.WriteAllParams(), logFrom, s.options.verify);
+}
+
+// clone: the batch write of a saved file but the target's own rows, always read back.
+int RunClone(CliSession &s)
+{
+    const WriteProgressOnTerminal progress(s);
+    const qsizetype logFrom = s.ui.log().size();
+    return finishWrite(s, s.core.WriteAllParams(s.options.skip), logFrom, true);
+}
+
+WriteProgressOnTerminal::WriteProgressOnTerminal(CliSession &s)
+{
+    if (!isatty(STDERR_FILENO))
+        return;
+    QObject::connect(&s.core, &Session::writeProgress, &scope_, [&s](const WriteProgress &p) {
+        s.ui.err(QStringLiteral("writing %1 of %2: %3 %4").arg(p.number).arg(p.total).arg(p.caption, p.name));
+    });
 }

@@ -121,18 +121,20 @@ WriteOutcome WritePendingParams(Exchange &ex, ParamTables &tables, const WriteHo
         if (hooks.selectRow)
             hooks.selectRow(*table, at);
         const QString caption = table->row(at).Caption;
-        if (const std::optional<int> result = WriteSelectedParam(ex, *table, at, hooks))
-            outcome.rows.append({caption, *result});
+        QByteArray sent;
+        if (const std::optional<int> result = WriteSelectedParam(ex, *table, at, hooks, &sent))
+            outcome.rows.append({caption, *result, sent});
     }
     return outcome;
 }
 
-WriteOutcome WriteAllParams(Exchange &ex, ParamTables &tables, const WriteHooks &hooks)
+WriteOutcome WriteAllParams(Exchange &ex, ParamTables &tables, const WriteHooks &hooks,
+                            const QStringList &skip)
 {
     ParamTable &main = tables.main;
     QList<int> rows;
     for (int i = 0; i < main.size(); ++i)
-        if (!main.row(i).isGroup())
+        if (!main.row(i).isGroup() && !skip.contains(main.row(i).Caption, Qt::CaseInsensitive))
             rows.append(i);
 
     // Each row's run writes one row; the batch reports its own progress over all of them.
@@ -160,7 +162,8 @@ WriteOutcome WriteAllParams(Exchange &ex, ParamTables &tables, const WriteHooks 
     return outcome;
 }
 
-std::optional<int> WriteSelectedParam(Exchange &ex, ParamTable &table, int at, const WriteHooks &hooks)
+std::optional<int> WriteSelectedParam(Exchange &ex, ParamTable &table, int at, const WriteHooks &hooks,
+                                      QByteArray *sentOut)
 {
     if (at < 0 || at >= table.size())
         return std::nullopt;
@@ -172,6 +175,8 @@ std::optional<int> WriteSelectedParam(Exchange &ex, ParamTable &table, int at, c
     const QString text = row.Builtin ? row.DisplayValue : row.HexValue.mid(HexPrefix.size());
     QByteArray sent;
     const int result = writeParamIn(ex, table, row.Caption, text, &sent);
+    if (sentOut)
+        *sentOut = sent;
     if (result == WriteResult::Invalid && hooks.clearEditor)
         hooks.clearEditor();
     const bool sameRow = at < table.size() && table.row(at).Caption == row.Caption;

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -46,6 +47,7 @@ struct WriteOutcome {
     struct Row {
         QString caption;
         int result;
+        QByteArray sent; // the bytes of the set frame; empty when none went out
     };
     bool linkOpen = false; // false: the message box was shown and nothing was sent
     QList<Row> rows;       // the rows written, in order, with their results
@@ -59,13 +61,17 @@ struct WriteOutcome {
 WriteOutcome WritePendingParams(Exchange &ex, ParamTables &tables, const WriteHooks &hooks = {});
 
 // "批量写参数": every row of the main table with a caption is made pending, selected and written
-// by a write run of its own. Progress counts the rows of the whole batch.
-WriteOutcome WriteAllParams(Exchange &ex, ParamTables &tables, const WriteHooks &hooks = {});
+// by a write run of its own. Progress counts the rows of the whole batch. Rows whose caption is
+// in skip (case-insensitive) are left out: a clone keeps the target unit's own identity.
+WriteOutcome WriteAllParams(Exchange &ex, ParamTables &tables, const WriteHooks &hooks = {},
+                            const QStringList &skip = {});
 
 // Writes one row of a table: skipped (no result) for a group row, and for the protected
 // "0091" below AccessLevel 2. After Invalid the editor is emptied; after success the row keeps
 // the bytes that were sent.
-std::optional<int> WriteSelectedParam(Exchange &ex, ParamTable &table, int row, const WriteHooks &hooks = {});
+// sent receives the bytes of the set frame when one went out.
+std::optional<int> WriteSelectedParam(Exchange &ex, ParamTable &table, int row, const WriteHooks &hooks = {},
+                                      QByteArray *sent = nullptr);
 
 // Encodes, sends and reports one parameter of the current table, found by the lookup that
 // writing uses. A file row sends its HexValue's bytes; a built-in row the bytes of text (see

@@ -40,7 +40,7 @@ QByteArray Exchange::CollectReply(int timeoutMs, int limitMs)
 
     const qint64 firstByteAt = waiter.now();
     int emptyPolls = 0;
-    while (!state.AppClosing) {
+    while (!state.AppClosing && !(state.FastReplies && IsCompleteFrame(reply))) {
         waiter.sleep(PollStepMs);
         const QByteArray more = link.read();
         if (!more.isEmpty()) {
@@ -95,6 +95,9 @@ void Exchange::SendRaw(const QByteArray &bytes)
 void Exchange::SendFrame(quint16 word, const QByteArray &data)
 {
     LastFrame = BuildFrame(word, data);
+    // A reply that ended early may have left bytes behind; they belong to no later request.
+    if (state.FastReplies)
+        link.read();
     link.write(LastFrame);
 }
 

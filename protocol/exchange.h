@@ -13,10 +13,10 @@
 struct CodeByteMember {
     int timeoutMs;
     quint16 replyWord;
-    const char *failureText;  // UTF-8
+    const char *failureText; // UTF-8
 };
-extern const CodeByteMember StatusRead;  // 4000 ms, 0xE004
-extern const CodeByteMember SignalRead;  // 10000 ms, 0xE023
+extern const CodeByteMember StatusRead; // 4000 ms, 0xE004
+extern const CodeByteMember SignalRead; // 10000 ms, 0xE023
 
 // Reply waits.
 constexpr int ShortAckTimeoutMs = 500;
@@ -24,16 +24,18 @@ constexpr int AckTimeoutMs = 3000;
 constexpr int AckTimeout7000Ms = 9000;
 constexpr int DataTimeoutMs = 4000;
 constexpr int PollStepMs = 10;
-constexpr int IdlePollsEndingReply = 40;  // the 41st empty poll in a row ends a reply
+constexpr int IdlePollsEndingReply = 40; // the 41st empty poll in a row ends a reply
 // A device that never falls silent cannot keep a wait going for ever.
 constexpr int MaxReplyBytes = 64 * 1024;
 constexpr int MaxReplyCollectMs = 20000;
 
 // Everything one command/reply exchange needs, bundled: the program-wide state, the script,
 // the link, the way to wait and the person. Device commands and parameter operations take it.
-class Exchange {
+class Exchange
+{
 public:
-    Exchange(AppState &appState, ScriptHost &scriptHost, DeviceLink &deviceLink, Waiter &waiting, Frontend &person)
+    Exchange(AppState &appState, ScriptHost &scriptHost, DeviceLink &deviceLink, Waiter &waiting,
+             Frontend &person)
         : state(appState), script(scriptHost), link(deviceLink), waiter(waiting), ui(person)
     {
     }
@@ -43,7 +45,8 @@ public:
     QByteArray BuildFrame(quint16 word, const QByteArray &data = {});
     // Collects one reply: up to timeoutMs for the first byte, then until about 410 ms of silence
     // (or 64 KiB, or 20 s). A limitMs above 0 also ends the collection that long after the
-    // call, whatever the line does.
+    // call, whatever the line does. With FastReplies a reply that forms one whole frame ends
+    // at once; anything else still ends the way above.
     QByteArray CollectReply(int timeoutMs, int limitMs = 0);
 
     int AwaitAck();

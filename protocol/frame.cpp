@@ -55,6 +55,15 @@ bool HasHeader(const QByteArray &reply)
     return reply.size() >= 2 && quint8(reply[0]) == 0xAA && quint8(reply[1]) == 0x55;
 }
 
+bool IsCompleteFrame(const QByteArray &bytes)
+{
+    const QByteArray frame = SkipToHeader(bytes);
+    if (!HasHeader(frame) || frame.size() < 8)
+        return false;
+    const qsizetype size = frame.size();
+    return qsizetype(WordAt(frame, 2)) + 4 == size && Sum16(frame, 2, size - 4) == WordAt(frame, size - 2);
+}
+
 // The length field L and a checksum that matches over the L bytes from offset 2.
 // A reply shorter than L + 4 bytes cannot be verified and counts as a checksum failure.
 static int checkSum(const QByteArray &reply, int *length)

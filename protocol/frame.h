@@ -7,15 +7,16 @@
 #include <optional>
 
 // Outcome codes of one command/reply exchange.
-namespace FrameResult {
-constexpr int Acknowledged = 0;  // acknowledgement word 0x00F0
-constexpr int Refused = -1;      // acknowledgement word 0x00F1
-constexpr int NoReply = -2;      // nothing received, or the length is not the expected one
-constexpr int BadHeader = -3;    // the reply does not begin with AA 55
-constexpr int BadChecksum = -4;  // checksum mismatch, or a reply cut short of its length field
-constexpr int LinkClosed = -5;   // no link to send on
-constexpr int UnknownWord = -6;  // an acknowledgement word other than F0/F1, or an unexpected reply word
-}
+namespace FrameResult
+{
+constexpr int Acknowledged = 0; // acknowledgement word 0x00F0
+constexpr int Refused = -1;     // acknowledgement word 0x00F1
+constexpr int NoReply = -2;     // nothing received, or the length is not the expected one
+constexpr int BadHeader = -3;   // the reply does not begin with AA 55
+constexpr int BadChecksum = -4; // checksum mismatch, or a reply cut short of its length field
+constexpr int LinkClosed = -5;  // no link to send on
+constexpr int UnknownWord = -6; // an acknowledgement word other than F0/F1, or an unexpected reply word
+} // namespace FrameResult
 
 constexpr quint16 AckAccepted = 0x00F0;
 constexpr quint16 AckRefused = 0x00F1;
@@ -50,6 +51,10 @@ quint16 WordAt(const QByteArray &bytes, qsizetype offset);
 // True when the bytes begin with the header AA 55.
 bool HasHeader(const QByteArray &bytes);
 
+// True when the bytes, from their first AA 55 on, are exactly one frame whose length field and
+// checksum hold: nothing more can belong to the reply.
+bool IsCompleteFrame(const QByteArray &bytes);
+
 // Drops everything before the first AA 55 (the reply is left as it is when there is none).
 QByteArray SkipToHeader(const QByteArray &reply);
 
@@ -60,8 +65,8 @@ int CheckShortAck(const QByteArray &reply);
 
 // Status and signal replies: a reply word and one data byte, exactly 9 bytes.
 struct CodeByteCheck {
-    int value;            // the data byte 0..255, or a negative FrameResult
-    bool wrongReplyWord;  // the reply carried another reply word (value is UnknownWord)
+    int value;           // the data byte 0..255, or a negative FrameResult
+    bool wrongReplyWord; // the reply carried another reply word (value is UnknownWord)
 };
 CodeByteCheck CheckCodeByte(const QByteArray &reply, quint16 expectedWord);
 

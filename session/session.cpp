@@ -1,8 +1,8 @@
 #include "session/session.h"
 
+#include "core/actionerror.h"
 #include "params/catalogue.h"
 #include "protocol/devicecommands.h"
-#include "core/actionerror.h"
 #include "session/accesscodes.h"
 
 namespace
@@ -10,6 +10,8 @@ namespace
 const QString PowerCycleMessage = QStringLiteral("请先将DTU断电，点击确定按钮(OK)后，立即给DTU上电");
 // The automatic read catches the device while it starts, at its start-up rate.
 const QString AutoReadBaudText = QStringLiteral("9600");
+const QString VerifyTitle = QStringLiteral("回读校验");
+const QString DiffTitle = QStringLiteral("参数比较");
 const QString PendingWritesTitle = QStringLiteral("参数设置");
 const QString PendingWritesQuestion = QStringLiteral("您修改了参数，请问需要写入吗？");
 } // namespace
@@ -185,6 +187,21 @@ int Session::SwitchWorkMode(quint8 mode)
     return result;
 }
 
+CompareOutcome Session::VerifyWrite(const WriteOutcome &written)
+{
+    const CompareOutcome outcome =
+        CompareWithDevice(ex, tables, WrittenValues(tables, state, written), hideEditor);
+    ReportComparison(ui, outcome, VerifyTitle, VerifyExpectedLabel);
+    return outcome;
+}
+
+CompareOutcome Session::DiffWithDevice()
+{
+    const CompareOutcome outcome = CompareWithDevice(ex, tables, TableValues(tables, state), hideEditor);
+    ReportComparison(ui, outcome, DiffTitle, DiffExpectedLabel);
+    return outcome;
+}
+
 WriteHooks Session::hooks()
 {
     WriteHooks withProgress = writeHooks;
@@ -197,9 +214,9 @@ WriteOutcome Session::WritePendingParams()
     return ::WritePendingParams(ex, tables, hooks());
 }
 
-WriteOutcome Session::WriteAllParams()
+WriteOutcome Session::WriteAllParams(const QStringList &skip)
 {
-    return ::WriteAllParams(ex, tables, hooks());
+    return ::WriteAllParams(ex, tables, hooks(), skip);
 }
 
 SaveOutcome Session::SaveDefinitionFile(const std::function<QString()> &chooseFile)

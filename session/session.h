@@ -12,6 +12,7 @@
 #include "link/serialportlink.h"
 #include "link/tcpmaintenancelink.h"
 #include "link/tlineget.h"
+#include "params/comparing.h"
 #include "params/definitionfile.h"
 #include "params/editorlogic.h"
 #include "params/paramtable.h"
@@ -105,8 +106,16 @@ public:
 
     // "设置": the pending rows of the current tables.
     WriteOutcome WritePendingParams();
-    // "批量写参数": every row of the main table, one write run each.
-    WriteOutcome WriteAllParams();
+    // "批量写参数": every row of the main table, one write run each, but those named in skip.
+    WriteOutcome WriteAllParams(const QStringList &skip = {});
+    // "写入后回读校验": reads the current tables back and compares the device's bytes with the
+    // bytes each acknowledged row of written sent. The differing rows go to the log pane, the
+    // verdict to the result panel; the tables keep their values.
+    CompareOutcome VerifyWrite(const WriteOutcome &written);
+    // Reads the current tables and compares the device's values with the tables' (what a batch
+    // write would send), reported as a verification is; the tables keep their values.
+    CompareOutcome DiffWithDevice();
+
     // "保存参数文件": the main table's values into a file that chooseFile names.
     SaveOutcome SaveDefinitionFile(const std::function<QString()> &chooseFile);
 

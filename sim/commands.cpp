@@ -123,7 +123,14 @@ static QByteArray writeParam(SimDevice &device, const SimFrame &frame)
 {
     if (device.faults.refuseParams.contains(frame.word))
         return refused(frame);
-    device.currentParams()[frame.word] = frame.data;
+    // The faults a verified write is there to catch: the device says yes and keeps something else.
+    if (device.faults.dropParams.contains(frame.word))
+        return AckReply(frame);
+    QByteArray value = frame.data;
+    if (device.faults.alterParams.contains(frame.word))
+        value =
+            value.isEmpty() ? QByteArray(1, '\x01') : value.chopped(1) + char(quint8(value.back()) ^ 0x01);
+    device.currentParams()[frame.word] = value;
     return AckReply(frame);
 }
 

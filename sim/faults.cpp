@@ -32,17 +32,30 @@ bool ApplyFault(Faults &faults, const QString &words, QString *error)
             return true;
         }
     }
-    if (name == "refuse-param" && parts.size() == 2) {
+    if (name == "turnaround" && parts.size() == 2) {
+        bool ok = false;
+        const int ms = parts[1].toInt(&ok);
+        if (ok && ms >= 0 && ms <= 60000) {
+            faults.turnaroundMs = ms;
+            return true;
+        }
+    }
+    QList<quint16> *ids = name == "refuse-param"  ? &faults.refuseParams
+                          : name == "drop-param"  ? &faults.dropParams
+                          : name == "alter-param" ? &faults.alterParams
+                                                  : nullptr;
+    if (ids && parts.size() == 2) {
         bool ok = false;
         const uint id = parts[1].toUInt(&ok, 16);
         if (ok && id <= 0xFFFF) {
-            faults.refuseParams.append(quint16(id));
+            ids->append(quint16(id));
             return true;
         }
     }
     if (error)
-        *error = QStringLiteral("unknown fault \"%1\" (silent, refuse, badsum, stray, split, echo, wrong-word, "
-                                "ack-after N, refuse-param ID, none)")
+        *error = QStringLiteral(
+                     "unknown fault \"%1\" (silent, refuse, badsum, stray, split, echo, wrong-word, "
+                     "ack-after N, refuse-param ID, drop-param ID, alter-param ID, turnaround MS, none)")
                      .arg(words.simplified());
     return false;
 }
@@ -56,9 +69,9 @@ QList<ReplyPiece> ShapeReply(QByteArray reply, const Faults &faults)
     if (faults.stray)
         reply.prepend(StrayLine);
     if (!faults.split || reply.size() < 3)
-        return {{0, reply}};
+        return {{faults.turnaroundMs, reply}};
     const qsizetype third = reply.size() / 3;
-    return {{0, reply.left(third)},
+    return {{faults.turnaroundMs, reply.left(third)},
             {Faults::SplitGapMs, reply.mid(third, third)},
             {Faults::SplitGapMs, reply.mid(2 * third)}};
 }

@@ -15,12 +15,16 @@ struct Faults {
     int ackAfter = 0;            // the work-mode switch is answered only from this attempt on
     bool wrongWord = false;      // status and signal reads are answered with another reply word
     QList<quint16> refuseParams; // writes of these parameter ids are refused
+    QList<quint16> dropParams;   // writes of these ids are acknowledged but not stored
+    QList<quint16> alterParams;  // writes of these ids are acknowledged, stored with the last byte changed
+    int turnaroundMs = 0;        // every reply goes out this long after its request
 
     static constexpr int SplitGapMs = 300;
 };
 
 // Applies one fault word: "silent", "refuse", "badsum", "stray", "split", "echo", "wrong-word",
-// "ack-after N", "refuse-param ID" (hex) or "none" (clears them all). Returns false with a reason
+// "ack-after N", "refuse-param ID", "drop-param ID", "alter-param ID" (ids in hex), "turnaround MS"
+// or "none" (clears them all). Returns false with a reason
 // for anything else.
 bool ApplyFault(Faults &faults, const QString &words, QString *error);
 

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabBar>
@@ -64,6 +65,25 @@ private Q_SLOTS:
         QCOMPARE(window.StatusPanels[3]->text(), QStringLiteral("[测试结果]"));
         QCOMPARE(window.Memo1->toPlainText(), QStringLiteral("[测试结果]"));
         QVERIFY(dialogs.errors.isEmpty());
+    }
+
+    // The production options change nothing until the person ticks them.
+    void productionOptionsStartOff()
+    {
+        RecordingDialogs dialogs;
+        MainWindow window(dialogs);
+        QVERIFY(!window.TabSheet1->VerifyCheck->isChecked());
+        QCOMPARE(window.TabSheet1->VerifyCheck->text(), QString("写入后回读校验"));
+        QVERIFY(!window.TabSheet1->FastCheck->isChecked());
+        QVERIFY(!window.session().state.FastReplies);
+        window.TabSheet1->FastCheck->click();
+        QVERIFY(window.session().state.FastReplies);
+        QCOMPARE(window.N7->text(), QString("与设备参数比较"));
+        QVERIFY(window.findChild<QMenu *>("N2")->actions().contains(window.N7));
+
+        // Without a link the comparison says so and reads nothing.
+        window.N7->trigger();
+        QCOMPARE(dialogs.messages.size(), 1);
     }
 
     void ctrlAShowsTheAccessFieldOtherKeysType()

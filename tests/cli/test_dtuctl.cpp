@@ -444,6 +444,182 @@ private Q_SLOTS:
         restoreDefaults();
     }
 
+    // A device that acknowledges a write but keeps something else is caught by reading back.
+    void verifiedWrite_data()
+    {
+        QTest::addColumn<QStringList>("command");
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("write passes") << QStringList{"write", "0040=UDP-HUX", "--verify"} << "";
+        QTest::newRow("write, value dropped")
+            << QStringList{"write", "0040=UDP-HUX", "--verify"} << "drop-param 0040";
+        QTest::newRow("write-all passes") << QStringList{"write-all", "--verify"} << "";
+        QTest::newRow("write-all, value altered")
+            << QStringList{"write-all", "--verify"} << "alter-param 0102";
+    }
+    void verifiedWrite()
+    {
+        QFETCH(QStringList, command);
+        QFETCH(QString, fault);
+        if (!fault.isEmpty())
+            control("fault " + fault);
+        const Run run = dtuctl(serial() + command);
+        control("fault none");
+        if (fault.isEmpty()) {
+            QVERIFY2(run.rc == 0, qPrintable(run.err));
+            QVERIFY2(run.err.contains("[回读校验通过，"), qPrintable(run.err));
+        } else {
+            QCOMPARE(run.rc, 1);
+            const QString id = fault.section(' ', 1);
+            const QStringList differing =
+                run.out.split('\n').filter(QRegularExpression("设备值=HEX:.*写入值=HEX:"));
+            QCOMPARE(differing.size(), 1);
+            QVERIFY2(differing.first().startsWith(id + "\t"), qPrintable(run.out));
+            QVERIFY2(run.err.contains("[回读校验失败，1项不一致]"), qPrintable(run.err));
+        }
+        restoreDefaults();
+    }
+
+    void verifiedWriteAsJson()
+    {
+        control("fault drop-param 0040");
+        const Run run = dtuctl(serial() << "--json"
+                                        << "write"
+                                        << "0040=UDP-HUX"
+                                        << "--verify");
+        control("fault none");
+        QCOMPARE(run.rc, 1);
+        const QJsonObject object = QJsonDocument::fromJson(run.out.toUtf8()).object();
+        QCOMPARE(object.value("ok").toBool(true), false);
+        const QJsonArray differences = object.value("differences").toArray();
+        QCOMPARE(differences.size(), 1);
+        QCOMPARE(differences.at(0)["id"].toString(), QString("0040"));
+        QVERIFY(differences.at(0)["sent"].toString().contains("UDP-HUX"));
+        QVERIFY(!differences.at(0)["device"].toString().contains("UDP-HUX"));
+    }
+
+    void diffEqualAndUnequal()
+    {
+        const Run equal = dtuctl(serial() << "diff");
+        QVERIFY2(equal.rc == 0, qPrintable(equal.err));
+        QVERIFY2(equal.out.startsWith("[参数比较通过，"), qPrintable(equal.out));
+
+        QCOMPARE(dtuctl(serial() << "write"
+                                 << "0040=UDP-HUX"
+                                 << "0102=2.25")
+                     .rc,
+                 0);
+        const Run text = dtuctl(serial() << "diff");
+        QCOMPARE(text.rc, 1);
+        const QStringList lines = text.out.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 3); // two rows, then the verdict
+        QVERIFY2(lines[0].startsWith("0040\t") && lines[0].contains("设备值=HEX:") &&
+                     lines[0].contains("(UDP-HUX)") && lines[0].contains("文件值=HEX:01"),
+                 qPrintable(text.out));
+        QVERIFY2(lines[1].startsWith("0102\t") && lines[1].contains("文件值=HEX:3FC00000"),
+                 qPrintable(text.out));
+
+        const Run json = dtuctl(serial() << "--json"
+                                         << "diff");
+        QCOMPARE(json.rc, 1);
+        const QJsonObject object = QJsonDocument::fromJson(json.out.toUtf8()).object();
+        QCOMPARE(object.value("equal").toBool(true), false);
+        const QJsonArray differences = object.value("differences").toArray();
+        QCOMPARE(differences.size(), 2);
+        QCOMPARE(differences.at(1)["id"].toString(), QString("0102"));
+        QVERIFY(differences.at(1)["device"].toString().startsWith("HEX:40100000"));
+        restoreDefaults();
+    }
+
+    // Reading one unit, saving it and cloning it onto the next, as the README shows.
+    void cloneLeavesTheSkippedIdsUntouched()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QFile::copy(examples() + "/ext.txt", dir.filePath("ext.txt")));
+        const QString saved = dir.filePath("unit.txt");
+        QCOMPARE(dtuctl(serial() << "write"
+                                 << "0030=87654321"
+                                 << "0102=2.25")
+                     .rc,
+                 0);
+        QCOMPARE(dtuctl(serial() << "save" << saved).rc, 0);
+
+        restoreDefaults(); // the next unit, with its own number
+        const Run clone = dtuctl({"-s", pty, "clone", "--from-file", saved, "--skip", "0030"});
+        QVERIFY2(clone.rc == 0, qPrintable(clone.err));
+        QVERIFY2(clone.err.contains("[回读校验通过，"), qPrintable(clone.err));
+        QVERIFY(!clone.out.contains("0030\t"));
+        const QMap<QString, QString> values = readValues(serial());
+        QCOMPARE(values.value("0030"), QString("12345678"));
+        QCOMPARE(values.value("0102"), QString("2.250"));
+        restoreDefaults();
+    }
+
+    // Three units on a line, the middle one faulty: the others are still provisioned and the
+    // report names each.
+    void batchOverThreeUnits()
+    {
+        const QStringList simArguments{"--pty", "--script", examples() + "/script.js", "--defs",
+                                       examples() + "/main.txt"};
+        DtuSimProcess faulty, third;
+        QVERIFY(faulty.start(simArguments + QStringList{"--fault", "alter-param 0102"}));
+        QVERIFY(third.start(simArguments));
+        QTemporaryDir dir;
+        const QString report = dir.filePath("out.csv");
+        const Run run = dtuctl({"batch", "--ports", pty + "," + faulty.ptyPath + "," + third.ptyPath,
+                                "--defs", "main.txt", "--skip", "0030", "--verify", "--report", report});
+        QCOMPARE(run.rc, 1);
+        QFile csv(report);
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(csv.readAll()).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines[0], QString("port,imei,version,result,written,differed,seconds"));
+        const QStringList ports{pty, faulty.ptyPath, third.ptyPath};
+        for (int unit = 0; unit < 3; ++unit) {
+            const QStringList fields = lines[unit + 1].split(',');
+            QCOMPARE(fields.size(), 7);
+            QCOMPARE(fields[0], ports[unit]);
+            QVERIFY2(!fields[1].isEmpty() && !fields[2].isEmpty(), qPrintable(lines[unit + 1]));
+            QCOMPARE(fields[4], QString("8")); // the rows of write-all but the skipped 0030
+            const bool passes = unit != 1;
+            QCOMPARE(fields[3].startsWith("ok"), passes);
+            QCOMPARE(fields[5], QString(passes ? "0" : "1"));
+        }
+        restoreDefaults();
+    }
+
+    // --fast ends a reply at its last byte; what each command reports stays the same, also
+    // when the reply comes late, in pieces, after stray text or with a bad checksum.
+    void fastRepliesGiveTheSameResults_data()
+    {
+        QTest::addColumn<QStringList>("command");
+        QTest::addColumn<QString>("fault");
+        for (const char *command : {"status", "csq", "version", "imei"})
+            QTest::newRow(command) << QStringList{command} << "";
+        QTest::newRow("read") << QStringList{"--json", "read"} << "";
+        QTest::newRow("diff") << QStringList{"diff"} << "";
+        QTest::newRow("verified write") << QStringList{"write", "0040=UDP-HUX", "--verify"} << "";
+        QTest::newRow("late reply") << QStringList{"status"} << "turnaround 150";
+        QTest::newRow("reply in pieces") << QStringList{"--json", "read"} << "split";
+        QTest::newRow("stray text first") << QStringList{"version"} << "stray";
+        QTest::newRow("bad checksum") << QStringList{"status"} << "badsum";
+        QTest::newRow("no reply") << QStringList{"csq"} << "silent";
+    }
+    void fastRepliesGiveTheSameResults()
+    {
+        QFETCH(QStringList, command);
+        QFETCH(QString, fault);
+        if (!fault.isEmpty())
+            control("fault " + fault);
+        const Run plain = dtuctl(serial() + command);
+        const Run fast = dtuctl(serial() + command << "--fast");
+        control("fault none");
+        QCOMPARE(fast.rc, plain.rc);
+        QCOMPARE(fast.out, plain.out);
+        QCOMPARE(fast.err, plain.err);
+        if (command.contains("write"))
+            restoreDefaults();
+    }
+
     void saveThatCannotBeWritten_data()
     {
         QTest::addColumn<bool>("sizeLimit");

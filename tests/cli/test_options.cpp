@@ -62,11 +62,11 @@ private Q_SLOTS:
         QTest::newRow("save without --defs") << QStringList{"-s", "/dev/x", "save", "out.txt"};
         QTest::newRow("save of the catalogue")
             << QStringList{"-s", "/dev/x", "-d", "m.txt", "--builtin", "save", "o"};
-        QTest::newRow("unknown option") << QStringList{"--fast", "-s", "/dev/x", "read"};
+        QTest::newRow("unknown option") << QStringList{"--fastest", "-s", "/dev/x", "read"};
         QTest::newRow("missing value") << QStringList{"read", "-s"};
         QTest::newRow("extra argument") << QStringList{"-s", "/dev/x", "csq", "now"};
         QTest::newRow("unknown option after the command")
-            << QStringList{"-s", "/dev/x", "send", "--fast", "A"};
+            << QStringList{"-s", "/dev/x", "send", "--fastest", "A"};
         QTest::newRow("data like an option") << QStringList{"-s", "/dev/x", "send", "-A"};
     }
     void usageErrors()

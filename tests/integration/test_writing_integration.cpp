@@ -1,6 +1,7 @@
 // Parameter writes with the real core: rows edited through the editor's logic, written to
 // dtusim on a pseudo-terminal, read back, saved and loaded again.
 
+#include "params/comparing.h"
 #include "params/editorlogic.h"
 #include "params/reading.h"
 #include "params/saving.h"
@@ -113,6 +114,64 @@ private Q_SLOTS:
         QVERIFY(!outcome.ok());
         QCOMPARE(tool.logLines().last(), text);
         QVERIFY(tool.state.PendingWrites.isEmpty());
+    }
+
+    // A device that acknowledges a write but keeps its old value: reading back names the row
+    // with both values, and the table keeps the value that was written.
+    void verificationCatchesADroppedValue()
+    {
+        SerialBench bench;
+        QVERIFY(bench.start());
+        ToolRig &tool = bench.tool;
+        QVERIFY(tool.session.ReadMainTable().ok());
+        const QString onDevice = displayOf(tool, 0x0030);
+        const int id = rowOf(tool, 0x0030);
+        tool.session.editor.FillEditor(id);
+        tool.session.editor.CommitEdit(id, "87654321");
+
+        QCOMPARE(bench.sim.control("fault drop-param 0030"), QString("ok: fault drop-param 0030"));
+        const WriteOutcome written = tool.session.WritePendingParams();
+        QVERIFY(written.ok());
+        const CompareOutcome verified = tool.session.VerifyWrite(written);
+        QVERIFY(!verified.ok());
+        QCOMPARE(verified.differences.size(), 1);
+        const RowDifference &d = verified.differences.first();
+        QCOMPARE(d.caption, QString("0030"));
+        QCOMPARE(d.device, std::optional<QByteArray>(onDevice.toLatin1()));
+        QCOMPARE(d.deviceText, onDevice);
+        QCOMPARE(d.expected, QByteArray("87654321"));
+        QCOMPARE(tool.ui.panel, QString("[回读校验失败，1项不一致]"));
+        QVERIFY(tool.logLines().filter("回读校验：0030").size() == 1);
+        QCOMPARE(displayOf(tool, 0x0030), "87654321");
+
+        bench.sim.control("fault none");
+        QVERIFY(tool.session.VerifyWrite(tool.session.WritePendingParams()).differences.isEmpty());
+    }
+
+    // Comparing reads the device but leaves the table's values, so the batch write that follows
+    // sends the table's values and not the device's own back.
+    void diffLeavesTheTableAsItWas()
+    {
+        SerialBench bench;
+        QVERIFY(bench.start());
+        ToolRig &tool = bench.tool;
+        QVERIFY(tool.session.ReadMainTable().ok());
+        QVERIFY(tool.session.DiffWithDevice().ok());
+        const QString onDevice = displayOf(tool, 0x0030);
+
+        const int id = rowOf(tool, 0x0030);
+        tool.session.editor.FillEditor(id);
+        tool.session.editor.CommitEdit(id, "87654321");
+        const ParamRow before = tool.tables.main.row(id);
+        const CompareOutcome diff = tool.session.DiffWithDevice();
+        QCOMPARE(diff.differences.size(), 1);
+        QCOMPARE(diff.differences.first().deviceText, onDevice);
+        QCOMPARE(tool.tables.main.row(id).HexValue, before.HexValue);
+        QCOMPARE(tool.tables.main.row(id).DisplayValue, before.DisplayValue);
+
+        QVERIFY(tool.session.WriteAllParams().ok());
+        QVERIFY(tool.sent(0x0030, "87654321"));
+        QVERIFY(!tool.sent(0x0030, onDevice.toLatin1()));
     }
 };
 

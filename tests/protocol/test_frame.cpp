@@ -2,9 +2,13 @@
 
 #include <QTest>
 
-static QByteArray hex(const char *text) { return QByteArray::fromHex(text); }
+static QByteArray hex(const char *text)
+{
+    return QByteArray::fromHex(text);
+}
 
-class TestFrame : public QObject {
+class TestFrame : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void build_data()
@@ -131,7 +135,29 @@ private Q_SLOTS:
         QCOMPARE(CheckData(version, true, 2).value(), QByteArray("V1.2"));
         QVERIFY(!CheckData(QByteArray("\x77") + imei, false, 0));
         QVERIFY(!CheckData(imei.left(imei.size() - 1), false, 0));
-        QVERIFY(!CheckData(hex("AA550002") + hex("0002"), false, 0));  // length too small for a word
+        QVERIFY(!CheckData(hex("AA550002") + hex("0002"), false, 0)); // length too small for a word
+    }
+
+    // Where a fast reply may end: only a whole frame, never a part or more than one.
+    void completeFrame_data()
+    {
+        const QByteArray ack = hex("AA550004E00E00F2");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("complete");
+        QTest::newRow("whole frame") << ack << true;
+        QTest::newRow("text before it") << QByteArray("\r\n+STRAY\r\n") + ack << true;
+        QTest::newRow("cut short") << ack.left(6) << false;
+        QTest::newRow("bad checksum") << hex("AA550004E00E00F3") << false;
+        QTest::newRow("more after it") << ack + hex("AA55") << false;
+        QTest::newRow("length says more") << hex("AA550006E00E00F2") << false;
+        QTest::newRow("no header") << hex("0004E00E00F2") << false;
+        QTest::newRow("empty") << QByteArray() << false;
+    }
+    void completeFrame()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, complete);
+        QCOMPARE(IsCompleteFrame(bytes), complete);
     }
 };
 

@@ -108,6 +108,10 @@ private Q_SLOTS:
         QTest::newRow("ack-after") << "ack-after 3" << true;
         QTest::newRow("ack-after without number") << "ack-after" << false;
         QTest::newRow("ack-after negative") << "ack-after -1" << false;
+        QTest::newRow("drop-param") << "drop-param 0041" << true;
+        QTest::newRow("alter-param not hex") << "alter-param 00GG" << false;
+        QTest::newRow("turnaround") << "turnaround 20" << true;
+        QTest::newRow("turnaround negative") << "turnaround -5" << false;
         QTest::newRow("unknown") << "explode" << false;
         QTest::newRow("empty") << "" << false;
     }
@@ -142,6 +146,22 @@ private Q_SLOTS:
             joined += piece.bytes;
         QCOMPARE(joined, reply);
         QCOMPARE(pieces[1].delayMs, 300);
+
+        ApplyFault(faults, "none", nullptr);
+        ApplyFault(faults, "turnaround 25", nullptr);
+        QCOMPARE(ShapeReply(reply, faults).first().delayMs, 25);
+    }
+
+    // A write the device acknowledges but does not keep as sent: what a verified write catches.
+    void acknowledgedWritesKeptOtherwise()
+    {
+        SimDevice device({}, {BuiltinParamValues(), {}});
+        ApplyFault(device.faults, "drop-param 0030", nullptr);
+        ApplyFault(device.faults, "alter-param 0031", nullptr);
+        QCOMPARE(CheckAck(device.answer({{}, 0x0030, "87654321"}), 0), 0);
+        QCOMPARE(CheckAck(device.answer({{}, 0x0031, "AB"}), 0), 0);
+        QCOMPARE(device.params.main[0x0030], QByteArray("12345678"));
+        QCOMPARE(device.params.main[0x0031], QByteArray("AC"));
     }
 
     void answers()

@@ -1,0 +1,186 @@
+#include "params/comparing.h"
+
+#include "params/paramtable.h"
+#include "protocol/exchange.h"
+#include "protocol/frame.h"
+#include "protocol/hex.h"
+
+namespace
+{
+
+const QString ProtectedCaption = QStringLiteral("0091");
+constexpr int ProtectedAccessLevel = 2;
+
+quint16 idOf(const QString &caption)
+{
+    return quint16(HexToInt(caption) & 0xFFFF);
+}
+
+std::optional<QByteArray> rowBytes(const ParamRow &row)
+{
+    if (row.Builtin)
+        return BuiltinWriteBytes(idOf(row.Caption), row, row.DisplayValue);
+    return HexPairsToBytes(row.HexValue.mid(HexPrefix.size()));
+}
+
+QList<ParamTable *> currentTables(ParamTables &tables, const AppState &state)
+{
+    QList<ParamTable *> current;
+    if (MainIsCurrent(state))
+        current << &tables.main;
+    if (ExtIsCurrent(state))
+        current << &tables.ext;
+    return current;
+}
+
+// Holds the values of both tables and puts them back when it ends, whatever the read did.
+// Meanwhile every value is emptied, so a row the device's reply leaves out shows as not read.
+class ValuesKeeper
+{
+public:
+    explicit ValuesKeeper(ParamTables &tables)
+        : tables_(tables), main_(tables.main.rows()), ext_(tables.ext.rows())
+    {
+        empty(tables.main);
+        empty(tables.ext);
+    }
+    ~ValuesKeeper()
+    {
+        restore(tables_.main, main_);
+        restore(tables_.ext, ext_);
+    }
+    ValuesKeeper(const ValuesKeeper &) = delete;
+    ValuesKeeper &operator=(const ValuesKeeper &) = delete;
+
+private:
+    static void empty(ParamTable &table)
+    {
+        for (int i = 0; i < table.size(); ++i) {
+            if (table.row(i).isGroup())
+                continue;
+            if (table.row(i).Builtin)
+                table.setBuiltinValue(i, QString(), std::nullopt);
+            else
+                table.setValues(i, QString(), QString()); // no "HEX:": not read
+        }
+    }
+    static void restore(ParamTable &table, const QList<ParamRow> &kept)
+    {
+        for (int i = 0; i < table.size() && i < kept.size(); ++i) {
+            const ParamRow &row = kept.at(i);
+            if (table.row(i).Caption != row.Caption)
+                continue;
+            if (row.Builtin)
+                table.setBuiltinValue(i, row.DisplayValue, row.KeptBytes);
+            else
+                table.setValues(i, row.HexValue, row.DisplayValue);
+        }
+    }
+
+    ParamTables &tables_;
+    const QList<ParamRow> main_;
+    const QList<ParamRow> ext_;
+};
+
+// The device's value of a caption once the read has decoded it, as decoding placed it.
+std::optional<QByteArray> deviceBytes(const ParamRow &row)
+{
+    if (row.Builtin)
+        return row.KeptBytes;
+    if (!row.HexValue.startsWith(HexPrefix))
+        return std::nullopt;
+    return HexPairsToBytes(row.HexValue.mid(HexPrefix.size()));
+}
+
+} // namespace
+
+QList<ExpectedValue> TableValues(ParamTables &tables, const AppState &state)
+{
+    QList<ExpectedValue> values;
+    for (ParamTable *table : currentTables(tables, state)) {
+        for (const ParamRow &row : table->rows()) {
+            if (row.isGroup() ||
+                (row.Caption == ProtectedCaption && state.AccessLevel < ProtectedAccessLevel))
+                continue;
+            if (const std::optional<QByteArray> bytes = rowBytes(row))
+                values.append({row.Caption, row.Name, *bytes, row.DisplayValue});
+        }
+    }
+    return values;
+}
+
+QList<ExpectedValue> WrittenValues(ParamTables &tables, const AppState &state, const WriteOutcome &written)
+{
+    QList<ExpectedValue> values;
+    const QList<ParamTable *> current = currentTables(tables, state);
+    for (const WriteOutcome::Row &row : written.rows) {
+        if (row.result != FrameResult::Acknowledged)
+            continue;
+        ExpectedValue value{row.caption, QString(), row.sent, QString()};
+        for (ParamTable *table : current) {
+            if (const int at = table->findForWrite(row.caption); at >= 0) {
+                value.name = table->row(at).Name;
+                value.text = table->row(at).DisplayValue;
+                break;
+            }
+        }
+        values.append(value);
+    }
+    return values;
+}
+
+CompareOutcome CompareWithDevice(Exchange &ex, ParamTables &tables, const QList<ExpectedValue> &expected,
+                                 const HideEditorHook &hideEditor)
+{
+    CompareOutcome outcome;
+    if (!ex.link.anyOpen()) {
+        ex.ui.showMessage(NoLinkMessage);
+        outcome.read = {ReadResult::LinkClosed, {}, 0};
+        return outcome;
+    }
+    const ValuesKeeper keeper(tables);
+    outcome.read = ReadCurrentTables(ex, tables, hideEditor);
+    if (!outcome.read.ok())
+        return outcome;
+    ParamTable *table = CurrentTable(tables, ex.state);
+    for (const ExpectedValue &value : expected) {
+        const int at = table ? table->findForDecode(value.caption) : -1;
+        const std::optional<QByteArray> device = at >= 0 ? deviceBytes(table->row(at)) : std::nullopt;
+        ++outcome.compared;
+        if (device == value.bytes)
+            continue;
+        const QString deviceText = device && at >= 0 ? table->row(at).DisplayValue : QString();
+        outcome.differences.append({value.caption, value.name, device, deviceText, value.bytes, value.text});
+    }
+    return outcome;
+}
+
+QString ValueText(const std::optional<QByteArray> &bytes, const QString &text)
+{
+    if (!bytes)
+        return QStringLiteral("(none)");
+    const QString hex = HexPrefix + BytesToHex(*bytes);
+    return text.isEmpty() ? hex : QStringLiteral("%1 (%2)").arg(hex, text);
+}
+
+QString DifferenceLine(const RowDifference &d, const QString &expectedLabel)
+{
+    return QStringList{d.caption, d.name, QStringLiteral("设备值=") + ValueText(d.device, d.deviceText),
+                       expectedLabel + QLatin1Char('=') + ValueText(d.expected, d.expectedText)}
+        .join(QLatin1Char('\t'));
+}
+
+void ReportComparison(Frontend &ui, const CompareOutcome &outcome, const QString &title,
+                      const QString &expectedLabel)
+{
+    if (!outcome.read.ok())
+        return; // the read has said why
+    for (const RowDifference &d : outcome.differences)
+        ui.addLog(title + QStringLiteral("：") + DifferenceLine(d, expectedLabel));
+    const QString verdict =
+        outcome.differences.isEmpty()
+            ? QStringLiteral("[%1通过，%2项一致]").arg(title).arg(outcome.compared)
+            : QStringLiteral("[%1失败，%2项不一致]").arg(title).arg(outcome.differences.size());
+    ui.addLog(verdict);
+    ui.setResult(verdict);
+}
