@@ -19,7 +19,8 @@ ConsoleWiring::ConsoleWiring(MainWindow &window, QObject *parent) : QObject(pare
 
     sending.bind(transparent.Button8, [this] { Button8Click(); });
     connect(transparent.CheckBox8, &QCheckBox::clicked, this, &ConsoleWiring::CheckBox8Click);
-    connect(transparent.Button7, &QPushButton::clicked, this, [&session] { session.transparent.ClearCounters(); });
+    connect(transparent.Button7, &QPushButton::clicked, this,
+            [&session] { session.transparent.ClearCounters(); });
 
     ControlConsole &console = session.control;
     sending.bind(control.Button9, [&console] { console.ReadStatus(); });

@@ -34,8 +34,9 @@ ParamEditorView::ParamEditorView(QTableView &view, Session &session, QObject *pa
     connect(GEdit, &QLineEdit::textChanged, this,
             [this](const QString &text) { session_.editor.EditTextChanged(selectedRow(), text); });
     // Only the mouse changes the list: its key presses are discarded in the filter.
-    connect(GComboBox, &QComboBox::activated, this,
-            [this](int index) { session_.editor.CommitListChoice(selectedRow(), GComboBox->itemText(index)); });
+    connect(GComboBox, &QComboBox::activated, this, [this](int index) {
+        session_.editor.CommitListChoice(selectedRow(), GComboBox->itemText(index));
+    });
 
     // The view's own events keep the editor over its row.
     connect(view.verticalScrollBar(), &QScrollBar::valueChanged, this, &ParamEditorView::place);

@@ -25,7 +25,7 @@ private:
     void watchFollowedFolder();
 
     QFileSystemWatcher watcher_;
-    QString followed_;        // the folder of the device last opened
-    QString followedDevice_;  // that device
+    QString followed_;       // the folder of the device last opened
+    QString followedDevice_; // that device
     bool followedExists_ = false;
 };

@@ -26,11 +26,20 @@ void CliFrontend::addTrace(const QString &line)
         err(line);
 }
 
-void CliFrontend::showMessage(const QString &text) { err(text); }
+void CliFrontend::showMessage(const QString &text)
+{
+    err(text);
+}
 
-bool CliFrontend::ask(const QString &, const QString &) { return true; }
+bool CliFrontend::ask(const QString &, const QString &)
+{
+    return true;
+}
 
-void CliFrontend::showScriptError(const QString &text) { err(QStringLiteral("script error: ") + text); }
+void CliFrontend::showScriptError(const QString &text)
+{
+    err(QStringLiteral("script error: ") + text);
+}
 
 void CliFrontend::addConsoleLine(Console, const QString &line)
 {

@@ -8,7 +8,8 @@
 // The person behind dtuctl is a terminal or a script: console lines go to stdout (unless the
 // output is JSON), traces and messages to stderr, questions are answered yes (the command
 // line already said what to do).
-class CliFrontend : public Frontend {
+class CliFrontend : public Frontend
+{
 public:
     CliFrontend(bool json, bool trace);
 

@@ -13,8 +13,9 @@ int RunRead(CliSession &s)
     const ParamTable &table = extended ? s.core.tables.ext : s.core.tables.main;
 
     if (!outcome.ok()) {
-        const QString text = outcome.text.isEmpty() ? QStringLiteral("no parameter table is current on this channel")
-                                                    : outcome.text;
+        const QString text = outcome.text.isEmpty()
+                                 ? QStringLiteral("no parameter table is current on this channel")
+                                 : outcome.text;
         return Finish(s, false, text);
     }
 
@@ -34,7 +35,8 @@ int RunRead(CliSession &s)
     }
     for (const ParamRow &row : table.rows()) {
         if (!row.Caption.isEmpty())
-            s.ui.out(QStringList{row.Caption, row.Name, row.DisplayValue, row.HexValue}.join(QLatin1Char('\t')));
+            s.ui.out(
+                QStringList{row.Caption, row.Name, row.DisplayValue, row.HexValue}.join(QLatin1Char('\t')));
     }
     s.ui.err(outcome.text);
     return ExitOk;

@@ -29,12 +29,12 @@ public:
 
     // A script error (GetCmd, PrevCmd) leaves a handler as ScriptError before anything is sent;
     // whoever runs the click shows it, once.
-    void ReadStatus();                    // "读DTU状态"
+    void ReadStatus();                  // "读DTU状态"
     void SetStatus(int stateItemIndex); // "设置DTU状态"; -1 when nothing is chosen
-    void ReadSignal();                    // "读取信号强度"
+    void ReadSignal();                  // "读取信号强度"
     void ReadClock();                   // "读取设备时钟"
     void SetClock(const QDateTime &localTime = QDateTime::currentDateTime()); // "设置设备时钟"
-    void ReadVersion();                                                          // "查询DTU版本/IMEI"
+    void ReadVersion();                                                       // "查询DTU版本/IMEI"
 
 private:
     void line(const QString &text);

@@ -4,7 +4,8 @@
 
 // The byte path to the device: the serial port, the TCP maintenance connection, or a fake.
 // write() is WriteLink, read() is ReadLink (bytes waiting now, empty when none).
-class DeviceLink {
+class DeviceLink
+{
 public:
     virtual ~DeviceLink();
     virtual bool serialOpen() const = 0;

@@ -3,7 +3,10 @@
 #include <QEventLoop>
 #include <QTimer>
 
-EventLoopWaiter::EventLoopWaiter() { clock_.start(); }
+EventLoopWaiter::EventLoopWaiter()
+{
+    clock_.start();
+}
 
 void EventLoopWaiter::sleep(int ms)
 {
@@ -12,4 +15,7 @@ void EventLoopWaiter::sleep(int ms)
     loop.exec();
 }
 
-qint64 EventLoopWaiter::now() const { return clock_.elapsed(); }
+qint64 EventLoopWaiter::now() const
+{
+    return clock_.elapsed();
+}

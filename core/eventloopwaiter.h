@@ -5,7 +5,8 @@
 #include <QElapsedTimer>
 
 // Waits on a local event loop so timers, sockets and the window keep running.
-class EventLoopWaiter : public Waiter {
+class EventLoopWaiter : public Waiter
+{
 public:
     EventLoopWaiter();
     void sleep(int ms) override;

@@ -16,7 +16,10 @@ public:
     class Scope
     {
     public:
-        Scope(LinkActivity &activity, Kind kind) : activity_(activity), kind_(kind) { activity_.enter(kind_); }
+        Scope(LinkActivity &activity, Kind kind) : activity_(activity), kind_(kind)
+        {
+            activity_.enter(kind_);
+        }
         ~Scope() { activity_.leave(kind_); }
         Scope(const Scope &) = delete;
         Scope &operator=(const Scope &) = delete;

@@ -4,7 +4,8 @@
 
 // Waiting while the program stays live. The window and the command line tool wait on an
 // event loop; the tests use a virtual clock so long time-outs run in no time.
-class Waiter {
+class Waiter
+{
 public:
     virtual ~Waiter() = default;
     // Sleep about ms milliseconds, letting the program handle its events meanwhile.

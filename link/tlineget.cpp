@@ -3,7 +3,6 @@
 #include "core/gbk.h"
 #include "protocol/hex.h"
 
-
 QString TLineGet::lineFor(const QByteArray &bytes) const
 {
     QByteArray shown = bytes;

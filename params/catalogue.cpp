@@ -5,7 +5,8 @@
 
 #include <array>
 
-namespace {
+namespace
+{
 constexpr std::array<CatalogueEntry, 48> Entries{{
     {0x0030, "DTU身份识别ID", "8位ID号，在同一系统内不可重复", false},
     {0x0031, "数据采集中心登陆口令", "6位ASCII字符", false},
@@ -18,7 +19,8 @@ constexpr std::array<CatalogueEntry, 48> Entries{{
     {0x0036, "备用DNS服务器IP地址", "备用域名解析服务器的IP地址", false},
     {0x0042, "采集中心侦听端口号", "采集中心的Socket侦听端口号", false},
     {0x0044, "心跳包时间间隔", "用于保持DTU长时间在线，一般设为4分钟", false},
-    {0x004C, "登录包发送内容", "最大长度为15个字节,HEX格式输入，仅用于网络通信协议为透明TCP或透明UDP时", false},
+    {0x004C, "登录包发送内容", "最大长度为15个字节,HEX格式输入，仅用于网络通信协议为透明TCP或透明UDP时",
+     false},
     {0x0049, "心跳模式", "仅用于网络通信协议为透明TCP或透明UDP时", false},
     {0x004A, "心跳发送内容", "最大长度为15个字节,HEX格式输入，仅用于网络通信协议为透明TCP或透明UDP时", false},
     {0x004B, "心跳应答内容", "最大长度为15个字节,HEX格式输入，仅用于网络通信协议为透明TCP或透明UDP时", false},
@@ -79,6 +81,7 @@ void BuildCatalogue(ParamTable &mainTable, const AppState &state)
     for (const CatalogueEntry &entry : Entries) {
         if (entry.advanced && !state.AdvancedMode)
             continue;
-        AddCatalogueRow(mainTable, entry.id, QString::fromUtf8(entry.name), QString::fromUtf8(entry.description));
+        AddCatalogueRow(mainTable, entry.id, QString::fromUtf8(entry.name),
+                        QString::fromUtf8(entry.description));
     }
 }

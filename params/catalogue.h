@@ -10,9 +10,9 @@ struct AppState;
 // One typed parameter of the built-in catalogue.
 struct CatalogueEntry {
     quint16 id;
-    const char *name;         // UTF-8
-    const char *description;  // UTF-8
-    bool advanced;            // the starred rows, shown only in advanced mode
+    const char *name;        // UTF-8
+    const char *description; // UTF-8
+    bool advanced;           // the starred rows, shown only in advanced mode
 };
 
 // The 48 entries in table order: 24 ordinary ones, then 24 advanced ones.

@@ -15,7 +15,7 @@ struct JsonError {
     int line = 0;
     int column = 0;
     QString message;
-    QString text() const;  // "第3行，第7列：..." style text for a message box
+    QString text() const; // "第3行，第7列：..." style text for a message box
 };
 
 // Reads every strict JSON text, and also what people and our own saving write by hand:

@@ -11,21 +11,23 @@ struct ParamTables;
 
 // The outcome of a read, for the window's panel (already set) and for the command line.
 struct ReadOutcome {
-    int code = 0;    // ReadResult below
-    QString text;    // the bracketed result text; empty when nothing was read or said
+    int code = 0; // ReadResult below
+    QString text; // the bracketed result text; empty when nothing was read or said
     int tablesRead = 0;
     bool ok() const { return code == 0 && tablesRead > 0; }
 };
 
 // The codes of the other exchanges, with the read's own texts.
-namespace ReadResult {
+namespace ReadResult
+{
 constexpr int Done = 0;
-constexpr int NoReply = FrameResult::NoReply;          // "[参数读取失败，设备无响应！]"
-constexpr int BadHeader = FrameResult::BadHeader;      // "[参数读取失败，返回数据包头非法！]"
-constexpr int BadChecksum = FrameResult::BadChecksum;  // "[参数读取失败，返回数据包校验错！]" (also a reply cut short)
-constexpr int LinkClosed = FrameResult::LinkClosed;    // no link: the message box was shown, nothing sent
-constexpr int BadCommand = FrameResult::UnknownWord;   // "[参数读取失败，返回数据包命令字非法！]"
-}
+constexpr int NoReply = FrameResult::NoReply;     // "[参数读取失败，设备无响应！]"
+constexpr int BadHeader = FrameResult::BadHeader; // "[参数读取失败，返回数据包头非法！]"
+constexpr int BadChecksum =
+    FrameResult::BadChecksum; // "[参数读取失败，返回数据包校验错！]" (also a reply cut short)
+constexpr int LinkClosed = FrameResult::LinkClosed; // no link: the message box was shown, nothing sent
+constexpr int BadCommand = FrameResult::UnknownWord; // "[参数读取失败，返回数据包命令字非法！]"
+} // namespace ReadResult
 
 inline const QString ReadingText = QStringLiteral("[参数读取中，请稍候...]");
 inline const QString ReadDoneText = QStringLiteral("[参数读取完毕]");

@@ -6,20 +6,20 @@
 
 // The fixed conversions of the built-in parameters, chosen by ParamId. Pure functions.
 enum class TypedClass {
-    None,           // not a built-in parameter
-    Text,           // any bytes as text
-    TextOf8,        // exactly 8 bytes when written
-    TextOf6,        // exactly 6 bytes when written
+    None,    // not a built-in parameter
+    Text,    // any bytes as text
+    TextOf8, // exactly 8 bytes when written
+    TextOf6, // exactly 6 bytes when written
     NonEmptyText,
-    Byte,           // 0..255
-    Level,          // any decimal number, written as its low 8 bits
+    Byte,  // 0..255
+    Level, // any decimal number, written as its low 8 bits
     WordUpTo6500,
-    Word,           // 0..65535
+    Word, // 0..65535
     IPv4,
-    Switch,         // 开 / 关
-    Protocol,       // TCP-HUX, UDP-HUX, TCP Client, UDP Master
+    Switch,   // 开 / 关
+    Protocol, // TCP-HUX, UDP-HUX, TCP Client, UDP Master
     HeartbeatMode,
-    CountedHex,     // a count byte, then that many bytes shown as hex digits
+    CountedHex, // a count byte, then that many bytes shown as hex digits
 };
 
 TypedClass TypedClassOf(quint16 id);

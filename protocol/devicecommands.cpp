@@ -4,9 +4,11 @@
 #include "core/gbk.h"
 #include "protocol/resulttexts.h"
 
-namespace {
-const ResultTexts WorkModeTexts{"[工作模式切换成功]", "[工作模式切换失败]", "[工作模式切换失败，设备无响应！]",
-                                "[工作模式切换失败，非法的返回串！]", "[工作模式切换失败，返回帧校验错误！]"};
+namespace
+{
+const ResultTexts WorkModeTexts{"[工作模式切换成功]", "[工作模式切换失败]",
+                                "[工作模式切换失败，设备无响应！]", "[工作模式切换失败，非法的返回串！]",
+                                "[工作模式切换失败，返回帧校验错误！]"};
 
 const ResultTexts FactoryDefaultTexts{"[参数设置成功]", "[参数设置失败]", "[参数设置失败，设备无响应！]",
                                       "[参数设置失败，非法的返回串！]", "[参数设置失败，返回帧校验错误！]"};
@@ -14,7 +16,10 @@ const ResultTexts FactoryDefaultTexts{"[参数设置成功]", "[参数设置失�
 const ResultTexts ResetTexts{"[复位设备成功]", "[复位设备失败]", "[复位设备失败，设备无响应！]",
                              "[复位设备失败，非法的返回串！]", "[复位设备失败，返回帧校验错误！]"};
 
-QString dataText(const QByteArray &bytes) { return fromGbk(bytes); }
+QString dataText(const QByteArray &bytes)
+{
+    return fromGbk(bytes);
+}
 } // namespace
 
 void SelectChannel(Exchange &ex, int channel)
@@ -104,10 +109,12 @@ int SetClock(Exchange &ex, const QDateTime &localTime)
     return ex.Command(ex.state.Family7000 ? CmdSetClock7000 : CmdSetClock, time.toLatin1());
 }
 
-namespace {
+namespace
+{
 // A menu operation: link check, OK/Cancel question, the command and its result text. After
 // Cancel the panel's previous text is logged again.
-int confirmedCommand(Exchange &ex, const QString &question, int (*command)(Exchange &), const ResultTexts &texts)
+int confirmedCommand(Exchange &ex, const QString &question, int (*command)(Exchange &),
+                     const ResultTexts &texts)
 {
     if (!ex.link.anyOpen()) {
         ex.ui.showMessage(NoLinkMessage);
@@ -125,7 +132,8 @@ int confirmedCommand(Exchange &ex, const QString &question, int (*command)(Excha
 
 int FactoryDefaultsMenu(Exchange &ex)
 {
-    return confirmedCommand(ex, QStringLiteral("真的要恢复出厂默认设置吗？"), RestoreDefaults, FactoryDefaultTexts);
+    return confirmedCommand(ex, QStringLiteral("真的要恢复出厂默认设置吗？"), RestoreDefaults,
+                            FactoryDefaultTexts);
 }
 
 int ResetMenu(Exchange &ex)

@@ -27,21 +27,21 @@ void SelectChannel(Exchange &ex, int channel);
 int SwitchWorkMode(Exchange &ex, quint8 mode);
 int ResetDevice(Exchange &ex);
 int RestoreDefaults(Exchange &ex);
-int GetStatus(Exchange &ex);                // state 0..255 or a negative FrameResult
+int GetStatus(Exchange &ex); // state 0..255 or a negative FrameResult
 int SetStatus(Exchange &ex, quint8 state);
-int GetCsq(Exchange &ex);                   // signal quality 0..255 or a negative FrameResult
-QString GetVersion(Exchange &ex);           // empty on failure
-QString GetImei(Exchange &ex);              // empty on failure
-QString GetClock(Exchange &ex);             // empty on failure
+int GetCsq(Exchange &ex);         // signal quality 0..255 or a negative FrameResult
+QString GetVersion(Exchange &ex); // empty on failure
+QString GetImei(Exchange &ex);    // empty on failure
+QString GetClock(Exchange &ex);   // empty on failure
 // Adds "设置设备时钟=<time>" to the control-mode display, then sends the 19 characters.
 int SetClock(Exchange &ex, const QDateTime &localTime = QDateTime::currentDateTime());
 
 // The two menu operations: link check, question, command, result text, log line.
 // They return the command's FrameResult, LinkClosed when no link is open, or MenuCancelled.
 constexpr int MenuCancelled = 1;
-int FactoryDefaultsMenu(Exchange &ex);  // "恢复出厂默认设置"
-int ResetMenu(Exchange &ex);            // "复位设备"
+int FactoryDefaultsMenu(Exchange &ex); // "恢复出厂默认设置"
+int ResetMenu(Exchange &ex);           // "复位设备"
 
 // Texts of the results.
-QString StatusText(int state);           // "DTU状态=5,在线状态，已登录到数据中心"; empty outside 0..5
-QString ClockTimeText(const QDateTime &localTime);  // "2024-03-05 07:08:09"
+QString StatusText(int state); // "DTU状态=5,在线状态，已登录到数据中心"; empty outside 0..5
+QString ClockTimeText(const QDateTime &localTime); // "2024-03-05 07:08:09"

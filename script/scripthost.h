@@ -7,7 +7,8 @@
 #include <QString>
 
 // The one JavaScript engine of a run. Globals persist between evaluations.
-class ScriptHost {
+class ScriptHost
+{
 public:
     static constexpr int DefaultTimeLimitMs = 3000;
 

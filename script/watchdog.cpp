@@ -1,6 +1,7 @@
 #include "script/watchdog.h"
 
-Watchdog::Watchdog(std::function<void()> onTimeout) : onTimeout_(std::move(onTimeout)), thread_([this] { run(); })
+Watchdog::Watchdog(std::function<void()> onTimeout)
+    : onTimeout_(std::move(onTimeout)), thread_([this] { run(); })
 {
 }
 
@@ -49,8 +50,8 @@ void Watchdog::run()
             idle_ = false;
             continue;
         }
-        if (wake_.wait_until(lock, deadline_) == std::cv_status::timeout && armed_
-            && std::chrono::steady_clock::now() >= deadline_) {
+        if (wake_.wait_until(lock, deadline_) == std::cv_status::timeout && armed_ &&
+            std::chrono::steady_clock::now() >= deadline_) {
             armed_ = false;
             fired_ = true;
             onTimeout_();

@@ -7,7 +7,8 @@
 
 // Calls a function from its own thread when an armed period runs out before disarm().
 // One thread for the whole run, so arming is cheap enough for every evaluation.
-class Watchdog {
+class Watchdog
+{
 public:
     explicit Watchdog(std::function<void()> onTimeout);
     ~Watchdog();
@@ -24,7 +25,7 @@ private:
     bool armed_ = false;
     bool fired_ = false;
     bool quit_ = false;
-    bool idle_ = false;  // the thread waits for an arm() without a deadline
+    bool idle_ = false; // the thread waits for an arm() without a deadline
     std::chrono::steady_clock::time_point deadline_;
     std::thread thread_;
 };

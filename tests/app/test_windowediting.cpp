@@ -65,7 +65,8 @@ private Q_SLOTS:
         select("0030");
         QVERIFY(editBox()->isVisible());
         QCOMPARE(editBox()->text(), QString("12345678"));
-        const QRect cell = table()->visualRect(table()->model()->index(rowOf(table(), "0030"), ParamTable::DisplayValueColumn));
+        const QRect cell = table()->visualRect(
+            table()->model()->index(rowOf(table(), "0030"), ParamTable::DisplayValueColumn));
         QCOMPARE(editBox()->geometry(), cell);
 
         select("0040"); // a list row
@@ -93,7 +94,8 @@ private Q_SLOTS:
         editBox()->selectAll();
         QTest::keyClicks(editBox(), "12");
         const int row = rowOf(table(), "0030");
-        QCOMPARE(table()->model()->index(row, ParamTable::HexValueColumn).data().toString(), QString("HEX:3132"));
+        QCOMPARE(table()->model()->index(row, ParamTable::HexValueColumn).data().toString(),
+                 QString("HEX:3132"));
         QCOMPARE(window_->session().state.PendingWrites, QStringList{"0030"});
         QCOMPARE(table()->model()->index(row, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(0, 0, 200));
     }

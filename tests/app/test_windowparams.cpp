@@ -1,4 +1,3 @@
-#include "session/session.h"
 #include "app/choicecombo.h"
 #include "app/commstab.h"
 #include "app/controltab.h"
@@ -9,6 +8,7 @@
 #include "app/recordingdialogs.h"
 #include "app/windowtesting.h"
 #include "protocol/frame.h"
+#include "session/session.h"
 
 #include <QGroupBox>
 #include <QLabel>

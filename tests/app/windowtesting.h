@@ -1,8 +1,8 @@
 #pragma once
 
-#include "session/session.h"
 #include "app/commstab.h"
 #include "app/mainwindow.h"
+#include "session/session.h"
 
 #include <QComboBox>
 #include <QFile>

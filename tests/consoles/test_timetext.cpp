@@ -25,10 +25,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("text");
-        QTest::newRow("zh_CN") << "zh_CN" << "17:06:07";
-        QTest::newRow("zh_HK") << "zh_HK" << "下午5:06:07";
-        QTest::newRow("ko_KR") << "ko_KR" << "오후 5시 6분 7초";
-        QTest::newRow("en_US") << "en_US" << "5:06:07 PM";
+        QTest::newRow("zh_CN") << "zh_CN"
+                               << "17:06:07";
+        QTest::newRow("zh_HK") << "zh_HK"
+                               << "下午5:06:07";
+        QTest::newRow("ko_KR") << "ko_KR"
+                               << "오후 5시 6분 7초";
+        QTest::newRow("en_US") << "en_US"
+                               << "5:06:07 PM";
     }
     void theLocalesLongFormatWithoutZone()
     {

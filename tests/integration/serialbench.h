@@ -1,7 +1,7 @@
 #pragma once
 
-#include "support/dtusimprocess.h"
 #include "simvalues.h"
+#include "support/dtusimprocess.h"
 #include "toolrig.h"
 
 // A device on a pseudo-terminal and the tool with its port open on it.

@@ -2,9 +2,9 @@
 // the transparent test's echo and counters, and a device that goes away under an open port.
 
 #include "consoles/transparentconsole.h"
-#include "support/dtusimprocess.h"
 #include "params/reading.h"
 #include "simvalues.h"
+#include "support/dtusimprocess.h"
 #include "toolrig.h"
 
 #include <QTest>

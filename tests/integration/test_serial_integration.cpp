@@ -41,7 +41,8 @@ private Q_SLOTS:
         tool.state.ActiveChannel = 5; // whatever was chosen before the port opened
 
         const PortState opened = tool.openPort(bench.sim.ptyPath, baud);
-        QCOMPARE(shown(opened), (PortShown{true, bench.sim.ptyPath + "打开成功,BaudRate=" + baud + ",参数=8N1"}));
+        QCOMPARE(shown(opened),
+                 (PortShown{true, bench.sim.ptyPath + "打开成功,BaudRate=" + baud + ",参数=8N1"}));
         QCOMPARE(opened.buttonCaption(), QString("关闭串口"));
         QCOMPARE(tool.serial.rate(), (RateChoice{baud.toInt(), RateKind(kind)}));
         QCOMPARE(tool.state.AccessLevel, 1);

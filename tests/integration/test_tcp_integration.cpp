@@ -1,10 +1,10 @@
 // The real core on the TCP maintenance link alone: dtusim listening on a loopback port.
 
 #include "consoles/controlconsole.h"
-#include "support/dtusimprocess.h"
 #include "params/reading.h"
 #include "protocol/devicecommands.h"
 #include "simvalues.h"
+#include "support/dtusimprocess.h"
 #include "toolrig.h"
 
 #include <QTest>

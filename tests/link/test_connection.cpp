@@ -1,16 +1,16 @@
 #include "linkrig.h"
 #include "pseudoterminal.h"
 
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <optional>
 #include <QTemporaryDir>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QFile>
 #include <QTest>
+#include <optional>
 
 Q_DECLARE_METATYPE(PortState)
 
@@ -78,7 +78,8 @@ private Q_SLOTS:
         const SerialSettings settings{"COM1", "57600", "8N1"};
         QCOMPARE((PortState{PortStatus::Opened, settings, {}}.panelText()),
                  QString("COM1打开成功,BaudRate=57600,参数=8N1"));
-        QCOMPARE((PortState{PortStatus::Failed, settings, "no such file"}.panelText()), QString("COM1打开失败"));
+        QCOMPARE((PortState{PortStatus::Failed, settings, "no such file"}.panelText()),
+                 QString("COM1打开失败"));
         QCOMPARE((PortState{PortStatus::Lost, settings, {}}.panelText()), QString("串口未打开"));
     }
 
@@ -198,7 +199,9 @@ private Q_SLOTS:
         rig.state.ExtendedTabVisible = true;
         rig.state.ActiveChannel = 0;
         QSignalSpy label(&rig.connection, &Connection::tcpStateChanged);
-        const auto labelAt = [&label](qsizetype i) { return TcpLabelText(label.at(i).at(0).value<TcpLinkState>()); };
+        const auto labelAt = [&label](qsizetype i) {
+            return TcpLabelText(label.at(i).at(0).value<TcpLinkState>());
+        };
 
         rig.connection.connectTcp({"127.0.0.1", server.serverPort(), "908172"});
         QTRY_COMPARE(rig.state.AccessLevel, 1);

@@ -15,7 +15,8 @@ static ParamRow row(const QString &caption, const QString &name = QString())
     return r;
 }
 
-class TestParamTable : public QObject {
+class TestParamTable : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void catalogueBuiltTwiceHasItsRowsOnce()
@@ -131,8 +132,10 @@ private Q_SLOTS:
         QCOMPARE(main.headerData(0, Qt::Horizontal).toString(), "参数号");
         QCOMPARE(main.headerData(7, Qt::Horizontal).toString(), "参数说明");
         QCOMPARE(ext.headerData(7, Qt::Horizontal).toString(), "参数相关说明");
-        QCOMPARE(ParamTable::ColumnWidths(TableKind::Main), (std::array<int, 8>{0, 210, 0, 180, 0, 0, 0, 300}));
-        QCOMPARE(ParamTable::ColumnWidths(TableKind::Extended), (std::array<int, 8>{0, 200, 0, 180, 0, 0, 0, 325}));
+        QCOMPARE(ParamTable::ColumnWidths(TableKind::Main),
+                 (std::array<int, 8>{0, 210, 0, 180, 0, 0, 0, 300}));
+        QCOMPARE(ParamTable::ColumnWidths(TableKind::Extended),
+                 (std::array<int, 8>{0, 200, 0, 180, 0, 0, 0, 325}));
     }
 };
 

@@ -70,16 +70,23 @@ private Q_SLOTS:
         QTest::newRow("stray bytes first") << QByteArray("AT+OK\r\n") + good << false << done << done << "Z";
         QTest::newRow("wrong command byte") << FrameBytes({}, 0xE101, record(0x0101, "Z")) << false
                                             << "[参数读取失败，返回数据包命令字非法！]" << done << "prev";
-        QTest::newRow("low byte ignored") << FrameBytes({}, 0xE0FF, record(0x0101, "Z")) << false << done << done << "Z";
-        QTest::newRow("bad checksum") << badSum << false << "[参数读取失败，返回数据包校验错！]" << done << "prev";
-        QTest::newRow("cut short") << cutShort << false << "[参数读取失败，返回数据包校验错！]" << done << "prev";
-        QTest::newRow("header only") << hex("AA55") << false << "[参数读取失败，返回数据包校验错！]" << done << "prev";
-        QTest::newRow("no header") << QByteArray("garbage") << false << "[参数读取失败，返回数据包头非法！]" << done << "prev";
-        QTest::newRow("no reply") << QByteArray() << false << "[参数读取失败，设备无响应！]" << done << "prev";
+        QTest::newRow("low byte ignored")
+            << FrameBytes({}, 0xE0FF, record(0x0101, "Z")) << false << done << done << "Z";
+        QTest::newRow("bad checksum")
+            << badSum << false << "[参数读取失败，返回数据包校验错！]" << done << "prev";
+        QTest::newRow("cut short") << cutShort << false << "[参数读取失败，返回数据包校验错！]" << done
+                                   << "prev";
+        QTest::newRow("header only") << hex("AA55") << false << "[参数读取失败，返回数据包校验错！]" << done
+                                     << "prev";
+        QTest::newRow("no header") << QByteArray("garbage") << false << "[参数读取失败，返回数据包头非法！]"
+                                   << done << "prev";
+        QTest::newRow("no reply") << QByteArray() << false << "[参数读取失败，设备无响应！]" << done
+                                  << "prev";
         // An echoing line hands the request back: it shares the reply word's high byte.
         QTest::newRow("echo of the request") << FrameBytes({}, 0xE000, hex("0101")) << false
                                              << "[参数读取失败，返回数据包命令字非法！]" << done << "prev";
-        QTest::newRow("advanced, good") << good << true << done << "[参数读取中，请稍候...]" << "Z";
+        QTest::newRow("advanced, good") << good << true << done << "[参数读取中，请稍候...]"
+                                        << "Z";
         QTest::newRow("advanced, no reply") << QByteArray() << true << "[参数读取失败，设备无响应！]"
                                             << "[参数读取失败，设备无响应！]"
                                             << "prev";

@@ -1,10 +1,11 @@
+#include "paramrig.h"
 #include "params/catalogue.h"
 #include "params/scriptcodec.h"
-#include "paramrig.h"
 
 #include <QTest>
 
-class TestScriptCodec : public QObject {
+class TestScriptCodec : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void getFloat_data()
@@ -30,13 +31,19 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("onList");
         QTest::addColumn<QString>("hexValue");
-        QTest::addColumn<int>("index");  // -2: OnListError
-        QTest::newRow("first of two wins") << R"([["x","y"],["01","01"]])" << "HEX:01" << 0;
-        QTest::newRow("second") << R"([["x","y"],["00","01"]])" << "HEX:01" << 1;
-        QTest::newRow("none") << R"([["x","y"],["00","01"]])" << "HEX:02" << -1;
-        QTest::newRow("no prefix never matches") << R"([["x"],["01"]])" << "01" << -1;
-        QTest::newRow("match before the values run out") << R"([["x","y"],["01"]])" << "HEX:01" << 0;
-        QTest::newRow("values run out first") << R"([["x","y"],["01"]])" << "HEX:02" << -2;
+        QTest::addColumn<int>("index"); // -2: OnListError
+        QTest::newRow("first of two wins") << R"([["x","y"],["01","01"]])"
+                                           << "HEX:01" << 0;
+        QTest::newRow("second") << R"([["x","y"],["00","01"]])"
+                                << "HEX:01" << 1;
+        QTest::newRow("none") << R"([["x","y"],["00","01"]])"
+                              << "HEX:02" << -1;
+        QTest::newRow("no prefix never matches") << R"([["x"],["01"]])"
+                                                 << "01" << -1;
+        QTest::newRow("match before the values run out") << R"([["x","y"],["01"]])"
+                                                         << "HEX:01" << 0;
+        QTest::newRow("values run out first") << R"([["x","y"],["01"]])"
+                                              << "HEX:02" << -2;
     }
     void firstListMatch()
     {
@@ -61,17 +68,27 @@ private Q_SLOTS:
         const QString onOff = QStringLiteral(R"([["开","关"],["01","00"]])");
         QTest::newRow("list match") << onOff << "" << hex("01") << "开";
         QTest::newRow("list no match keeps text") << onOff << "" << hex("02") << "prev";
-        QTest::newRow("lower-case list never matches") << R"([["十"],["0a"]])" << "" << hex("0A") << "prev";
-        QTest::newRow("last match wins") << R"([["x","y"],["01","01"]])" << "" << hex("01") << "y";
-        QTest::newRow("GetStr") << "" << "GetStr()" << QByteArray("AB") << "AB";
-        QTest::newRow("GetStr gbk") << "" << "GetStr()" << toGbk("中文") << "中文";
-        QTest::newRow("GetFloat") << "" << "GetFloat()" << hex("4120") << "10.000";
-        QTest::newRow("script OnGet") << "" << "HexToWord()" << hex("0102") << "258";
-        QTest::newRow("comment only is empty") << "" << "// nothing to show" << hex("01") << "";
-        QTest::newRow("empty OnGet is empty") << "" << "" << hex("01") << "";
-        QTest::newRow("script error keeps text") << "" << "noSuchFunction()" << hex("01") << "prev";
+        QTest::newRow("lower-case list never matches") << R"([["十"],["0a"]])"
+                                                       << "" << hex("0A") << "prev";
+        QTest::newRow("last match wins") << R"([["x","y"],["01","01"]])"
+                                         << "" << hex("01") << "y";
+        QTest::newRow("GetStr") << ""
+                                << "GetStr()" << QByteArray("AB") << "AB";
+        QTest::newRow("GetStr gbk") << ""
+                                    << "GetStr()" << toGbk("中文") << "中文";
+        QTest::newRow("GetFloat") << ""
+                                  << "GetFloat()" << hex("4120") << "10.000";
+        QTest::newRow("script OnGet") << ""
+                                      << "HexToWord()" << hex("0102") << "258";
+        QTest::newRow("comment only is empty") << ""
+                                               << "// nothing to show" << hex("01") << "";
+        QTest::newRow("empty OnGet is empty") << ""
+                                              << "" << hex("01") << "";
+        QTest::newRow("script error keeps text") << ""
+                                                 << "noSuchFunction()" << hex("01") << "prev";
         // Not a list: the editor's Length/Mask statements; OnGet decides.
-        QTest::newRow("length statement") << "Length=5" << "HexToWord()" << hex("0010") << "16";
+        QTest::newRow("length statement") << "Length=5"
+                                          << "HexToWord()" << hex("0010") << "16";
     }
     void decodeFileRow()
     {
@@ -140,10 +157,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("activeChannel");
         QTest::addColumn<QString>("mainText");
         QTest::addColumn<QString>("extText");
-        QTest::newRow("main current") << 1 << 1 << "Z" << "prev";
-        QTest::newRow("extended current") << 1 << 0 << "prev" << "Z";
-        QTest::newRow("both current: the extended table") << 0 << 0 << "prev" << "Z";
-        QTest::newRow("none current") << 1 << -1 << "prev" << "prev";
+        QTest::newRow("main current") << 1 << 1 << "Z"
+                                      << "prev";
+        QTest::newRow("extended current") << 1 << 0 << "prev"
+                                          << "Z";
+        QTest::newRow("both current: the extended table") << 0 << 0 << "prev"
+                                                          << "Z";
+        QTest::newRow("none current") << 1 << -1 << "prev"
+                                      << "prev";
     }
     void currentTableDecides()
     {
@@ -167,22 +188,34 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("changed");
         QTest::addColumn<QString>("hexValue");
-        QTest::newRow("SetStr") << "SetStr()" << "AB" << true << "HEX:4142";
-        QTest::newRow("SetStr gbk") << "SetStr()" << "中" << true << "HEX:D6D0";
-        QTest::newRow("SetStr empty") << "SetStr()" << "" << true << "HEX:";
-        QTest::newRow("SetFloat") << "SetFloat()" << "10" << true << "HEX:41200000";
-        QTest::newRow("SetFloat negative") << "SetFloat()" << "-1.5" << true << "HEX:BFC00000";
-        QTest::newRow("SetFloat not a number") << "SetFloat()" << "1.2.3" << false << "HEX:FF";
-        QTest::newRow("SetFloat empty") << "SetFloat()" << "" << false << "HEX:FF";
-        QTest::newRow("SetFloat too large") << "SetFloat()" << "1e39" << false << "HEX:FF";
-        QTest::newRow("script") << "WordToHex()" << "258" << true << "HEX:0102";
-        QTest::newRow("script error") << "WordToHex()" << "abc" << false << "HEX:FF";
-        QTest::newRow("NAN any case") << "'nan12NaN'" << "x" << true << "HEX:001200";
+        QTest::newRow("SetStr") << "SetStr()"
+                                << "AB" << true << "HEX:4142";
+        QTest::newRow("SetStr gbk") << "SetStr()"
+                                    << "中" << true << "HEX:D6D0";
+        QTest::newRow("SetStr empty") << "SetStr()"
+                                      << "" << true << "HEX:";
+        QTest::newRow("SetFloat") << "SetFloat()"
+                                  << "10" << true << "HEX:41200000";
+        QTest::newRow("SetFloat negative") << "SetFloat()"
+                                           << "-1.5" << true << "HEX:BFC00000";
+        QTest::newRow("SetFloat not a number") << "SetFloat()"
+                                               << "1.2.3" << false << "HEX:FF";
+        QTest::newRow("SetFloat empty") << "SetFloat()"
+                                        << "" << false << "HEX:FF";
+        QTest::newRow("SetFloat too large") << "SetFloat()"
+                                            << "1e39" << false << "HEX:FF";
+        QTest::newRow("script") << "WordToHex()"
+                                << "258" << true << "HEX:0102";
+        QTest::newRow("script error") << "WordToHex()"
+                                      << "abc" << false << "HEX:FF";
+        QTest::newRow("NAN any case") << "'nan12NaN'"
+                                      << "x" << true << "HEX:001200";
         // The typed text reaches the script exactly, quotes and backslashes included.
         QTest::newRow("quotes stay text") << "(function(){var s='';for(var i=0;i<ascinput.length;i++)"
                                              "s+=('0'+ascinput.charCodeAt(i).toString(16)).slice(-2);"
                                              "return s.toUpperCase();})()"
-                                          << "a\"b\\c\n" << true << "HEX:6122625C630A";
+                                          << "a\"b\\c\n"
+                                          << true << "HEX:6122625C630A";
     }
     void encodeEdit()
     {

@@ -3,9 +3,13 @@
 
 #include <QTest>
 
-static QByteArray hex(const char *text) { return QByteArray::fromHex(text); }
+static QByteArray hex(const char *text)
+{
+    return QByteArray::fromHex(text);
+}
 
-class TestTypedCodec : public QObject {
+class TestTypedCodec : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void decode_data()

@@ -24,14 +24,15 @@ struct Rig : ExchangeRig {
     quint16 wordOfFrame(int i) const { return WordAt(link.written.at(i), 4); }
 };
 
-class TestDeviceCommands : public QObject {
+class TestDeviceCommands : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void selectChannelSendsOnlyWhenNeeded()
     {
         Rig rig;
         rig.answerWith(Accepted);
-        SelectChannel(rig.ex, 1);  // extended tab hidden
+        SelectChannel(rig.ex, 1); // extended tab hidden
         QVERIFY(rig.link.written.isEmpty());
         QCOMPARE(rig.state.ActiveChannel, -1);
 
@@ -41,7 +42,7 @@ private Q_SLOTS:
         QCOMPARE(rig.link.written, QList<QByteArray>{hex("AA550005E050010136")});
         QCOMPARE(rig.state.ActiveChannel, 1);
 
-        rig.link.serial = false;  // over TCP alone the channel is recorded, not sent
+        rig.link.serial = false; // over TCP alone the channel is recorded, not sent
         rig.link.tcp = true;
         SelectChannel(rig.ex, 0);
         QCOMPARE(rig.link.written.size(), 1);
@@ -66,7 +67,7 @@ private Q_SLOTS:
         QCOMPARE(rig.ui.log, QStringList{"[工作模式切换成功]"});
         QCOMPARE(int(rig.state.WorkMode), 1);
 
-        QCOMPARE(SwitchWorkMode(rig.ex, 1), 0);  // already there: nothing sent
+        QCOMPARE(SwitchWorkMode(rig.ex, 1), 0); // already there: nothing sent
         QCOMPARE(rig.link.written.size(), 3);
     }
 
@@ -198,10 +199,12 @@ private Q_SLOTS:
         QTest::newRow("defaults ok") << false << true << Accepted << "[参数设置成功]";
         QTest::newRow("defaults refused") << false << true << Refused << "[参数设置失败]";
         QTest::newRow("defaults silent") << false << true << QByteArray() << "[参数设置失败，设备无响应！]";
-        QTest::newRow("defaults bad sum") << false << true << hex("AA55000400F000F5") << "[参数设置失败，返回帧校验错误！]";
+        QTest::newRow("defaults bad sum")
+            << false << true << hex("AA55000400F000F5") << "[参数设置失败，返回帧校验错误！]";
         QTest::newRow("defaults cancelled") << false << false << Accepted << "[previous]";
         QTest::newRow("reset ok") << true << true << Accepted << "[复位设备成功]";
-        QTest::newRow("reset bad header") << true << true << hex("0102030405060708") << "[复位设备失败，非法的返回串！]";
+        QTest::newRow("reset bad header")
+            << true << true << hex("0102030405060708") << "[复位设备失败，非法的返回串！]";
         QTest::newRow("reset cancelled") << true << false << Accepted << "[previous]";
     }
     void menuOperations()

@@ -13,7 +13,8 @@ struct Rig : ExchangeRig {
     }
 };
 
-class TestExchange : public QObject {
+class TestExchange : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void buildFrameSetsPrefixAndTraces()
@@ -92,7 +93,9 @@ private Q_SLOTS:
     {
         Rig rig;
         bool quietWhileWaiting = true;
-        rig.clock.onSleep = [&](qint64) { quietWhileWaiting &= rig.state.Activity.running(LinkActivity::Kind::Collecting); };
+        rig.clock.onSleep = [&](qint64) {
+            quietWhileWaiting &= rig.state.Activity.running(LinkActivity::Kind::Collecting);
+        };
         rig.link.deliverIn(50, hex("AA55000400F000F4"));
         QCOMPARE(rig.ex.AwaitAck(), 0);
         QVERIFY(quietWhileWaiting);
@@ -132,7 +135,9 @@ private Q_SLOTS:
     void dataUsesLastPrefix()
     {
         Rig rig("0102");
-        rig.link.onWrite = [&](const QByteArray &) { rig.link.deliverIn(20, FrameBytes(hex("0102"), 0xE024, "V2.0")); };
+        rig.link.onWrite = [&](const QByteArray &) {
+            rig.link.deliverIn(20, FrameBytes(hex("0102"), 0xE024, "V2.0"));
+        };
         rig.link.write(rig.ex.BuildFrame(0xE024));
         QCOMPARE(rig.ex.AwaitData(true), QByteArray("V2.0"));
     }

@@ -2,7 +2,8 @@
 
 #include <QTest>
 
-class TestHex : public QObject {
+class TestHex : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void hexToInt_data()

@@ -4,19 +4,26 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-class TestScriptHost : public QObject {
+class TestScriptHost : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void resultsAsText_data()
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("text");
-        QTest::newRow("string") << "\"E00E\"" << "E00E";
-        QTest::newRow("number") << "6500" << "6500";
-        QTest::newRow("fraction") << "1.5" << "1.5";
-        QTest::newRow("undefined") << "undefined" << "";
-        QTest::newRow("null") << "null" << "";
-        QTest::newRow("statement") << "hexinput=\"0102\"" << "0102";
+        QTest::newRow("string") << "\"E00E\""
+                                << "E00E";
+        QTest::newRow("number") << "6500"
+                                << "6500";
+        QTest::newRow("fraction") << "1.5"
+                                  << "1.5";
+        QTest::newRow("undefined") << "undefined"
+                                   << "";
+        QTest::newRow("null") << "null"
+                              << "";
+        QTest::newRow("statement") << "hexinput=\"0102\""
+                                   << "0102";
     }
     void resultsAsText()
     {
@@ -29,7 +36,8 @@ private Q_SLOTS:
     void globalsPersist()
     {
         ScriptHost host;
-        host.evaluate("var counter = 41; function GetCmd(n){ return n == 'CMD_GETPARAM' ? '7000' : 'E000'; }");
+        host.evaluate(
+            "var counter = 41; function GetCmd(n){ return n == 'CMD_GETPARAM' ? '7000' : 'E000'; }");
         QCOMPARE(host.evaluate("++counter"), QString("42"));
         QCOMPARE(host.GetCmd("CMD_GETPARAM"), QString("7000"));
     }
@@ -38,11 +46,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("contains");
-        QTest::newRow("reference") << "NoSuchFunction()" << "NoSuchFunction";
-        QTest::newRow("syntax") << "function (" << "SyntaxError";
-        QTest::newRow("thrown text") << "throw 'bad value'" << "bad value";
-        QTest::newRow("thrown number") << "throw 42" << "42";
-        QTest::newRow("recursion") << "function f(){ return f(); } f()" << "RangeError";
+        QTest::newRow("reference") << "NoSuchFunction()"
+                                   << "NoSuchFunction";
+        QTest::newRow("syntax") << "function ("
+                                << "SyntaxError";
+        QTest::newRow("thrown text") << "throw 'bad value'"
+                                     << "bad value";
+        QTest::newRow("thrown number") << "throw 42"
+                                       << "42";
+        QTest::newRow("recursion") << "function f(){ return f(); } f()"
+                                   << "RangeError";
     }
     void errorsCarryTheEngineText()
     {

@@ -1,6 +1,6 @@
-#include "session/accesscodes.h"
 #include "core/appstate.h"
 #include "params/paramtable.h"
+#include "session/accesscodes.h"
 
 #include <QTest>
 

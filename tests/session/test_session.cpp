@@ -1,7 +1,7 @@
+#include "link/pseudoterminal.h"
 #include "script/scripterror.h"
 #include "session/session.h"
 #include "support/fakes.h"
-#include "link/pseudoterminal.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -43,8 +43,10 @@ private Q_SLOTS:
     {
         SessionRig rig;
         bool busyWhenShown = true;
-        QObject::connect(&rig.session, &Session::busyChanged, [&](bool) { busyWhenShown = rig.session.busy(); });
-        QCOMPARE(rig.session.run([] { throw ScriptError("ReferenceError: x"); }), Session::Outcome::ScriptFailed);
+        QObject::connect(&rig.session, &Session::busyChanged,
+                         [&](bool) { busyWhenShown = rig.session.busy(); });
+        QCOMPARE(rig.session.run([] { throw ScriptError("ReferenceError: x"); }),
+                 Session::Outcome::ScriptFailed);
         QCOMPARE(rig.ui.scriptErrors, QStringList{"ReferenceError: x"});
         QVERIFY(!busyWhenShown);
 

@@ -14,4 +14,7 @@ struct ExchangeRig {
     Exchange ex{state, script, link, clock, ui};
 };
 
-inline QByteArray hex(const char *text) { return QByteArray::fromHex(text); }
+inline QByteArray hex(const char *text)
+{
+    return QByteArray::fromHex(text);
+}

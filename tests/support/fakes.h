@@ -11,7 +11,8 @@
 #include <map>
 
 // A clock that moves only when someone waits on it, so a 10-second time-out takes no time.
-class VirtualClock : public Waiter {
+class VirtualClock : public Waiter
+{
 public:
     void sleep(int ms) override
     {
@@ -22,14 +23,15 @@ public:
     qint64 now() const override { return now_; }
     void advance(qint64 ms) { now_ += ms; }
 
-    std::function<void(qint64)> onSleep;  // e.g. close the window at a given time
+    std::function<void(qint64)> onSleep; // e.g. close the window at a given time
 
 private:
     qint64 now_ = 0;
 };
 
 // An in-memory link: records what is written and delivers scripted bytes at given times.
-class FakeLink : public DeviceLink {
+class FakeLink : public DeviceLink
+{
 public:
     explicit FakeLink(VirtualClock &clock) : clock_(clock) {}
 
@@ -54,13 +56,16 @@ public:
     }
 
     // Bytes that arrive delayMs after now.
-    void deliverIn(qint64 delayMs, const QByteArray &bytes) { pending_.emplace(clock_.now() + delayMs, bytes); }
+    void deliverIn(qint64 delayMs, const QByteArray &bytes)
+    {
+        pending_.emplace(clock_.now() + delayMs, bytes);
+    }
     void deliverNow(const QByteArray &bytes) { deliverIn(0, bytes); }
 
     bool serial = true;
     bool tcp = false;
     QList<QByteArray> written;
-    std::function<void(const QByteArray &)> onWrite;  // a scripted device
+    std::function<void(const QByteArray &)> onWrite; // a scripted device
 
 private:
     VirtualClock &clock_;
@@ -68,7 +73,8 @@ private:
 };
 
 // Records everything the core tells the person; questions get a preset answer.
-class RecordingFrontend : public Frontend {
+class RecordingFrontend : public Frontend
+{
 public:
     void setResult(const QString &text) override { panel = text; }
     QString result() const override { return panel; }
