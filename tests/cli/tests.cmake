@@ -3,3 +3,5 @@ target_link_libraries(test_options PRIVATE dtu_cli)
 
 dtu_test(test_dtuctl cli/test_dtuctl.cpp)
 add_dependencies(test_dtuctl dtuctl dtusim)
+# Starts dtuctl and dtusim a few hundred times: slow under the sanitizers.
+set_tests_properties(test_dtuctl PROPERTIES TIMEOUT 1500)
