@@ -17,7 +17,7 @@ const QString ListStyle = QStringLiteral("QComboBox { background: rgb(223,223,22
 } // namespace
 
 ParamEditorView::ParamEditorView(QTableView &view, Session &session, QObject *parent)
-    : QObject(parent), view_(view), session_(session)
+    : QObject(parent), view_(view), viewport_(view.viewport()), session_(session)
 {
     GEdit = new QLineEdit(view.viewport());
     GEdit->setObjectName(QStringLiteral("GEdit"));
@@ -47,7 +47,7 @@ ParamEditorView::ParamEditorView(QTableView &view, Session &session, QObject *pa
     connect(view.model(), &QAbstractItemModel::layoutChanged, this, &ParamEditorView::place);
     connect(view.selectionModel(), &QItemSelectionModel::currentRowChanged, this, &ParamEditorView::refill);
     connect(&view, &QAbstractItemView::doubleClicked, this, &ParamEditorView::focusEditor);
-    view.viewport()->installEventFilter(this);
+    viewport_->installEventFilter(this);
 }
 
 int ParamEditorView::selectedRow() const
@@ -150,7 +150,7 @@ bool ParamEditorView::eventFilter(QObject *watched, QEvent *event)
     } else if (watched == GComboBox) {
         if (event->type() == QEvent::KeyPress || event->type() == QEvent::Wheel)
             return true;
-    } else if (watched == view_.viewport() && event->type() == QEvent::Resize) {
+    } else if (watched == viewport_ && event->type() == QEvent::Resize) {
         place();
     }
     return QObject::eventFilter(watched, event);

@@ -5,6 +5,7 @@
 class QComboBox;
 class QLineEdit;
 class QTableView;
+class QWidget;
 class Session;
 struct EditorFill;
 
@@ -39,5 +40,8 @@ private:
     bool editBoxKeyPressed(QEvent *event);
 
     QTableView &view_;
+    // Kept, so that events arriving while the view is being destroyed are told apart without
+    // calling into it.
+    QWidget *viewport_;
     Session &session_;
 };
