@@ -23,16 +23,6 @@ std::optional<QByteArray> rowBytes(const ParamRow &row)
     return HexPairsToBytes(row.HexValue.mid(HexPrefix.size()));
 }
 
-QList<ParamTable *> currentTables(ParamTables &tables, const AppState &state)
-{
-    QList<ParamTable *> current;
-    if (MainIsCurrent(state))
-        current << &tables.main;
-    if (ExtIsCurrent(state))
-        current << &tables.ext;
-    return current;
-}
-
 // Holds the values of both tables and puts them back when it ends, whatever the read did.
 // Meanwhile every value is emptied, so a row the device's reply leaves out shows as not read.
 class ValuesKeeper
@@ -97,7 +87,7 @@ std::optional<QByteArray> deviceBytes(const ParamRow &row)
 QList<ExpectedValue> TableValues(ParamTables &tables, const AppState &state)
 {
     QList<ExpectedValue> values;
-    for (ParamTable *table : currentTables(tables, state)) {
+    for (ParamTable *table : CurrentTables(tables, state)) {
         for (const ParamRow &row : table->rows()) {
             if (row.isGroup() ||
                 (row.Caption == ProtectedCaption && state.AccessLevel < ProtectedAccessLevel))
@@ -112,7 +102,7 @@ QList<ExpectedValue> TableValues(ParamTables &tables, const AppState &state)
 QList<ExpectedValue> WrittenValues(ParamTables &tables, const AppState &state, const WriteOutcome &written)
 {
     QList<ExpectedValue> values;
-    const QList<ParamTable *> current = currentTables(tables, state);
+    const QList<ParamTable *> current = CurrentTables(tables, state);
     for (const WriteOutcome::Row &row : written.rows) {
         if (row.result != FrameResult::Acknowledged)
             continue;

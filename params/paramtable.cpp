@@ -218,6 +218,16 @@ ParamTable *CurrentTable(ParamTables &tables, const AppState &state)
     return nullptr;
 }
 
+QList<ParamTable *> CurrentTables(ParamTables &tables, const AppState &state)
+{
+    QList<ParamTable *> current;
+    if (MainIsCurrent(state))
+        current << &tables.main;
+    if (ExtIsCurrent(state))
+        current << &tables.ext;
+    return current;
+}
+
 bool IsPending(const AppState &state, const QString &caption)
 {
     return !caption.isEmpty() && state.PendingWrites.contains(caption, Qt::CaseInsensitive);

@@ -101,6 +101,8 @@ bool ExtIsCurrent(const AppState &state);
 // The table that decoding, editing and lookups act on: the extended table whenever it is
 // current (also when the main one is), else the main table when current, else none.
 ParamTable *CurrentTable(ParamTables &tables, const AppState &state);
+// Every current table, the main one first: what writing and comparing walk through.
+QList<ParamTable *> CurrentTables(ParamTables &tables, const AppState &state);
 
 // Appends the caption to PendingWrites unless it is there already (case-insensitive) or
 // empty. Returns true when it was added.

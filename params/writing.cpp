@@ -41,16 +41,6 @@ struct RowToWrite {
     int row;
 };
 
-QList<ParamTable *> currentTables(ParamTables &tables, const AppState &state)
-{
-    QList<ParamTable *> current;
-    if (MainIsCurrent(state))
-        current << &tables.main;
-    if (ExtIsCurrent(state))
-        current << &tables.ext;
-    return current;
-}
-
 void reportProgress(const WriteHooks &hooks, const ParamRow &row, int number, int total)
 {
     if (hooks.progress)
@@ -106,7 +96,7 @@ WriteOutcome WritePendingParams(Exchange &ex, ParamTables &tables, const WriteHo
     const PendingWritesReset reset(ex.state, tables);
 
     QList<RowToWrite> toWrite;
-    for (ParamTable *table : currentTables(tables, ex.state))
+    for (ParamTable *table : CurrentTables(tables, ex.state))
         for (int i = 0; i < table->size(); ++i)
             if (IsPending(ex.state, table->row(i).Caption))
                 toWrite.append({table, i});

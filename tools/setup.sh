@@ -6,14 +6,7 @@ cd "$(dirname "$0")/.."
 packages=(cmake ninja-build g++ qt6-base-dev qt6-serialport-dev qt6-declarative-dev nlohmann-json3-dev
           libgl-dev fonts-wqy-microhei qt6-translations-l10n xvfb xauth clang-format
           dpkg-dev file desktop-file-utils)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
-fi
+tools/install-packages.sh "${packages[@]}"
 
 build_dir=${1:-build}
 shift || true
