@@ -8,6 +8,7 @@
 #include "protocol/hex.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <bit>
 #include <cmath>
 
@@ -154,9 +155,24 @@ QString GetFloatText(const QByteArray &value)
 
 QString EvaluateWithHexInput(ScriptHost &script, const QString &hexDigits, const QString &expression)
 {
+    // Most rows name one function of the script ("GetStr()", "WordValue();"): calling it
+    // directly spares compiling a text per row, and gives the same value and errors.
+    if (const QString name = PlainCallName(expression); !name.isEmpty()) {
+        if (std::optional<QString> value = script.callWithHexInput(hexDigits, name))
+            return *value;
+    }
     // "void 0;" makes the completion value undefined unless the expression gives one, so an
     // expression of blanks or comments reads as the empty text, as it would on its own.
     return script.evaluate(HexInputStatement(hexDigits) + QStringLiteral(";void 0;\n") + expression);
+}
+
+QString PlainCallName(const QString &expression)
+{
+    // name ( ) ; with blanks allowed around each part, the name a plain identifier
+    static const QRegularExpression plainCall(
+        QStringLiteral(R"(^\s*([A-Za-z_$][A-Za-z0-9_$]*)\s*\(\s*\)\s*;?\s*$)"));
+    const QRegularExpressionMatch match = plainCall.match(expression);
+    return match.hasMatch() ? match.captured(1) : QString();
 }
 
 QString DecodeOnGet(ScriptHost &script, const QString &onGet, const QByteArray &value)

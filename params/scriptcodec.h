@@ -53,6 +53,10 @@ QString AscInputStatement(const QString &text);      // ascinput="text";
 // Throws ScriptError.
 QString EvaluateWithHexInput(ScriptHost &script, const QString &hexDigits, const QString &expression);
 
+// The function's name when an expression is nothing but a call of one global function
+// without arguments ("GetStr()", " WordValue() ; "), else the empty text.
+QString PlainCallName(const QString &expression);
+
 // The conversions the program makes itself for the GetStr()/GetFloat() markers.
 QString GetStrText(const QByteArray &value);   // the bytes as GBK text
 QString GetFloatText(const QByteArray &value); // first 4 bytes as a big-endian float, "%.3f";

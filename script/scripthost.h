@@ -5,6 +5,7 @@
 
 #include <QJSEngine>
 #include <QString>
+#include <optional>
 
 // The one JavaScript engine of a run. Globals persist between evaluations.
 class ScriptHost
@@ -19,6 +20,13 @@ public:
     // a thrown value, or a script that runs past the time limit.
     QString evaluate(const QString &text);
 
+    // Sets hexinput to the digits and calls the global function `name` without arguments:
+    // the value, the errors and the time limit of evaluating `hexinput="digits";name()`, but
+    // without compiling a text on every call (rows are shown thousands at a time). Returns
+    // nothing, and runs nothing, when `name` is not a global function; the caller then
+    // evaluates the text.
+    std::optional<QString> callWithHexInput(const QString &hexDigits, const QString &name);
+
     // Reads the script file (GBK text) and evaluates it once. Returns false with the reason
     // when the file cannot be read; errors of the evaluation itself are ignored.
     bool LoadScript(const QString &path, QString *error = nullptr);
@@ -28,7 +36,12 @@ public:
     QString GetCmd(const QString &name) { return evaluate(QStringLiteral("GetCmd(\"%1\");").arg(name)); }
 
 private:
+    // Runs work() under the time limit and turns its value into text (itself script code).
+    // Throws ScriptError as evaluate() does; `what` names the work in the timeout's text.
+    template <typename Work> QString runGuarded(const QString &what, Work work);
+
     QJSEngine engine_;
+    QJSValue hexInputCall_; // (hex, f) => sets hexinput, calls f; reports a throw
     Watchdog watchdog_;
     int timeLimitMs_;
     QString scriptText_;

@@ -231,6 +231,87 @@ private Q_SLOTS:
         QCOMPARE(row.DisplayValue, changed ? text : QStringLiteral("prev"));
     }
 
+    // A row that names one function is called directly instead of evaluating its text; the
+    // outcome must be what the text gives: value, empty text, thrown error and its text, time
+    // limit, and a fall-back to the text where the name is no global function.
+    void directCallMatchesTheText_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QString>("expected"); // "!" + start of the error text
+        const QString word = "function Word() { return parseInt(hexinput, 16); }";
+        QTest::newRow("number") << word << "Word()"
+                                << "2571";
+        QTest::newRow("blanks and a semicolon") << word << "  Word ( ) ;  "
+                                                << "2571";
+        QTest::newRow("undefined is empty") << "function U() {}"
+                                            << "U()"
+                                            << "";
+        QTest::newRow("null is empty") << "function N() { return null; }"
+                                       << "N()"
+                                       << "";
+        QTest::newRow("object's own text")
+            << "function O() { return { toString: function () { return 'o' + hexinput; } }; }"
+            << "O()"
+            << "o0A0B";
+        QTest::newRow("declared hexinput") << "var hexinput = ''; " + word << "Word()"
+                                           << "2571";
+        // The engine keeps a script's let and const to that script: either way the value goes
+        // to a global of its own, which the function does not see.
+        QTest::newRow("lexical hexinput") << "let hexinput = ''; " + word << "Word()"
+                                          << "NaN";
+        QTest::newRow("this is the global") << "var g = 7; function T() { return this.g; }"
+                                            << "T()"
+                                            << "7";
+        QTest::newRow("thrown Error") << "function E() { throw new Error('boom'); }"
+                                      << "E()"
+                                      << "!Error: boom";
+        QTest::newRow("thrown text") << "function S() { throw 'plain'; }"
+                                     << "S()"
+                                     << "!plain";
+        QTest::newRow("recursion") << "function R() { return R(); }"
+                                   << "R()"
+                                   << "!RangeError";
+        QTest::newRow("constant hexinput") << "const hexinput = 'x'; " + word << "Word()"
+                                           << "NaN";
+        QTest::newRow("no such function") << ""
+                                          << "Missing()"
+                                          << "!ReferenceError";
+        QTest::newRow("not a function") << "var NotFn = 3;"
+                                        << "NotFn()"
+                                        << "!TypeError";
+        QTest::newRow("endless loop") << "function L() { for (;;) {} }"
+                                      << "L()"
+                                      << "!脚本运行超时";
+        QTest::newRow("endless toString")
+            << "function L() { return { toString: function () { for (;;) {} } }; }"
+            << "L()"
+            << "!脚本运行超时";
+    }
+    void directCallMatchesTheText()
+    {
+        QFETCH(QString, script);
+        QFETCH(QString, expression);
+        QFETCH(QString, expected);
+        const auto outcome = [&](auto evaluateOnce) {
+            ScriptHost host(300);
+            host.evaluate(script);
+            try {
+                return evaluateOnce(host);
+            } catch (const ScriptError &e) {
+                return "!" + e.text();
+            }
+        };
+        const QString direct =
+            outcome([&](ScriptHost &host) { return EvaluateWithHexInput(host, "0A0B", expression); });
+        const QString text = outcome([&](ScriptHost &host) {
+            return host.evaluate(HexInputStatement("0A0B") + ";void 0;\n" + expression);
+        });
+        QVERIFY2(direct.left(expected.size()) == expected, qPrintable(direct + " | " + text));
+        if (!expected.startsWith(QStringLiteral("!脚本运行超时"))) // that text names what ran
+            QCOMPARE(direct, text);
+    }
+
     void encodeList()
     {
         ParamRow row = fileRow("0102", R"([["开","关","开"],["01","00","02"]])", "");
