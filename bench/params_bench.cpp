@@ -1,6 +1,7 @@
 // Loads a generated definition file of 5,000 parameters (or of each count given on the
 // command line) and decodes one read reply that carries a value for every one of them;
-// prints the times. Targets for 5,000: load < 100 ms, decode < 30 ms; loading grows linearly.
+// prints the times. "--write DIR COUNT" only writes the file and its script.js into DIR.
+// Targets for 5,000: load < 100 ms, decode < 30 ms; loading grows linearly.
 #include "core/gbk.h"
 #include "params/definitionfile.h"
 #include "params/paramtable.h"
@@ -172,11 +173,27 @@ std::optional<Figures> measure(int count)
     return figures;
 }
 
+// Writes the generated definition file (GBK) and the script its rows call into dir, so the
+// window can be measured with them loaded.
+bool writeFiles(const QString &dir, int count)
+{
+    QFile definitions(dir + QStringLiteral("/bench.txt"));
+    QFile script(dir + QStringLiteral("/script.js"));
+    return definitions.open(QIODevice::WriteOnly) && script.open(QIODevice::WriteOnly) &&
+           definitions.write(toGbk(generateFile(count))) > 0 && script.write(BenchScript) > 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc == 4 && QByteArray(argv[1]) == "--write") { // --write DIR COUNT
+        if (writeFiles(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt()))
+            return 0;
+        std::fprintf(stderr, "cannot write the files into %s\n", argv[2]);
+        return 1;
+    }
     QList<int> counts;
     for (int i = 1; i < argc; ++i)
         if (const int count = QByteArray(argv[i]).toInt(); count >= 5)
