@@ -26,14 +26,17 @@ QByteArray Exchange::CollectReply(int timeoutMs, int limitMs)
     const LinkActivity::Scope collecting(state.Activity, LinkActivity::Kind::Collecting);
     const qint64 calledAt = waiter.now();
 
+    const int step = state.FastReplies ? FastPollStepMs : PollStepMs;
+    const int quietPollsEndingReply = (IdlePollsEndingReply + 1) * PollStepMs / step - 1;
+
     QByteArray reply;
-    for (int poll = 0; poll < timeoutMs / PollStepMs; ++poll) {
+    for (int poll = 0; poll < timeoutMs / step; ++poll) {
         if (state.AppClosing)
             break;
         reply = link.read();
         if (!reply.isEmpty())
             break;
-        waiter.sleep(PollStepMs);
+        waiter.sleep(step);
     }
     if (reply.isEmpty())
         return reply;
@@ -41,12 +44,12 @@ QByteArray Exchange::CollectReply(int timeoutMs, int limitMs)
     const qint64 firstByteAt = waiter.now();
     int emptyPolls = 0;
     while (!state.AppClosing && !(state.FastReplies && IsCompleteFrame(reply))) {
-        waiter.sleep(PollStepMs);
+        waiter.sleep(step);
         const QByteArray more = link.read();
         if (!more.isEmpty()) {
             reply.append(more);
             emptyPolls = 0;
-        } else if (++emptyPolls > IdlePollsEndingReply) {
+        } else if (++emptyPolls > quietPollsEndingReply) {
             break;
         }
         if (reply.size() >= MaxReplyBytes || waiter.now() - firstByteAt >= MaxReplyCollectMs)

@@ -25,6 +25,9 @@ constexpr int AckTimeout7000Ms = 9000;
 constexpr int DataTimeoutMs = 4000;
 constexpr int PollStepMs = 10;
 constexpr int IdlePollsEndingReply = 40; // the 41st empty poll in a row ends a reply
+// With fast replies the link is looked at every millisecond, so a reply ends close to its last
+// byte; the waits themselves (first byte, quiet gap) keep their lengths in time.
+constexpr int FastPollStepMs = 1;
 // A device that never falls silent cannot keep a wait going for ever.
 constexpr int MaxReplyBytes = 64 * 1024;
 constexpr int MaxReplyCollectMs = 20000;

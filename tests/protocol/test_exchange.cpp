@@ -89,6 +89,33 @@ private Q_SLOTS:
         QCOMPARE(rig.ex.AwaitAck(), result);
     }
 
+    // Fast replies end at the poll after a whole frame is there; anything else still ends
+    // after the quiet gap, and a silent device still gets the whole wait.
+    void fastRepliesEndAtAWholeFrame_data()
+    {
+        QTest::addColumn<QByteArrayList>("pieces"); // delivered at 35 ms, 73 ms, ...: off the 10 ms grid
+        QTest::addColumn<int>("result");
+        QTest::addColumn<int>("elapsed");
+        QTest::newRow("whole frame") << QByteArrayList{hex("AA55000400F000F4")} << 0 << 35;
+        QTest::newRow("frame in two pieces") << QByteArrayList{hex("AA550004"), hex("00F000F4")} << 0 << 73;
+        QTest::newRow("cut short: the quiet gap") << QByteArrayList{hex("AA550004")} << -4 << 35 + 410;
+        QTest::newRow("bad checksum: the quiet gap")
+            << QByteArrayList{hex("AA55000400F000F5")} << -4 << 35 + 410;
+        QTest::newRow("silent device: the whole wait") << QByteArrayList{} << -2 << AckTimeoutMs;
+    }
+    void fastRepliesEndAtAWholeFrame()
+    {
+        QFETCH(QByteArrayList, pieces);
+        QFETCH(int, result);
+        QFETCH(int, elapsed);
+        Rig rig;
+        rig.state.FastReplies = true;
+        for (int i = 0; i < pieces.size(); ++i)
+            rig.link.deliverIn(35 + 38 * i, pieces.at(i));
+        QCOMPARE(rig.ex.AwaitAck(), result);
+        QCOMPARE(rig.clock.now(), qint64(elapsed));
+    }
+
     void replyWaitQuietsThePoll()
     {
         Rig rig;
