@@ -24,7 +24,7 @@ QComboBox *makeDeviceField(QWidget *parent)
     field->setObjectName(QStringLiteral("Edit1"));
     field->setEditable(true);
     field->setInsertPolicy(QComboBox::NoInsert);
-    field->addItems(AvailablePortNames());
+    // The list of ports follows when the window is up (enumerating them takes a while).
     field->setEditText(DefaultDeviceName());
     field->setMinimumWidth(130);
     return field;

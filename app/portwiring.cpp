@@ -47,6 +47,9 @@ PortWiring::PortWiring(MainWindow &window, QObject *parent)
     connect(&session, &Session::receivePending, &window, &MainWindow::startReceivePoll);
     connect(&session, &Session::countersChanged, window.TabSheet2, &TransparentTab::setCounterText);
     connect(watcher_, &PortWatcher::changed, this, &PortWiring::onPortsChanged);
+    // Asking the system for its serial ports is the slowest part of building the window, so
+    // the list is filled once the window shows, with the start-up reload.
+    connect(window.Timer3, &QTimer::timeout, this, &PortWiring::refreshPortList);
 }
 
 void PortWiring::OpenPort()
