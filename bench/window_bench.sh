@@ -54,10 +54,11 @@ echo "== start-up to the first shown window, $runs starts each (alternating)"
 : >"$work/start-dtuconf"
 : >"$work/start-cutecom"
 for _ in $(seq "$runs"); do
+  # A start that shows no window (within 20 s) is left out of the figures, and said.
   (cd "$examples" && "$build/bench/dtu_first_window" 1 "$dtuconf" 2>/dev/null) |
-    sed -n 's/^run 1: \([0-9]*\) ms/\1/p' >>"$work/start-dtuconf"
+    sed -n 's/^run 1: \([0-9]*\) ms/\1/p' >>"$work/start-dtuconf" || echo "dtuconf: a start showed no window"
   (cd "$work/home" && "$build/bench/dtu_first_window" 1 "${peer[@]}" 2>/dev/null) |
-    sed -n 's/^run 1: \([0-9]*\) ms/\1/p' >>"$work/start-cutecom"
+    sed -n 's/^run 1: \([0-9]*\) ms/\1/p' >>"$work/start-cutecom" || echo "cutecom: a start showed no window"
 done
 echo "dtuconf: $(summary "$work/start-dtuconf")  ($(tr '\n' ' ' <"$work/start-dtuconf"))"
 echo "cutecom: $(summary "$work/start-cutecom")  ($(tr '\n' ' ' <"$work/start-cutecom"))"
@@ -77,7 +78,18 @@ idle() {
         name, t, s, t / s, rss / 1024, hwm / 1024 }'
 }
 
-# Starts a program in a folder and waits until it has settled; prints its process id.
+# Waits until a started program has settled: 5 s, then until Qt's pooled worker threads (its
+# raster painter fills large areas with them as the window first paints) have ended, 30 s
+# after their last task; their ending would otherwise count as idle work.
+settle() {
+  sleep 5
+  for _ in $(seq 40); do
+    grep -qs "Thread (pooled)" /proc/"$1"/task/*/comm || return 0
+    sleep 1
+  done
+}
+
+# Starts a program in a folder; prints its process id.
 start_in() {
   local dir=$1
   shift
@@ -85,9 +97,9 @@ start_in() {
   echo $!
 }
 
-echo "== idle, after 5 s of settling"
+echo "== idle, once settled"
 pid=$(start_in "$examples" "$dtuconf")
-sleep 5
+settle "$pid"
 idle "dtuconf, example file, port closed" "$pid"
 kill "$pid"
 
@@ -101,7 +113,7 @@ sleep 5
 window=$(xdotool search --pid "$pid" --onlyvisible | head -1)
 eval "$(xdotool getwindowgeometry --shell "$window")"
 xdotool mousemove $((X + 192)) $((Y + 152)) click 1
-sleep 2
+settle "$pid"
 if ls -l "/proc/$pid/fd" | grep -q /dev/pts; then
   idle "dtuconf, example file, port open" "$pid"
 else
@@ -110,11 +122,11 @@ fi
 kill "$pid" "$sim"
 
 pid=$(start_in "$large" "$dtuconf")
-sleep 8
+settle "$pid"
 idle "dtuconf, 5,000 parameters, port closed" "$pid"
 kill "$pid"
 
 pid=$(start_in "$work/home" "${peer[@]}")
-sleep 5
+settle "$pid"
 idle "cutecom, port closed" "$pid"
 kill "$pid"
