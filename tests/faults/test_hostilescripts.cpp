@@ -29,6 +29,8 @@ const char HostileAppendix[] = "var hostileTarget = \"\", hostileFault = \"\";\n
                                "    return (function dive(depth) { return dive(depth + 1) + 1; })(0);\n"
                                "  if (fault == \"throw\")\n"
                                "    throw new Error(\"hostile \" + target);\n"
+                               "  if (fault == \"huge throw\")\n"
+                               "    throw new Error(\"hostile \" + target + \" \" + \"0\".repeat(4 << 20));\n"
                                "  return normal() + \"0\".repeat(4 << 20);\n"
                                "}\n"
                                "var examplePrevCmd = PrevCmd, exampleGetCmd = GetCmd;\n"
@@ -86,6 +88,8 @@ class TestHostileScripts : public QObject
 
         bool start()
         {
+            // Whole replies end at once: the line is not what these cases are about.
+            tool.state.FastReplies = true;
             const QString script = tool.dir.filePath("script.js");
             const QString definitions = tool.dir.filePath("hostile.txt");
             if (!sim.start(simDeviceArguments(sim.workDir.path(), {QStringLiteral("--pty")})) ||
@@ -137,6 +141,9 @@ private Q_SLOTS:
             QTest::addRow("%s recurses", target) << target << "recursion" << recursion;
             QTest::addRow("%s throws", target)
                 << target << "throw" << QStringLiteral("Error: hostile %1").arg(target);
+            // A message box takes some 20 s to lay out 4 MB of text.
+            QTest::addRow("%s throws megabytes", target)
+                << target << "huge throw" << QStringLiteral("Error: hostile %1 0000").arg(target);
         }
         // Four megabytes of zeros after nothing: a prefix no frame can hold.
         QTest::newRow("PrevCmd huge") << "PrevCmd"
@@ -165,7 +172,8 @@ private Q_SLOTS:
             QCOMPARE(tool.ui.scriptErrors.size(), 1);
             QVERIFY2(tool.ui.scriptErrors.first().startsWith(error),
                      qPrintable(tool.ui.scriptErrors.first()));
-            QVERIFY2(tool.ui.scriptErrors.first().size() < 1000, "the message is a screenful at most");
+            QVERIFY2(tool.ui.scriptErrors.first().size() <= MaxActionErrorLength + 1,
+                     "the message is a screenful at most");
             QCOMPARE(tool.framesSent(0xE005), 0);
             QCOMPARE(tool.ui.control, QStringList{});
         }
