@@ -209,6 +209,12 @@ private Q_SLOTS:
         QCOMPARE(bench.row().DisplayValue.size(), shownSize);
         QVERIFY(
             bench.row().DisplayValue.startsWith(shownSize == LoadedText.size() ? LoadedText : DeviceText));
+        // The table shows a screenful of it, as text and as tooltip.
+        for (int role : {int(Qt::DisplayRole), int(Qt::ToolTipRole)}) {
+            const QString shown =
+                bench.table().index(bench.at(), ParamTable::DisplayValueColumn).data(role).toString();
+            QCOMPARE(shown.size(), qMin(shownSize, 1001));
+        }
 
         QVERIFY(bench.usable());
         tool.session.run([&] { tool.session.ReadMainTable(); });
