@@ -3,7 +3,9 @@
 #include "core/gbk.h"
 #include "core/systemerror.h"
 
+#include <QFile>
 #include <QSaveFile>
+#include <sys/stat.h>
 
 namespace
 {
@@ -81,6 +83,16 @@ QByteArray SerializeDefinition(const Json &document)
 
 bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
 {
+    // The new file takes the old one's name by a rename, which replaces whatever has the name:
+    // as root even a device node (a save chosen onto the serial port's path). Only a regular
+    // file, or a name not taken yet, is written.
+    struct stat existing {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+        if (error)
+            *error = QStringLiteral("不是普通文件");
+        return false;
+    }
     // Unbuffered, so every failing write shows here: a buffered QSaveFile flushes in commit()
     // and replaces the old file even when that flush wrote only part of the text (a full disk,
     // a file size limit).
