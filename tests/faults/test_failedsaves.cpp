@@ -1,5 +1,6 @@
+#include "app/ptydevice.h"
 #include "integration/toolrig.h"
-#include "link/pseudoterminal.h"
+#include "protocol/frame.h"
 
 #include <QDir>
 #include <QFile>
@@ -112,8 +113,11 @@ private Q_SLOTS:
         if (cause == Cause::ReadOnlyFolder && geteuid() != 0)
             QSKIP("needs root, to act as a user who may not write the folder");
 
-        PseudoTerminal pty;
-        QVERIFY(pty.isValid());
+        // The device acknowledges the channel selection that follows the opening.
+        PtyDevice device;
+        QVERIFY(device.pty.isValid());
+        device.respond = [](const QByteArray &) { return FrameBytes({}, 0x00F0, {}); };
+        const PseudoTerminal &pty = device.pty;
         ToolRig tool;
         QVERIFY(tool.loadExamples());
         const QString folder = tool.dir.path();
@@ -172,6 +176,27 @@ private Q_SLOTS:
         if (save == Save::LinkKeys)
             QCOMPARE(fileMember(target, "Comport"), pty.slavePath());
         QCOMPARE(filesIn(folder), filesBefore);
+    }
+
+    // As root the atomic rename replaces whatever has the name, a device node included (a
+    // save chosen onto /dev/ttyUSB0). A FIFO stands in for the device here.
+    void aSaveNeverReplacesWhatIsNoFile()
+    {
+        ToolRig tool;
+        QVERIFY(tool.loadExamples());
+        const QString target = tool.dir.filePath("line");
+        QCOMPARE(mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+        const QStringList filesBefore = filesIn(tool.dir.path());
+
+        const SaveOutcome outcome = tool.session.SaveDefinitionFile([&] { return target; });
+        QCOMPARE(outcome.status, SaveOutcome::Status::Failed);
+        QCOMPARE(SaveFailureMessage(outcome),
+                 QStringLiteral("参数文件没有保存：%1\n不是普通文件").arg(target));
+        struct stat info {
+        };
+        QCOMPARE(stat(QFile::encodeName(target).constData(), &info), 0);
+        QVERIFY(S_ISFIFO(info.st_mode));
+        QCOMPARE(filesIn(tool.dir.path()), filesBefore);
     }
 };
 

@@ -8,5 +8,5 @@ dtu_test(test_replyfaults faults/test_replyfaults.cpp app/ptydevice.h support/dt
 target_link_libraries(test_replyfaults PRIVATE dtu_session)
 add_dependencies(test_replyfaults dtusim)
 
-dtu_test(test_failedsaves faults/test_failedsaves.cpp link/pseudoterminal.h)
+dtu_test(test_failedsaves faults/test_failedsaves.cpp app/ptydevice.h)
 target_link_libraries(test_failedsaves PRIVATE dtu_session)
