@@ -23,7 +23,7 @@
 namespace
 {
 
-enum class Cause { FileSizeLimit, ReadOnlyFolder };
+enum class Cause { FileSizeLimit, ReadOnlyFolder, ReadOnlyFile };
 // "保存参数文件", or the link keys that opening the port stores in the loaded file.
 enum class Save { DefinitionFile, LinkKeys };
 
@@ -54,20 +54,20 @@ private:
     bool ok_ = false;
 };
 
-// The process acts as "nobody" until the object goes: only the effective user changes, the
-// saved one stays root, so root comes back.
+// The process acts as "nobody" until the object goes: the real and the effective user change
+// (access() asks the real one), the saved one stays root, so root comes back.
 class UnprivilegedUser
 {
 public:
     UnprivilegedUser()
     {
         const passwd *nobody = getpwnam("nobody");
-        ok_ = nobody && setresuid(uid_t(-1), nobody->pw_uid, uid_t(-1)) == 0;
+        ok_ = nobody && setresuid(nobody->pw_uid, nobody->pw_uid, 0) == 0;
     }
     ~UnprivilegedUser()
     {
         if (ok_)
-            setresuid(uid_t(-1), 0, uid_t(-1));
+            setresuid(0, 0, 0);
     }
     bool ok() const { return ok_; }
 
@@ -104,13 +104,15 @@ private Q_SLOTS:
         QTest::newRow("link keys, read-only folder") << Save::LinkKeys << Cause::ReadOnlyFolder << QString();
         QTest::newRow("definition file, read-only folder")
             << Save::DefinitionFile << Cause::ReadOnlyFolder << "没有权限";
+        QTest::newRow("definition file, read-only file")
+            << Save::DefinitionFile << Cause::ReadOnlyFile << "没有权限";
     }
     void aSaveThatCannotBeCompletedKeepsThePreviousFile()
     {
         QFETCH(Save, save);
         QFETCH(Cause, cause);
         QFETCH(QString, reason);
-        if (cause == Cause::ReadOnlyFolder && geteuid() != 0)
+        if (cause != Cause::FileSizeLimit && geteuid() != 0)
             QSKIP("needs root, to act as a user who may not write the folder");
 
         // The device acknowledges the channel selection that follows the opening.
@@ -136,6 +138,10 @@ private Q_SLOTS:
                                                       QFile::ReadOther | QFile::ExeOther));
             QCOMPARE(chmod(QFile::encodeName(target).constData(), 0666), 0);
             QCOMPARE(chmod(QFile::encodeName(pty.slavePath()).constData(), 0666), 0);
+        } else if (cause == Cause::ReadOnlyFile) {
+            // Anyone may write the folder, only the file is its owner's.
+            QCOMPARE(chmod(QFile::encodeName(folder).constData(), 0777), 0);
+            QCOMPARE(chmod(QFile::encodeName(target).constData(), 0644), 0);
         }
 
         const auto saveNow = [&] {
