@@ -10,3 +10,6 @@ add_dependencies(test_replyfaults dtusim)
 
 dtu_test(test_failedsaves faults/test_failedsaves.cpp app/ptydevice.h)
 target_link_libraries(test_failedsaves PRIVATE dtu_session)
+
+dtu_test(test_windowfaults faults/test_windowfaults.cpp app/ptydevice.h app/recordingdialogs.h app/windowtesting.h)
+target_link_libraries(test_windowfaults PRIVATE dtu_app)
