@@ -109,7 +109,10 @@ private Q_SLOTS:
 
         QVERIFY(!window.session().busy());
         QVERIFY(tab.Button9->isEnabled());
-        QTest::qWait(300); // what the stream left goes to the receive poll
+        // What the stream left on the line belongs to no reply.
+        QTest::qWait(300);
+        while (!window.session().serial.takeAvailable().isEmpty())
+            QTest::qWait(100);
         tab.Memo4->clear();
         tab.Button9->click();
         QCOMPARE(tab.Memo4->toPlainText(), HealthyLine);
