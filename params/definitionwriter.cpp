@@ -3,7 +3,11 @@
 #include "core/gbk.h"
 #include "core/systemerror.h"
 
+#include <QFile>
 #include <QSaveFile>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -81,6 +85,21 @@ QByteArray SerializeDefinition(const Json &document)
 
 bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
 {
+    // The new file takes the old one's name by a rename, which replaces whatever has the name:
+    // as root even a device node (a save chosen onto the serial port's path). Only a regular
+    // file, or a name not taken yet, is written. QSaveFile would refuse a file the user may
+    // not write with a text of its own, in English; the system's reason reads in Chinese.
+    const QByteArray name = QFile::encodeName(path);
+    struct stat existing {
+    };
+    if (::stat(name.constData(), &existing) == 0) {
+        const bool regular = S_ISREG(existing.st_mode);
+        if (!regular || ::access(name.constData(), W_OK) != 0) {
+            if (error)
+                *error = regular ? SystemErrorText(errno) : QStringLiteral("不是普通文件");
+            return false;
+        }
+    }
     // Unbuffered, so every failing write shows here: a buffered QSaveFile flushes in commit()
     // and replaces the old file even when that flush wrote only part of the text (a full disk,
     // a file size limit).

@@ -11,5 +11,6 @@
 // is written as it stands (and reads back through the lenient reader).
 QByteArray SerializeDefinition(const Json &document);
 
-// Writes bytes to path atomically: either the whole new file or the old one stays.
+// Writes bytes to path atomically: either the whole new file or the old one stays. A path that
+// names something other than a regular file (a device, a FIFO, a folder) is refused.
 bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);

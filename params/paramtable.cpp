@@ -11,6 +11,14 @@ namespace
 const QColor PendingText(0, 0, 200);
 const QColor GroupText(255, 255, 255);
 const QColor GroupBackground(250, 140, 130);
+// A script may hand back megabytes for a value. A view lays out the whole text at every paint
+// (some 2 s for 4 MB), and a tooltip as long as a message box (some 20 s), so it is shown cut.
+constexpr qsizetype MaxShownLength = 1000;
+
+QString shown(const QString &text)
+{
+    return text.size() <= MaxShownLength ? text : text.left(MaxShownLength) + QChar(0x2026);
+}
 
 QString field(const ParamRow &row, int column)
 {
@@ -84,7 +92,7 @@ QVariant ParamTable::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
-        return field(r, index.column());
+        return shown(field(r, index.column()));
     case Qt::ForegroundRole:
         if (r.isGroup())
             return GroupText;

@@ -1,0 +1,15 @@
+# Hostile scripts, replies, links and saves against the whole session: each ends with a defined
+# result, a usable session and no lost file.
+dtu_test(test_hostilescripts faults/test_hostilescripts.cpp support/dtusimprocess.h integration/simvalues.h)
+target_link_libraries(test_hostilescripts PRIVATE dtu_session)
+add_dependencies(test_hostilescripts dtusim)
+
+dtu_test(test_replyfaults faults/test_replyfaults.cpp app/ptydevice.h support/dtusimprocess.h)
+target_link_libraries(test_replyfaults PRIVATE dtu_session)
+add_dependencies(test_replyfaults dtusim)
+
+dtu_test(test_failedsaves faults/test_failedsaves.cpp app/ptydevice.h)
+target_link_libraries(test_failedsaves PRIVATE dtu_session)
+
+dtu_test(test_windowfaults faults/test_windowfaults.cpp app/ptydevice.h app/recordingdialogs.h app/windowtesting.h)
+target_link_libraries(test_windowfaults PRIVATE dtu_app)
