@@ -9,9 +9,17 @@
 namespace
 {
 
-// -4 and every other result add no text of their own: the panel keeps "正在设置，请稍候...".
+// -4 says what the other set commands say for it.
 const ResultTexts WriteTexts{"[参数设置成功]", "[参数设置失败]", "[参数设置失败，设备无响应！]",
-                             "[参数设置失败，输入了非法内容！]", ""};
+                             "[参数设置失败，输入了非法内容！]", "[参数设置失败，返回帧校验错误！]"};
+
+// The text shown for a result: any failure the table has no text for (an acknowledgement word
+// other than F0/F1, the link gone) is a failed write too. Without a text the panel would keep
+// saying "正在设置，请稍候..." after the write had ended.
+int shownResult(int result)
+{
+    return ResultText(result, WriteTexts).isEmpty() ? FrameResult::Refused : result;
+}
 
 const QString ProtectedCaption = QStringLiteral("0091");
 constexpr int ProtectedAccessLevel = 2;
@@ -69,7 +77,7 @@ int writeParamIn(Exchange &ex, ParamTable &table, const QString &caption, const 
         if (sent)
             *sent = *data;
     }
-    ReportResult(ex.ui, result, WriteTexts);
+    ReportResult(ex.ui, shownResult(result), WriteTexts);
     return result;
 }
 

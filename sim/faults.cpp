@@ -1,6 +1,53 @@
 #include "sim/faults.h"
 
 #include <QStringList>
+#include <algorithm>
+
+namespace
+{
+int draw(NoiseRandom &random, int low, int high)
+{
+    return low + int(random() % quint32(high - low + 1));
+}
+
+bool chance(NoiseRandom &random, int percent)
+{
+    return draw(random, 0, 99) < percent;
+}
+
+// What a noisy line does to a reply now and then: one byte flipped, or the reply cut short.
+QByteArray corrupt(QByteArray reply, NoiseRandom &random)
+{
+    if (draw(random, 0, 1) == 0) {
+        const int at = draw(random, 0, int(reply.size()) - 1);
+        reply[at] = char(quint8(reply[at]) ^ quint8(draw(random, 1, 255)));
+        return reply;
+    }
+    return reply.left(draw(random, 1, int(reply.size()) - 1));
+}
+
+// The reply in 2..NoiseMaxPieces pieces, each after a random gap.
+QList<ReplyPiece> scatter(const QByteArray &reply, int delayMs, NoiseRandom &random)
+{
+    const int count = std::min(draw(random, 2, Faults::NoiseMaxPieces), int(reply.size()));
+    QList<int> cuts;
+    while (cuts.size() < count - 1) {
+        const int at = draw(random, 1, int(reply.size()) - 1);
+        if (!cuts.contains(at))
+            cuts.append(at);
+    }
+    std::sort(cuts.begin(), cuts.end());
+    cuts.append(int(reply.size()));
+    QList<ReplyPiece> pieces;
+    int from = 0;
+    for (const int to : std::as_const(cuts)) {
+        pieces.append({pieces.isEmpty() ? delayMs : draw(random, 0, Faults::NoiseMaxGapMs),
+                       reply.mid(from, to - from)});
+        from = to;
+    }
+    return pieces;
+}
+} // namespace
 
 bool ApplyFault(Faults &faults, const QString &words, QString *error)
 {
@@ -40,6 +87,14 @@ bool ApplyFault(Faults &faults, const QString &words, QString *error)
             return true;
         }
     }
+    if (name == "noise" && parts.size() == 2) {
+        bool ok = false;
+        const int percent = parts[1].toInt(&ok);
+        if (ok && percent >= 0 && percent <= 100) {
+            faults.noisePercent = percent;
+            return true;
+        }
+    }
     QList<quint16> *ids = name == "refuse-param"  ? &faults.refuseParams
                           : name == "drop-param"  ? &faults.dropParams
                           : name == "alter-param" ? &faults.alterParams
@@ -53,14 +108,16 @@ bool ApplyFault(Faults &faults, const QString &words, QString *error)
         }
     }
     if (error)
-        *error = QStringLiteral(
-                     "unknown fault \"%1\" (silent, refuse, badsum, stray, split, echo, wrong-word, "
-                     "ack-after N, refuse-param ID, drop-param ID, alter-param ID, turnaround MS, none)")
-                     .arg(words.simplified());
+        *error =
+            QStringLiteral(
+                "unknown fault \"%1\" (silent, refuse, badsum, stray, split, echo, wrong-word, "
+                "ack-after N, refuse-param ID, drop-param ID, alter-param ID, turnaround MS, noise PERCENT, "
+                "none)")
+                .arg(words.simplified());
     return false;
 }
 
-QList<ReplyPiece> ShapeReply(QByteArray reply, const Faults &faults)
+QList<ReplyPiece> ShapeReply(QByteArray reply, const Faults &faults, NoiseRandom *noise)
 {
     if (reply.isEmpty())
         return {};
@@ -68,10 +125,18 @@ QList<ReplyPiece> ShapeReply(QByteArray reply, const Faults &faults)
         reply[reply.size() - 1] = char(quint8(reply.back()) + 1);
     if (faults.stray)
         reply.prepend(StrayLine);
+    int delayMs = faults.turnaroundMs;
+    if (noise && faults.noisePercent > 0 && reply.size() >= 2) {
+        delayMs += draw(*noise, 0, Faults::NoiseMaxDelayMs);
+        if (chance(*noise, faults.noisePercent))
+            reply = corrupt(reply, *noise);
+        if (!faults.split && reply.size() >= 2 && chance(*noise, faults.noisePercent))
+            return scatter(reply, delayMs, *noise);
+    }
     if (!faults.split || reply.size() < 3)
-        return {{faults.turnaroundMs, reply}};
+        return {{delayMs, reply}};
     const qsizetype third = reply.size() / 3;
-    return {{faults.turnaroundMs, reply.left(third)},
+    return {{delayMs, reply.left(third)},
             {Faults::SplitGapMs, reply.mid(third, third)},
             {Faults::SplitGapMs, reply.mid(2 * third)}};
 }

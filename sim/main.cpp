@@ -140,6 +140,7 @@ int main(int argc, char *argv[])
 
     SimDevice device(words, params);
     device.log = warn;
+    device.noise.seed(options->seed);
     for (const QString &fault : options->faults)
         ApplyFault(device.faults, fault, nullptr);
 

@@ -57,6 +57,7 @@ public:
     ParamStore defaults;
     ParamStore params;
     Faults faults;
+    NoiseRandom noise; // the noise fault's draws; dtusim seeds it from --seed
     int channel = 1;
     quint8 workMode = 0;
     quint8 status = 2;

@@ -11,7 +11,7 @@ std::optional<SimOptions> ParseSimOptions(const QStringList &arguments, QString 
     parser.setApplicationDescription(QStringLiteral(
         "A simulated DTU on a pseudo-terminal and/or a TCP port.\n"
         "Control lines on stdin: fault silent|refuse|badsum|stray|split|echo|none, fault ack-after N,\n"
-        "status N, csq N, quit."));
+        "fault noise PERCENT, status N, csq N, quit."));
     const QCommandLineOption help({"h", "help"}, "Show this help.");
     const QCommandLineOption pty("pty",
                                  "Serve on a new pseudo-terminal (its path is printed as \"pty: PATH\").");
@@ -23,15 +23,17 @@ std::optional<SimOptions> ParseSimOptions(const QStringList &arguments, QString 
                                     defaults.scriptPath);
     const QCommandLineOption defs("defs", "Parameter definition file with the initial values.", "FILE");
     const QCommandLineOption chatter("chatter", "Send an unsolicited line every MS milliseconds.", "MS");
-    const QCommandLineOption fault(
-        "fault", "Start with a fault (repeatable): silent, refuse, badsum, stray, split, echo, none.",
-        "NAME");
+    const QCommandLineOption fault("fault",
+                                   "Start with a fault (repeatable): silent, refuse, badsum, stray, split, "
+                                   "echo, \"noise PERCENT\", none.",
+                                   "NAME");
+    const QCommandLineOption seed("seed", "Seed of the noise fault's random draws (default 1).", "N");
     const QCommandLineOption ackAfter("ack-after", "Answer the work-mode switch only from attempt N on.",
                                       "N");
     const QCommandLineOption centre(
         "centre", "Forward transparent data from the serial side to the data centre at HOST:PORT.",
         "HOST:PORT");
-    parser.addOptions({help, pty, link, tcp, password, script, defs, chatter, fault, ackAfter, centre});
+    parser.addOptions({help, pty, link, tcp, password, script, defs, chatter, fault, seed, ackAfter, centre});
 
     if (!parser.parse(arguments)) {
         *message = parser.errorText();
@@ -87,6 +89,14 @@ std::optional<SimOptions> ParseSimOptions(const QStringList &arguments, QString 
         }
         options.centreHost = value.left(colon);
         options.centrePort = quint16(port);
+    }
+    if (parser.isSet(seed)) {
+        bool ok = false;
+        options.seed = parser.value(seed).toUInt(&ok);
+        if (!ok) {
+            *message = QStringLiteral("--seed wants a number from 0 to 4294967295");
+            return std::nullopt;
+        }
     }
     options.faults = parser.values(fault);
     if (parser.isSet(ackAfter))

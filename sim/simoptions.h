@@ -16,6 +16,7 @@ struct SimOptions {
     QString defsPath;
     int chatterMs = 0;
     QStringList faults; // fault words, as on the control line
+    quint32 seed = 1;   // the noise fault's draws, so a noisy run can be repeated
     // --centre: where transparent data from the serial side goes. Only this; the data-centre
     // address among the device's parameters is never dialled.
     QString centreHost;

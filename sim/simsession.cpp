@@ -57,7 +57,7 @@ void SimSession::handle(const Received &item)
         break;
     }
     qint64 delay = 0;
-    for (const ReplyPiece &piece : ShapeReply(device_.answer(item.frame), device_.faults)) {
+    for (const ReplyPiece &piece : ShapeReply(device_.answer(item.frame), device_.faults, &device_.noise)) {
         delay += piece.delayMs;
         if (delay == 0)
             writer_(piece.bytes);

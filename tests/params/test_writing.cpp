@@ -97,7 +97,10 @@ private Q_SLOTS:
         QTest::newRow("refused") << Refusal << "[参数设置失败]" << -1;
         QTest::newRow("silent") << QByteArray() << "[参数设置失败，设备无响应！]" << -2;
         QTest::newRow("bad header") << QByteArray("xxxxxxxx") << "[参数设置失败，输入了非法内容！]" << -3;
-        QTest::newRow("bad checksum keeps the panel") << badSum << "正在设置，请稍候..." << -4;
+        // A write that has ended never leaves the panel saying that it runs.
+        QTest::newRow("bad checksum") << badSum << "[参数设置失败，返回帧校验错误！]" << -4;
+        QTest::newRow("other acknowledgement word")
+            << FrameBytes({}, 0x00F2, {}) << "[参数设置失败]" << int(FrameResult::UnknownWord);
     }
     void replies()
     {

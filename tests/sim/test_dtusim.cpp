@@ -253,6 +253,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("exitCode");
         QTest::newRow("tcp without port") << QStringList{"--tcp", "localhost"} << 2;
         QTest::newRow("unknown fault") << QStringList{"--fault", "explode"} << 2;
+        QTest::newRow("seed not a number") << QStringList{"--seed", "x"} << 2;
         QTest::newRow("missing definition file") << QStringList{"--pty", "--defs", "missing.txt"} << 1;
     }
     void badArguments()

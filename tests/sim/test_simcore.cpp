@@ -112,6 +112,9 @@ private Q_SLOTS:
         QTest::newRow("alter-param not hex") << "alter-param 00GG" << false;
         QTest::newRow("turnaround") << "turnaround 20" << true;
         QTest::newRow("turnaround negative") << "turnaround -5" << false;
+        QTest::newRow("noise") << "noise 10" << true;
+        QTest::newRow("noise above 100") << "noise 101" << false;
+        QTest::newRow("noise without percent") << "noise" << false;
         QTest::newRow("unknown") << "explode" << false;
         QTest::newRow("empty") << "" << false;
     }
@@ -150,6 +153,69 @@ private Q_SLOTS:
         ApplyFault(faults, "none", nullptr);
         ApplyFault(faults, "turnaround 25", nullptr);
         QCOMPARE(ShapeReply(reply, faults).first().delayMs, 25);
+    }
+
+    // Over many replies the noise stays within its bounds, disturbs about the share asked for,
+    // and a seed gives the same noise again.
+    void noisyReplies_data()
+    {
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<int>("fewestDisturbed"); // of 1000 replies, split and corrupted each
+        QTest::addColumn<int>("mostDisturbed");
+        QTest::newRow("off") << 0 << 0 << 0;
+        QTest::newRow("now and then") << 10 << 60 << 140;
+        QTest::newRow("always") << 100 << 900 << 1000; // a reply cut to one byte is not split
+    }
+    void noisyReplies()
+    {
+        QFETCH(int, percent);
+        QFETCH(int, fewestDisturbed);
+        QFETCH(int, mostDisturbed);
+        const QByteArray reply = FrameBytes({}, 0xE004, hex("0102030405"));
+        Faults faults;
+        QVERIFY(ApplyFault(faults, QStringLiteral("noise %1").arg(percent), nullptr));
+        NoiseRandom noise(7);
+        int split = 0;
+        int corrupted = 0;
+        QStringList shapes;
+        for (int i = 0; i < 1000; ++i) {
+            const QList<ReplyPiece> pieces = ShapeReply(reply, faults, &noise);
+            QVERIFY(!pieces.isEmpty() && pieces.size() <= Faults::NoiseMaxPieces);
+            QVERIFY(pieces[0].delayMs >= 0 && pieces[0].delayMs <= Faults::NoiseMaxDelayMs);
+            QByteArray joined;
+            QString shape;
+            for (const ReplyPiece &piece : pieces) {
+                QVERIFY(!piece.bytes.isEmpty());
+                QVERIFY(piece.delayMs >= 0 && piece.delayMs <= Faults::NoiseMaxGapMs);
+                joined += piece.bytes;
+                shape +=
+                    QStringLiteral("%1:%2 ").arg(piece.delayMs).arg(QString::fromLatin1(piece.bytes.toHex()));
+            }
+            shapes << shape;
+            split += pieces.size() > 1;
+            if (joined == reply)
+                continue;
+            ++corrupted;
+            // Either cut short or one byte flipped, and never taken for the reply it was.
+            const bool cut = joined.size() < reply.size() && reply.startsWith(joined);
+            int differing = 0;
+            for (qsizetype at = 0; joined.size() == reply.size() && at < reply.size(); ++at)
+                differing += joined[at] != reply[at];
+            QVERIFY2(cut || differing == 1, joined.toHex().constData());
+            QVERIFY(CheckCodeByte(joined, 0xE004).value < 0);
+        }
+        QVERIFY2(split >= fewestDisturbed && split <= mostDisturbed, qPrintable(QString::number(split)));
+        QVERIFY2(corrupted >= fewestDisturbed && corrupted <= mostDisturbed,
+                 qPrintable(QString::number(corrupted)));
+
+        NoiseRandom again(7);
+        for (const QString &shape : std::as_const(shapes)) {
+            QString repeated;
+            for (const ReplyPiece &piece : ShapeReply(reply, faults, &again))
+                repeated +=
+                    QStringLiteral("%1:%2 ").arg(piece.delayMs).arg(QString::fromLatin1(piece.bytes.toHex()));
+            QCOMPARE(repeated, shape);
+        }
     }
 
     // A write the device acknowledges but does not keep as sent: what a verified write catches.
