@@ -21,15 +21,27 @@ struct Outcome {
     bool thrown = false;
 };
 
-// A helper compiled once: it assigns hexinput in the global scope (as the statement
-// `hexinput="…"` would, whether the script declared it or not) and calls the function,
-// catching what it throws, since a call hands a thrown non-Error value back like a result.
+// A helper compiled once, before or after the script: it looks the name up on the global object
+// it was made with (a script may reassign globalThis), assigns hexinput in the global scope (as
+// the statement `hexinput="…"` would, whether the script declared it or not) and calls the
+// function, catching what it throws, since a call hands a thrown non-Error value back like a
+// result. The lookup runs inside, under the time limit: a global may be a getter of the script's.
 const char *HexInputCallSource = R"JS(
-(function (hex, f) {
-    try { hexinput = hex; return [false, f()]; }
-    catch (e) { return [true, e]; }
-})
+(function (global) {
+    return function (hex, name) {
+        try {
+            var f = global[name];
+            if (typeof f !== "function")
+                return [2];
+            hexinput = hex;
+            return [0, f()];
+        } catch (e) {
+            return [1, e];
+        }
+    };
+})(this)
 )JS";
+enum CallReply { Returned = 0, Threw = 1, NotAFunction = 2 };
 
 } // namespace
 
@@ -64,18 +76,21 @@ QString ScriptHost::evaluate(const QString &text)
 
 std::optional<QString> ScriptHost::callWithHexInput(const QString &hexDigits, const QString &name)
 {
-    QJSValue function = engine_.globalObject().property(name);
-    if (!function.isCallable())
-        return std::nullopt;
     if (hexInputCall_.isUndefined())
         hexInputCall_ = engine_.evaluate(QString::fromUtf8(HexInputCallSource));
+    bool called = true;
     const QString what = QStringLiteral("hexinput=\"%1\";%2()").arg(hexDigits, name);
-    return runGuarded(what, [&] {
-        const QJSValue pair = hexInputCall_.call({QJSValue(hexDigits), function});
-        if (pair.isError()) // the call itself was cut short (the time limit)
-            return Outcome{pair, true};
-        return Outcome{pair.property(1), pair.property(0).toBool()};
+    const QString text = runGuarded(what, [&] {
+        const QJSValue reply = hexInputCall_.call({QJSValue(hexDigits), QJSValue(name)});
+        if (reply.isError()) // the call itself was cut short (the time limit)
+            return Outcome{reply, true};
+        const int kind = reply.property(0).toInt();
+        called = kind != NotAFunction;
+        return called ? Outcome{reply.property(1), kind == Threw} : Outcome{};
     });
+    if (!called)
+        return std::nullopt;
+    return text;
 }
 
 bool ScriptHost::LoadScript(const QString &path, QString *error)

@@ -283,6 +283,12 @@ private Q_SLOTS:
         QTest::newRow("endless loop") << "function L() { for (;;) {} }"
                                       << "L()"
                                       << "!脚本运行超时";
+        QTest::newRow("endless getter")
+            << "Object.defineProperty(this, 'G', { get: function () { for (;;) {} } });"
+            << "G()"
+            << "!脚本运行超时";
+        QTest::newRow("globalThis reassigned") << "globalThis = 5; " + word << "Word()"
+                                               << "2571";
         QTest::newRow("endless toString")
             << "function L() { return { toString: function () { for (;;) {} } }; }"
             << "L()"
