@@ -17,6 +17,7 @@ constexpr int ProtectedAccessLevel = 2;
 constexpr QChar Backspace(8);
 // A file row without an OnList takes this many bytes of any kind.
 constexpr int FreeTextMaxLength = 199;
+constexpr qsizetype EditBoxCapacity = 32767; // characters a single-line edit box holds
 
 const QString Digits = QStringLiteral("0123456789");
 
@@ -132,6 +133,11 @@ std::optional<EditorFill> ParamEditor::FillEditor(int index)
     } else {
         fillFileEditBox(row);
     }
+    // An edit box holds at most 32,767 characters. A longer value (a script may show megabytes)
+    // would be shown cut, and the first key released in the box would write the cut text back
+    // as the value: such a value is shown in the table but offered no editor.
+    if (fill_.kind == EditorKind::EditBox && fill_.text.size() > EditBoxCapacity)
+        fill_ = EditorFill{};
     fillingEditor_ = fill_.kind == EditorKind::EditBox && fill_.text != editText_;
     return fill_;
 }

@@ -165,6 +165,13 @@ private Q_SLOTS:
         QTest::newRow("Mask only") << editRow("0101", "Mask='0123456789';", "HexToWord()", "", "HEX:0102")
                                    << EditorKind::EditBox << 0 << "0123456789" << QStringList{} << -1 << "258"
                                    << "";
+        QTest::newRow("longest value an edit box holds")
+            << editRow("0101", "", "'x'.repeat(32767)", "", "HEX:41") << EditorKind::EditBox << 199 << ""
+            << QStringList{} << -1 << QString(32767, 'x') << "";
+        QTest::newRow("value too long for an edit box: no editor")
+            << editRow("0101", "", "'x'.repeat(32768)", "", "HEX:41") << EditorKind::None << 0 << ""
+            << QStringList{} << -1 << ""
+            << "";
         QTest::newRow("no value, no text") << editRow("0101", "", "GetStr()", "", "HEX:")
                                            << EditorKind::EditBox << 199 << "" << QStringList{} << -1 << ""
                                            << "";
