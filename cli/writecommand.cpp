@@ -11,9 +11,6 @@
 
 namespace
 {
-const QString ProtectedCaption = QStringLiteral("0091");
-constexpr int ProtectedAccessLevel = 2;
-
 struct Assignment {
     QString id;
     QString value;
@@ -37,7 +34,7 @@ QString refusal(CliSession &s, const ParamRow &row, const EditorFill &fill, cons
             return prefix + QStringLiteral("is longer than %1 bytes").arg(fill.maxLength);
     }
     if (row.Builtin) {
-        if (!BuiltinWriteBytes(quint16(HexToInt(row.Caption) & 0xFFFF), row, text))
+        if (!BuiltinWriteBytes(ParamIdOf(row.Caption), row, text))
             return prefix + QStringLiteral("is not a valid value");
         return QString();
     }
@@ -58,7 +55,7 @@ QString checkAssignments(CliSession &s, ParamTable &table, QList<Assignment> &as
         if (a.row < 0)
             return QStringLiteral("unknown ID %1: the current table has no such row").arg(a.id);
         const ParamRow &row = table.row(a.row);
-        if (row.Caption == ProtectedCaption && s.core.state.AccessLevel < ProtectedAccessLevel)
+        if (IsProtectedRow(row, s.core.state))
             return QStringLiteral("%1 is protected: writing it needs access level 2 (--builtin)")
                 .arg(row.Caption);
         const std::optional<EditorFill> fill = s.core.editor.FillEditor(a.row);

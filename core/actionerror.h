@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/boundedtext.h"
+
 #include <QString>
 #include <stdexcept>
 
@@ -8,19 +10,14 @@
 // which the window is frozen.
 constexpr qsizetype MaxActionErrorLength = 1000;
 
-// The text as it is when short enough, otherwise its beginning followed by "…".
-inline QString BoundedErrorText(const QString &text)
-{
-    return text.size() <= MaxActionErrorLength ? text : text.left(MaxActionErrorLength) + QChar(0x2026);
-}
-
 // An error that ends the person's action before anything more is sent: a script that fails,
 // a frame that cannot be built. Caught once, at the action, which shows its text.
 class ActionError : public std::runtime_error
 {
 public:
     explicit ActionError(const QString &text)
-        : std::runtime_error(BoundedErrorText(text).toStdString()), text_(BoundedErrorText(text))
+        : std::runtime_error(BoundedText(text, MaxActionErrorLength).toStdString()),
+          text_(BoundedText(text, MaxActionErrorLength))
     {
     }
     QString text() const { return text_; }

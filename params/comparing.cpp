@@ -8,18 +8,10 @@
 namespace
 {
 
-const QString ProtectedCaption = QStringLiteral("0091");
-constexpr int ProtectedAccessLevel = 2;
-
-quint16 idOf(const QString &caption)
-{
-    return quint16(HexToInt(caption) & 0xFFFF);
-}
-
 std::optional<QByteArray> rowBytes(const ParamRow &row)
 {
     if (row.Builtin)
-        return BuiltinWriteBytes(idOf(row.Caption), row, row.DisplayValue);
+        return BuiltinWriteBytes(ParamIdOf(row.Caption), row, row.DisplayValue);
     return HexPairsToBytes(row.HexValue.mid(HexPrefix.size()));
 }
 
@@ -89,8 +81,7 @@ QList<ExpectedValue> TableValues(ParamTables &tables, const AppState &state)
     QList<ExpectedValue> values;
     for (ParamTable *table : CurrentTables(tables, state)) {
         for (const ParamRow &row : table->rows()) {
-            if (row.isGroup() ||
-                (row.Caption == ProtectedCaption && state.AccessLevel < ProtectedAccessLevel))
+            if (row.isGroup() || IsProtectedRow(row, state))
                 continue;
             if (const std::optional<QByteArray> bytes = rowBytes(row))
                 values.append({row.Caption, row.Name, *bytes, row.DisplayValue});

@@ -12,8 +12,6 @@
 namespace
 {
 
-const QString ProtectedCaption = QStringLiteral("0091");
-constexpr int ProtectedAccessLevel = 2;
 constexpr QChar Backspace(8);
 // A file row without an OnList takes this many bytes of any kind.
 constexpr int FreeTextMaxLength = 199;
@@ -41,11 +39,6 @@ EditorFill list(const QStringList &items)
 bool oneOf(quint8 id, std::initializer_list<quint8> ids)
 {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
-
-bool isProtected(const ParamRow &row, const AppState &state)
-{
-    return row.Caption == ProtectedCaption && state.AccessLevel < ProtectedAccessLevel;
 }
 
 // The script variable's value as a whole number; 0 when it is none (or negative).
@@ -120,7 +113,7 @@ std::optional<EditorFill> ParamEditor::FillEditor(int index)
     if (!table)
         return fill_;
     const ParamRow row = table->row(index);
-    if (row.isGroup() || isProtected(row, ex_.state))
+    if (row.isGroup() || IsProtectedRow(row, ex_.state))
         return fill_;
 
     // A list that cannot be read is reported and the row gets an edit box instead.
@@ -128,7 +121,7 @@ std::optional<EditorFill> ParamEditor::FillEditor(int index)
         return fill_;
 
     if (row.Builtin) {
-        fill_ = BuiltinEditor(quint16(HexToInt(row.Caption) & 0xFFFF));
+        fill_ = BuiltinEditor(ParamIdOf(row.Caption));
         fill_.text = row.DisplayValue;
     } else {
         fillFileEditBox(row);
@@ -217,7 +210,7 @@ ParamTable *ParamEditor::pendingSelectedRow(int row, ParamRow *selected)
     if (!table || row < 0 || row >= table->size())
         return nullptr;
     *selected = table->row(row);
-    if (selected->isGroup() || isProtected(*selected, ex_.state))
+    if (selected->isGroup() || IsProtectedRow(*selected, ex_.state))
         return nullptr;
     // Before the conversion, so a row stays pending even when its text does not convert.
     if (AddPending(ex_.state, selected->Caption))

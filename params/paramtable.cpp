@@ -1,6 +1,7 @@
 #include "params/paramtable.h"
 
 #include "core/appstate.h"
+#include "core/boundedtext.h"
 #include "protocol/hex.h"
 
 #include <QColor>
@@ -14,11 +15,6 @@ const QColor GroupBackground(250, 140, 130);
 // A script may hand back megabytes for a value. A view lays out the whole text at every paint
 // (some 2 s for 4 MB), and a tooltip as long as a message box (some 20 s), so it is shown cut.
 constexpr qsizetype MaxShownLength = 1000;
-
-QString shown(const QString &text)
-{
-    return text.size() <= MaxShownLength ? text : text.left(MaxShownLength) + QChar(0x2026);
-}
 
 QString field(const ParamRow &row, int column)
 {
@@ -92,7 +88,7 @@ QVariant ParamTable::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
-        return shown(field(r, index.column()));
+        return BoundedText(field(r, index.column()), MaxShownLength);
     case Qt::ForegroundRole:
         if (r.isGroup())
             return GroupText;
@@ -252,4 +248,16 @@ bool AddPending(AppState &state, const QString &caption)
 QString CaptionOf(quint16 id)
 {
     return ByteToHex(quint8(id >> 8)) + ByteToHex(quint8(id & 0xFF));
+}
+
+quint16 ParamIdOf(const QString &caption)
+{
+    return quint16(HexToInt(caption) & 0xFFFF);
+}
+
+bool IsProtectedRow(const ParamRow &row, const AppState &state)
+{
+    static const QString protectedCaption = QStringLiteral("0091");
+    constexpr int protectedAccessLevel = 2;
+    return row.Caption == protectedCaption && state.AccessLevel < protectedAccessLevel;
 }

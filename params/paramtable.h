@@ -109,5 +109,9 @@ QList<ParamTable *> CurrentTables(ParamTables &tables, const AppState &state);
 bool AddPending(AppState &state, const QString &caption);
 bool IsPending(const AppState &state, const QString &caption);
 
-// The caption of a ParamId: four upper-case hex digits.
+// The caption of a ParamId: four upper-case hex digits; and the ParamId of a caption.
 QString CaptionOf(quint16 id);
+quint16 ParamIdOf(const QString &caption);
+
+// Parameter 0091 is shown, edited and written only from access level 2 on.
+bool IsProtectedRow(const ParamRow &row, const AppState &state);

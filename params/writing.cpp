@@ -21,9 +21,6 @@ int shownResult(int result)
     return ResultText(result, WriteTexts).isEmpty() ? FrameResult::Refused : result;
 }
 
-const QString ProtectedCaption = QStringLiteral("0091");
-constexpr int ProtectedAccessLevel = 2;
-
 // Empties PendingWrites on every way out of a write run that got past its link check, a
 // script error included, so no row stays painted as pending after its run.
 class PendingWritesReset
@@ -65,7 +62,7 @@ int writeParamIn(Exchange &ex, ParamTable &table, const QString &caption, const 
         return WriteResult::NoSuchRow;
     // A copy: the tables stay live while the acknowledgement is awaited.
     const ParamRow row = table.row(at);
-    const quint16 id = quint16(HexToInt(caption) & 0xFFFF);
+    const quint16 id = ParamIdOf(caption);
 
     ex.ui.setResult(WritingText);
     ex.ui.addLog(WriteLogLine(row));
@@ -166,7 +163,7 @@ std::optional<int> WriteSelectedParam(Exchange &ex, ParamTable &table, int at, c
     if (at < 0 || at >= table.size())
         return std::nullopt;
     const ParamRow row = table.row(at);
-    if (row.isGroup() || (row.Caption == ProtectedCaption && ex.state.AccessLevel < ProtectedAccessLevel))
+    if (row.isGroup() || IsProtectedRow(row, ex.state))
         return std::nullopt;
 
     // A built-in row has no hex value: its shown text is what the typed encoder takes.

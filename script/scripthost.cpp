@@ -45,7 +45,7 @@ enum CallReply { Returned = 0, Threw = 1, NotAFunction = 2 };
 
 } // namespace
 
-template <typename Work> QString ScriptHost::runGuarded(const QString &what, Work work)
+template <typename Describe, typename Work> QString ScriptHost::runGuarded(Describe what, Work work)
 {
     engine_.setInterrupted(false);
     watchdog_.arm(timeLimitMs_);
@@ -59,7 +59,7 @@ template <typename Work> QString ScriptHost::runGuarded(const QString &what, Wor
     engine_.setInterrupted(false);
 
     if (timedOut)
-        throw ScriptError(QStringLiteral("脚本运行超时，已被中止：%1").arg(what.left(80)));
+        throw ScriptError(QStringLiteral("脚本运行超时，已被中止：%1").arg(what().left(80)));
     if (failed)
         throw ScriptError(result);
     return result;
@@ -67,11 +67,12 @@ template <typename Work> QString ScriptHost::runGuarded(const QString &what, Wor
 
 QString ScriptHost::evaluate(const QString &text)
 {
-    return runGuarded(text, [&] {
-        QStringList stack;
-        const QJSValue value = engine_.evaluate(text, QString(), 1, &stack);
-        return Outcome{value, !stack.isEmpty()}; // a non-empty stack: a thrown value
-    });
+    return runGuarded([&] { return text; },
+                      [&] {
+                          QStringList stack;
+                          const QJSValue value = engine_.evaluate(text, QString(), 1, &stack);
+                          return Outcome{value, !stack.isEmpty()}; // a non-empty stack: a thrown value
+                      });
 }
 
 std::optional<QString> ScriptHost::callWithHexInput(const QString &hexDigits, const QString &name)
@@ -79,7 +80,7 @@ std::optional<QString> ScriptHost::callWithHexInput(const QString &hexDigits, co
     if (hexInputCall_.isUndefined())
         hexInputCall_ = engine_.evaluate(QString::fromUtf8(HexInputCallSource));
     bool called = true;
-    const QString what = QStringLiteral("hexinput=\"%1\";%2()").arg(hexDigits, name);
+    const auto what = [&] { return QStringLiteral("hexinput=\"%1\";%2()").arg(hexDigits, name); };
     const QString text = runGuarded(what, [&] {
         const QJSValue reply = hexInputCall_.call({QJSValue(hexDigits), QJSValue(name)});
         if (reply.isError()) // the call itself was cut short (the time limit)

@@ -37,8 +37,9 @@ public:
 
 private:
     // Runs work() under the time limit and turns its value into text (itself script code).
-    // Throws ScriptError as evaluate() does; `what` names the work in the timeout's text.
-    template <typename Work> QString runGuarded(const QString &what, Work work);
+    // Throws ScriptError as evaluate() does; what() names the work in the timeout's text (made
+    // only then: rows are shown thousands at a time).
+    template <typename Describe, typename Work> QString runGuarded(Describe what, Work work);
 
     QJSEngine engine_;
     QJSValue hexInputCall_; // (hex, f) => sets hexinput, calls f; reports a throw

@@ -7,6 +7,7 @@
 #include "app/recordingdialogs.h"
 #include "app/transparenttab.h"
 #include "app/windowtesting.h"
+#include "link/serialsettings.h"
 #include "protocol/frame.h"
 #include "session/session.h"
 
@@ -66,6 +67,23 @@ private Q_SLOTS:
         QVERIFY(dir_.isValid());
         QDir::setCurrent(dir_.path());
         QVERIFY(writeScript(dir_.path(), PlainScript));
+    }
+
+    // The system's ports are listed once the window is up, with the start-up reload; the
+    // device named in the field stays.
+    void thePortListFillsOnceTheWindowIsUp()
+    {
+        RecordingDialogs dialogs;
+        MainWindow window(dialogs);
+        CommsTab &tab = *window.TabSheet1;
+        QCOMPARE(tab.Edit1->count(), 0);
+        tab.Edit1->setEditText(QStringLiteral("/dev/named-tty"));
+        QTRY_VERIFY(!window.Timer3->isActive());
+        QStringList listed;
+        for (int i = 0; i < tab.Edit1->count(); ++i)
+            listed << tab.Edit1->itemText(i);
+        QCOMPARE(listed, AvailablePortNames());
+        QCOMPARE(tab.Edit1->currentText(), QStringLiteral("/dev/named-tty"));
     }
 
     void aDeviceThatCannotOpenIsNamedInThePanel()
