@@ -5,15 +5,23 @@
 
 #include <QStringList>
 
-ScriptHost::ScriptHost(int timeLimitMs)
-    : watchdog_([this] { engine_.setInterrupted(true); }), timeLimitMs_(timeLimitMs)
-{
-    engine_.installExtensions(QJSEngine::ConsoleExtension);
-    InstallInterruptibleSort(engine_);
-}
-
 namespace
 {
+
+// Turns a result into text as String(value) does (an object's toString or valueOf runs), but
+// reports a throw instead of handing back the thrown value's text as if it were the result.
+// Made before any script runs: it keeps the engine's own String however a script redefines it.
+const char *ToTextSource = R"JS(
+(function (toText) {
+    return function (value) {
+        try {
+            return [0, toText(value)];
+        } catch (e) {
+            return [1, e];
+        }
+    };
+})(String)
+)JS";
 
 // What a piece of script code gave: its value, or the value it threw.
 struct Outcome {
@@ -45,24 +53,47 @@ enum CallReply { Returned = 0, Threw = 1, NotAFunction = 2 };
 
 } // namespace
 
+ScriptHost::ScriptHost(int timeLimitMs)
+    : watchdog_([this] { engine_.setInterrupted(true); }), timeLimitMs_(timeLimitMs)
+{
+    engine_.installExtensions(QJSEngine::ConsoleExtension);
+    InstallInterruptibleSort(engine_);
+    toText_ = engine_.evaluate(QString::fromUtf8(ToTextSource));
+}
+
+ScriptHost::Text ScriptHost::asText(const QJSValue &value)
+{
+    if (value.isUndefined() || value.isNull())
+        return {};
+    if (!value.isObject()) // a primitive's text runs no script code
+        return {value.toString(), false};
+    const QJSValue reply = toText_.call({value});
+    if (reply.isError()) // the conversion was cut short (the time limit)
+        return {reply.toString(), true};
+    return {reply.property(1).toString(), reply.property(0).toInt() == Threw};
+}
+
 template <typename Describe, typename Work> QString ScriptHost::runGuarded(Describe what, Work work)
 {
     engine_.setInterrupted(false);
     watchdog_.arm(timeLimitMs_);
     const Outcome outcome = work();
     // Turning the value into text runs script code of its own (an object's toString, also of
-    // a thrown object), so the watchdog stays armed until the text is there.
-    const bool failed = outcome.thrown || outcome.value.isError();
-    const bool empty = !failed && (outcome.value.isUndefined() || outcome.value.isNull());
-    const QString result = empty ? QString() : outcome.value.toString();
+    // a thrown object), so the watchdog stays armed until the text is there. A result whose
+    // conversion throws is a failure like any other: the value is known only once it is text.
+    Text result;
+    if (outcome.thrown || outcome.value.isError())
+        result = {outcome.value.toString(), true};
+    else
+        result = asText(outcome.value);
     const bool timedOut = watchdog_.disarm();
     engine_.setInterrupted(false);
 
     if (timedOut)
         throw ScriptError(QStringLiteral("脚本运行超时，已被中止：%1").arg(what().left(80)));
-    if (failed)
-        throw ScriptError(result);
-    return result;
+    if (result.failed)
+        throw ScriptError(result.text);
+    return result.text;
 }
 
 QString ScriptHost::evaluate(const QString &text)

@@ -41,7 +41,15 @@ private:
     // only then: rows are shown thousands at a time).
     template <typename Describe, typename Work> QString runGuarded(Describe what, Work work);
 
+    // A value as text, or what its conversion threw (failed).
+    struct Text {
+        QString text;
+        bool failed = false;
+    };
+    Text asText(const QJSValue &value);
+
     QJSEngine engine_;
+    QJSValue toText_;       // value => [0, text] or [1, what the conversion threw]
     QJSValue hexInputCall_; // (hex, f) => sets hexinput, calls f; reports a throw
     Watchdog watchdog_;
     int timeLimitMs_;

@@ -208,6 +208,9 @@ private Q_SLOTS:
                                 << "258" << true << "HEX:0102";
         QTest::newRow("script error") << "WordToHex()"
                                       << "abc" << false << "HEX:FF";
+        // The error's own text never becomes the value.
+        QTest::newRow("result's toString throws") << "({ toString: function () { throw 'A'; } })"
+                                                  << "x" << false << "HEX:FF";
         QTest::newRow("NAN any case") << "'nan12NaN'"
                                       << "x" << true << "HEX:001200";
         // The typed text reaches the script exactly, quotes and backslashes included.
@@ -289,6 +292,10 @@ private Q_SLOTS:
             << "!脚本运行超时";
         QTest::newRow("globalThis reassigned") << "globalThis = 5; " + word << "Word()"
                                                << "2571";
+        QTest::newRow("throwing toString")
+            << "function T() { return { toString: function () { throw new Error('no text'); } }; }"
+            << "T()"
+            << "!Error: no text";
         QTest::newRow("endless toString")
             << "function L() { return { toString: function () { for (;;) {} } }; }"
             << "L()"

@@ -33,6 +33,29 @@ private Q_SLOTS:
         QCOMPARE(host.evaluate(code), text);
     }
 
+    // Objects become text as String() makes them, even when the script redefines String.
+    void objectsAsText_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("own toString") << "({ toString: function () { return 'E0'; } })"
+                                      << "E0";
+        QTest::newRow("valueOf when toString gives no primitive")
+            << "({ toString: function () { return {}; }, valueOf: function () { return 7; } })"
+            << "7";
+        QTest::newRow("array") << "[1, 'a']"
+                               << "1,a";
+        QTest::newRow("String redefined") << "String = function () { return 'x'; }; [2]"
+                                          << "2";
+    }
+    void objectsAsText()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, text);
+        ScriptHost host;
+        QCOMPARE(host.evaluate(code), text);
+    }
+
     void globalsPersist()
     {
         ScriptHost host;
@@ -56,6 +79,16 @@ private Q_SLOTS:
                                        << "42";
         QTest::newRow("recursion") << "function f(){ return f(); } f()"
                                    << "RangeError";
+        // A result is known only once it is text: a conversion that throws is an error too.
+        QTest::newRow("toString throws") << "({ toString: function () { throw 'no text'; } })"
+                                         << "no text";
+        QTest::newRow("toString throws an Error")
+            << "function GetCmd(n) { return { toString: function () { throw new Error('no word'); } }; }"
+               " GetCmd('CMD_RESET');"
+            << "Error: no word";
+        QTest::newRow("no primitive")
+            << "({ toString: function () { return {}; }, valueOf: function () { return {}; } })"
+            << "TypeError";
     }
     void errorsCarryTheEngineText()
     {
