@@ -3,6 +3,7 @@
 #include "core/configfile.h"
 #include "script/interruptiblesort.h"
 
+#include <QElapsedTimer>
 #include <QStringList>
 
 namespace
@@ -51,7 +52,30 @@ const char *HexInputCallSource = R"JS(
 )JS";
 enum CallReply { Returned = 0, Threw = 1, NotAFunction = 2 };
 
+constexpr qint64 NsPerMs = 1000000;
+
+QString actionTimeUsedText(int budgetMs)
+{
+    return QStringLiteral("本次操作的脚本运行时间已超过%1秒，已被中止").arg(budgetMs / 1000.0);
+}
+
 } // namespace
+
+ScriptHost::ActionScope::ActionScope(ScriptHost &host, int budgetMs)
+    : host_(host), outermost_(!host.inAction_)
+{
+    if (!outermost_)
+        return;
+    host_.inAction_ = true;
+    host_.actionBudgetMs_ = budgetMs;
+    host_.actionTimeLeftNs_ = qint64(budgetMs) * NsPerMs;
+}
+
+ScriptHost::ActionScope::~ActionScope()
+{
+    if (outermost_)
+        host_.inAction_ = false;
+}
 
 ScriptHost::ScriptHost(int timeLimitMs)
     : watchdog_([this] { engine_.setInterrupted(true); }), timeLimitMs_(timeLimitMs)
@@ -75,8 +99,23 @@ ScriptHost::Text ScriptHost::asText(const QJSValue &value)
 
 template <typename Describe, typename Work> QString ScriptHost::runGuarded(Describe what, Work work)
 {
+    // Inside an action a call may run for what is left of the action's time, at most its limit.
+    int limitMs = timeLimitMs_;
+    bool limitedByAction = false;
+    if (inAction_) {
+        if (actionTimeLeftNs_ <= 0)
+            throw ScriptError(actionTimeUsedText(actionBudgetMs_));
+        const qint64 leftMs = (actionTimeLeftNs_ + NsPerMs - 1) / NsPerMs;
+        if (leftMs < limitMs) {
+            limitMs = int(leftMs);
+            limitedByAction = true;
+        }
+    }
+    QElapsedTimer running;
+    running.start();
+
     engine_.setInterrupted(false);
-    watchdog_.arm(timeLimitMs_);
+    watchdog_.arm(limitMs);
     const Outcome outcome = work();
     // Turning the value into text runs script code of its own (an object's toString, also of
     // a thrown object), so the watchdog stays armed until the text is there. A result whose
@@ -88,7 +127,11 @@ template <typename Describe, typename Work> QString ScriptHost::runGuarded(Descr
         result = asText(outcome.value);
     const bool timedOut = watchdog_.disarm();
     engine_.setInterrupted(false);
+    if (inAction_)
+        actionTimeLeftNs_ -= running.nsecsElapsed();
 
+    if (timedOut && limitedByAction)
+        throw ScriptError(actionTimeUsedText(actionBudgetMs_));
     if (timedOut)
         throw ScriptError(QStringLiteral("脚本运行超时，已被中止：%1").arg(what().left(80)));
     if (result.failed)

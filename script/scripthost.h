@@ -12,6 +12,26 @@ class ScriptHost
 {
 public:
     static constexpr int DefaultTimeLimitMs = 3000;
+    // The script time one action (a read, a write run, a load, a save) may take in all.
+    static constexpr int ActionBudgetMs = 10000;
+
+    // While one lives, every evaluation draws on one budget of script time: each still runs
+    // under its own time limit, at most for what is left, and once the budget is used every
+    // further evaluation fails at once with a ScriptError, so that an action whose rows all
+    // loop ends after the budget instead of after the time limit once per row. Scopes nest:
+    // an inner one joins the outermost's budget.
+    class ActionScope
+    {
+    public:
+        explicit ActionScope(ScriptHost &host, int budgetMs = ActionBudgetMs);
+        ~ActionScope();
+        ActionScope(const ActionScope &) = delete;
+        ActionScope &operator=(const ActionScope &) = delete;
+
+    private:
+        ScriptHost &host_;
+        bool outermost_;
+    };
 
     explicit ScriptHost(int timeLimitMs = DefaultTimeLimitMs);
 
@@ -53,5 +73,9 @@ private:
     QJSValue hexInputCall_; // (hex, f) => sets hexinput, calls f; reports a throw
     Watchdog watchdog_;
     int timeLimitMs_;
+    // The action running now: its budget and what is left of it (nanoseconds, may go below 0).
+    bool inAction_ = false;
+    int actionBudgetMs_ = 0;
+    qint64 actionTimeLeftNs_ = 0;
     QString scriptText_;
 };

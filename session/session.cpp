@@ -35,6 +35,7 @@ Session::Outcome Session::run(const std::function<void()> &action)
 {
     if (busy() || state.AppClosing)
         return Outcome::Refused;
+    const ScriptHost::ActionScope scriptTime(script);
 
     QString scriptError;
     bool failed = false;
@@ -63,18 +64,21 @@ bool Session::LoadScript(const QString &path, QString *reason)
 
 DefinitionLoadResult Session::LoadDefinitionFile(const QString &path)
 {
+    const ScriptHost::ActionScope scriptTime(script);
     DefinitionContext context = definitions();
     return ::LoadDefinitionFile(context, path);
 }
 
 DefinitionLoadResult Session::OpenDefinitionFile(const QString &path)
 {
+    const ScriptHost::ActionScope scriptTime(script);
     DefinitionContext context = definitions();
     return ::OpenDefinitionFile(context, path);
 }
 
 std::optional<DefinitionLoadResult> Session::ReloadLastFile()
 {
+    const ScriptHost::ActionScope scriptTime(script);
     DefinitionContext context = definitions();
     return ::ReloadLastFile(context);
 }
@@ -155,21 +159,25 @@ void Session::ShowPage(Page page)
 
 ReadOutcome Session::ReadMainTable()
 {
+    const ScriptHost::ActionScope scriptTime(script);
     return ::ReadMainTable(ex, tables, hideEditor);
 }
 
 ReadOutcome Session::ReadExtendedTable()
 {
+    const ScriptHost::ActionScope scriptTime(script);
     return ::ReadExtendedTable(ex, tables, hideEditor);
 }
 
 ReadOutcome Session::ReadCurrentTables()
 {
+    const ScriptHost::ActionScope scriptTime(script);
     return ::ReadCurrentTables(ex, tables, hideEditor);
 }
 
 ReadOutcome Session::AutoRead()
 {
+    const ScriptHost::ActionScope scriptTime(script);
     ui.showMessage(PowerCycleMessage);
     Q_EMIT serialChoiceSuggested(AutoReadBaudText, FormatEntries.first());
     state.WorkMode = 0;
@@ -189,6 +197,7 @@ int Session::SwitchWorkMode(quint8 mode)
 
 CompareOutcome Session::VerifyWrite(const WriteOutcome &written)
 {
+    const ScriptHost::ActionScope scriptTime(script);
     const CompareOutcome outcome =
         CompareWithDevice(ex, tables, WrittenValues(tables, state, written), hideEditor);
     ReportComparison(ui, outcome, VerifyTitle, VerifyExpectedLabel);
@@ -197,6 +206,7 @@ CompareOutcome Session::VerifyWrite(const WriteOutcome &written)
 
 CompareOutcome Session::DiffWithDevice()
 {
+    const ScriptHost::ActionScope scriptTime(script);
     const CompareOutcome outcome = CompareWithDevice(ex, tables, TableValues(tables, state), hideEditor);
     ReportComparison(ui, outcome, DiffTitle, DiffExpectedLabel);
     return outcome;
@@ -211,15 +221,18 @@ WriteHooks Session::hooks()
 
 WriteOutcome Session::WritePendingParams()
 {
+    const ScriptHost::ActionScope scriptTime(script);
     return ::WritePendingParams(ex, tables, hooks());
 }
 
 WriteOutcome Session::WriteAllParams(const QStringList &skip)
 {
+    const ScriptHost::ActionScope scriptTime(script);
     return ::WriteAllParams(ex, tables, hooks(), skip);
 }
 
 SaveOutcome Session::SaveDefinitionFile(const std::function<QString()> &chooseFile)
 {
+    const ScriptHost::ActionScope scriptTime(script);
     return ::SaveDefinitionFile(store, tables.main, chooseFile);
 }

@@ -264,6 +264,30 @@ private Q_SLOTS:
         QCOMPARE(rig.tables.ext.row(0).DisplayValue, "E");
     }
 
+    // Rows whose ONGET loops cost one action's script time in all, not the time limit each:
+    // once it is used the remaining rows fail at once and keep their values.
+    void loopingRowsShareTheActionsScriptTime()
+    {
+        ParamRig rig;
+        rig.mainCurrent();
+        rig.script.evaluate("var calls = 0; function Loop() { calls++; for (;;) {} }");
+        QByteArray records;
+        for (quint16 id = 0x0101; id <= 0x0105; ++id) {
+            rig.tables.main.append(fileRow(CaptionOf(id), "", "Loop()"));
+            records += record(id, "Z");
+        }
+        answerReads(rig, FrameBytes({}, 0xE001, records));
+        {
+            const ScriptHost::ActionScope action(rig.script, 300);
+            QVERIFY(ReadCurrentTables(rig.ex, rig.tables).ok());
+        }
+        QCOMPARE(rig.script.evaluate("calls"), "1");
+        for (int row = 0; row < 5; ++row) {
+            QCOMPARE(rig.tables.main.row(row).HexValue, "HEX:5A");
+            QCOMPARE(rig.tables.main.row(row).DisplayValue, "prev");
+        }
+    }
+
     void nothingCurrentReadsNothing()
     {
         ParamRig rig;

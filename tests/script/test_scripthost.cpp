@@ -112,6 +112,60 @@ private Q_SLOTS:
         QCOMPARE(host.evaluate("1+1"), QString("2"));
     }
 
+    // One action's evaluations share one budget of script time: a row that loops costs its own
+    // time limit at most, and once the budget is used the rest fail at once without running.
+    void oneActionSharesOneBudget()
+    {
+        ScriptHost host(200);
+        host.evaluate("var calls = 0; function Loop() { calls++; for (;;) {} }");
+        QStringList errors;
+        {
+            const ScriptHost::ActionScope action(host, 300);
+            for (int row = 0; row < 5; ++row) {
+                try {
+                    host.evaluate("Loop()");
+                } catch (const ScriptError &e) {
+                    errors << e.text();
+                }
+            }
+            // Every further evaluation of the action fails, however short.
+            QVERIFY_THROWS_EXCEPTION(ScriptError, host.evaluate("1+1"));
+            QVERIFY_THROWS_EXCEPTION(ScriptError, host.callWithHexInput("01", "Loop"));
+        }
+        QCOMPARE(errors.size(), 5);
+        QVERIFY2(errors[0].contains("脚本运行超时"), qPrintable(errors[0])); // its own limit
+        for (int row = 1; row < 5; ++row)
+            QVERIFY2(errors[row].contains("本次操作的脚本运行时间已超过0.3秒"), qPrintable(errors[row]));
+        QCOMPARE(host.evaluate("calls"), "2"); // the third row on never ran
+
+        // The next action has a budget of its own; without one only the time limit applies.
+        {
+            const ScriptHost::ActionScope next(host, 300);
+            QCOMPARE(host.evaluate("1+1"), "2");
+        }
+        QVERIFY_THROWS_EXCEPTION(ScriptError, host.evaluate("Loop()"));
+        QVERIFY_THROWS_EXCEPTION(ScriptError, host.evaluate("Loop()"));
+        QCOMPARE(host.evaluate("calls"), "4");
+    }
+
+    // An action inside another (a read that verifies a write) draws on the outer budget.
+    void nestedActionsJoinTheOuter()
+    {
+        ScriptHost host(200);
+        host.evaluate("var calls = 0; function Loop() { calls++; for (;;) {} }");
+        {
+            const ScriptHost::ActionScope outer(host, 250);
+            QVERIFY_THROWS_EXCEPTION(ScriptError, host.evaluate("Loop()"));
+            {
+                const ScriptHost::ActionScope inner(host, 10000);
+                QVERIFY_THROWS_EXCEPTION(ScriptError, host.evaluate("Loop()"));
+                QVERIFY_THROWS_EXCEPTION(ScriptError, host.evaluate("Loop()"));
+            }
+            QVERIFY_THROWS_EXCEPTION(ScriptError, host.evaluate("1+1"));
+        }
+        QCOMPARE(host.evaluate("calls"), "2");
+    }
+
     // Turning a result into text runs script code too (toString); it may not escape the watchdog.
     void watchdogCoversTheConversionToText_data()
     {
