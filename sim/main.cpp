@@ -2,6 +2,7 @@
 // hand and for the integration tests.
 
 #include "script/scripthost.h"
+#include "sim/centrelink.h"
 #include "sim/controlinput.h"
 #include "sim/ptyport.h"
 #include "sim/simdevice.h"
@@ -76,27 +77,16 @@ bool makeLink(const QString &path, const QString &target, QString *error)
 }
 
 // The serial side's transparent data goes to the data centre named on the command line, and
-// what the centre sends back comes out on the serial side. Data while the centre is not
-// connected is dropped, as a DTU offline would.
+// what the centre sends back comes out on the serial side. While the centre is away or does not
+// read, the data waits in a bounded queue; the connection is tried again until it stands.
 void connectToCentre(const SimOptions &options, SimSession &session, PtyPort &pty)
 {
-    auto *centre = new QTcpSocket(&pty);
-    const QString address = QStringLiteral("%1:%2").arg(options.centreHost).arg(options.centrePort);
-    session.setCarrier([centre, address](const QByteArray &bytes) {
-        if (centre->state() == QAbstractSocket::ConnectedState)
-            centre->write(bytes);
-        else
-            warn(QStringLiteral("not connected to the data centre %1: dropped %2 bytes")
-                     .arg(address)
-                     .arg(bytes.size()));
-    });
-    QObject::connect(centre, &QTcpSocket::readyRead, &pty, [centre, &pty] { pty.write(centre->readAll()); });
-    QObject::connect(centre, &QTcpSocket::connected,
-                     [address] { warn(QStringLiteral("connected to the data centre ") + address); });
-    QObject::connect(centre, &QTcpSocket::errorOccurred, [centre, address] {
-        warn(QStringLiteral("data centre %1: %2").arg(address, centre->errorString()));
-    });
-    centre->connectToHost(options.centreHost, options.centrePort);
+    auto *centre = new CentreLink(options.centreHost, options.centrePort, CentreLink::Limits{}, &pty);
+    centre->log = warn;
+    session.setCarrier([centre](const QByteArray &bytes) { centre->send(bytes); });
+    QObject::connect(centre, &CentreLink::received, &pty,
+                     [&pty](const QByteArray &bytes) { pty.write(bytes); });
+    centre->start();
 }
 
 CommandWords loadCommandWords(const QString &scriptPath, ScriptHost &script)
