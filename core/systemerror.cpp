@@ -27,6 +27,8 @@ const std::pair<int, const char16_t *> Reasons[] = {
     {EBUSY, u"设备不存在或已被占用"},
     {ENODEV, u"设备不存在或已被占用"},
     {ENXIO, u"设备不存在或已被占用"},
+    // Setting up a serial port on a regular file, a FIFO or /dev/null.
+    {ENOTTY, u"不是串口设备"},
     {EAGAIN, u"资源暂时不可用"},
     {ECONNREFUSED, u"连接被拒绝"},
     {ECONNRESET, u"连接被对方重置"},
@@ -36,6 +38,8 @@ const std::pair<int, const char16_t *> Reasons[] = {
     {EHOSTUNREACH, u"无法到达主机"},
     {ENETUNREACH, u"网络不可达"},
     {ENETDOWN, u"网络已断开"},
+    {EADDRINUSE, u"地址已被占用"},
+    {EADDRNOTAVAIL, u"地址不可用"},
 };
 
 } // namespace

@@ -1,8 +1,10 @@
 #include "link/datacentrelistener.h"
 
+#include "core/systemerror.h"
 #include "protocol/hex.h"
 
 #include <QTcpSocket>
+#include <cerrno>
 
 DataCentreListener::DataCentreListener(QObject *parent) : QObject(parent)
 {
@@ -22,6 +24,22 @@ void DataCentreListener::close()
     const auto sockets = server_.findChildren<QTcpSocket *>();
     for (QTcpSocket *socket : sockets)
         socket->abort();
+}
+
+QString DataCentreListener::errorText() const
+{
+    // Qt words these errors itself ("The bound address is already in use"); they stand for
+    // the system's codes.
+    switch (server_.serverError()) {
+    case QAbstractSocket::AddressInUseError:
+        return SystemErrorText(EADDRINUSE);
+    case QAbstractSocket::SocketAccessError:
+        return SystemErrorText(EACCES);
+    case QAbstractSocket::SocketAddressNotAvailableError:
+        return SystemErrorText(EADDRNOTAVAIL);
+    default:
+        return SystemErrorReason(server_.errorString());
+    }
 }
 
 QString DataCentreListener::address() const

@@ -21,7 +21,8 @@ public:
     bool isListening() const { return server_.isListening(); }
     quint16 port() const { return server_.serverPort(); }
     QString address() const; // "HOST:PORT" listened on
-    QString errorText() const { return server_.errorString(); }
+    // Why listen() failed, in Chinese.
+    QString errorText() const;
 
 Q_SIGNALS:
     void connected(const QString &peer);

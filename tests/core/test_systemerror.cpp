@@ -25,6 +25,8 @@ private Q_SLOTS:
         QTest::newRow("device busy") << EBUSY << "设备不存在或已被占用";
         QTest::newRow("no device") << ENODEV << "设备不存在或已被占用";
         QTest::newRow("no such device address") << ENXIO << "设备不存在或已被占用";
+        QTest::newRow("not a serial device") << ENOTTY << "不是串口设备";
+        QTest::newRow("address in use") << EADDRINUSE << "地址已被占用";
         QTest::newRow("refused") << ECONNREFUSED << "连接被拒绝";
         QTest::newRow("reset") << ECONNRESET << "连接被对方重置";
         QTest::newRow("timed out") << ETIMEDOUT << "连接超时";
