@@ -1,6 +1,9 @@
 #include "core/gbk.h"
+#include "core/serialchoices.h"
+#include "params/paramtable.h"
 #include "params/typedcodec.h"
 
+#include <QSet>
 #include <QTest>
 
 static QByteArray hex(const char *text)
@@ -12,6 +15,32 @@ class TestTypedCodec : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // Every item a built-in list offers is written as bytes of its own that read back as the
+    // item (the heartbeat mode reads back in the device's own words, as its choices say).
+    void everyListItemEncodesAndDecodesBack()
+    {
+        QStringList listed;
+        for (const CatalogueEntry &entry : Catalogue()) {
+            if (!entry.editor.isList)
+                continue;
+            listed << CaptionOf(entry.id);
+            const QStringList items = ListItems(entry);
+            QVERIFY(!items.isEmpty());
+            QSet<QByteArray> written;
+            for (qsizetype i = 0; i < items.size(); ++i) {
+                const QString where = CaptionOf(entry.id) + " " + items[i];
+                const std::optional<QByteArray> bytes = EncodeTyped(entry.id, items[i]);
+                QVERIFY2(bytes, qPrintable(where));
+                written.insert(*bytes);
+                const QString readBack =
+                    entry.editor.choices.empty() ? items[i] : ChoiceText(entry.editor.choices[i].shown);
+                QVERIFY2(DecodeTyped(entry.id, *bytes) == readBack, qPrintable(where));
+            }
+            QCOMPARE(written.size(), items.size());
+        }
+        QCOMPARE(listed, (QStringList{"0045", "0046", "0047", "0040", "0049", "0007", "0006"}));
+    }
+
     void decode_data()
     {
         QTest::addColumn<int>("id");
