@@ -139,8 +139,8 @@ QString decodeCountedHex(const QByteArray &value)
 
 std::optional<QByteArray> exactLength(const QString &text, qsizetype length)
 {
-    const QByteArray bytes = toGbk(text);
-    if (bytes.size() != length)
+    std::optional<QByteArray> bytes = toGbkExact(text);
+    if (bytes && bytes->size() != length)
         return std::nullopt;
     return bytes;
 }
@@ -193,7 +193,7 @@ std::optional<QByteArray> EncodeTyped(quint16 id, const QString &text)
     case TypedClass::None:
         return std::nullopt;
     case TypedClass::Text:
-        return toGbk(text);
+        return toGbkExact(text);
     case TypedClass::TextOf8:
         return exactLength(text, 8);
     case TypedClass::TextOf6:
@@ -201,7 +201,7 @@ std::optional<QByteArray> EncodeTyped(quint16 id, const QString &text)
     case TypedClass::NonEmptyText:
         if (text.isEmpty())
             return std::nullopt;
-        return toGbk(text);
+        return toGbkExact(text);
     case TypedClass::Byte:
         return asByte(decimal(text, 255));
     case TypedClass::Level:

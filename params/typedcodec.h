@@ -17,6 +17,7 @@ QString DecodeTyped(quint16 id, const QByteArray &value);
 
 // The bytes written for the text the user entered, or nothing when the text is invalid.
 // Numbers are unsigned decimal digits only: a sign, blanks or another base make them invalid.
-// Text lengths count GBK bytes, as the device sees them. Counted hex takes hex digits only
+// Texts are written as GBK; a text holding a character GBK lacks is invalid, and its
+// length counts GBK bytes, as the device sees them. Counted hex takes hex digits only
 // (either case) and at most 255 bytes, since the count must fit its byte.
 std::optional<QByteArray> EncodeTyped(quint16 id, const QString &text);

@@ -1,0 +1,3 @@
+# The core's own pieces: GBK, files.
+dtu_test(test_gbk core/test_gbk.cpp)
+target_link_libraries(test_gbk PRIVATE dtu_core)
