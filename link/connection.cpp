@@ -47,7 +47,7 @@ PortState Connection::OpenPort(const SerialSettings &settings)
     if (serial_.open(settings))
         setPortState({PortStatus::Opened, settings, QString()});
     else
-        setPortState({PortStatus::Failed, settings, serial_.errorText(), serial_.permissionDenied()});
+        setPortState({PortStatus::Failed, settings, serial_.errorText(), serial_.permissionHint()});
     if (!portState_.hint().isEmpty())
         ex_.ui.addLog(portState_.hint());
 

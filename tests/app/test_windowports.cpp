@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -101,21 +102,27 @@ private Q_SLOTS:
     // The panel keeps its text; the log pane says what to do about it.
     void aPortTheUserMayNotOpenExplainsTheGroup()
     {
-        PseudoTerminal device; // root's, like /dev/ttyUSB0 is root's and dialout's
+        PseudoTerminal device; // root's alone, as some boards' /dev/ttyS* are
         QVERIFY(device.isValid());
+        const QByteArray node = QFile::encodeName(device.slavePath());
         RecordingDialogs dialogs;
         MainWindow window(dialogs);
         {
-            const ActingAsNobody nobody;
-            if (!nobody.acting())
+            if (geteuid() != 0)
                 QSKIP("needs root, to act as a user without the permission");
+            QVERIFY(::chown(node.constData(), 0, 0) == 0 && ::chmod(node.constData(), 0600) == 0);
+            const ActingAsNobody nobody;
+            QVERIFY(nobody.acting());
             QVERIFY(!openPort(window, device.slavePath()));
         }
         QCOMPARE(window.StatusPanels[1]->text(), device.slavePath() + "打开失败");
         QCOMPARE(window.session().connection.portState().reason, QString("没有权限"));
-        QVERIFY2(window.Memo1->toPlainText().contains(
-                     "当前用户无权访问该串口：请将用户加入 dialout 组，然后重新登录"),
-                 qPrintable(window.Memo1->toPlainText()));
+        // The hint names the device's owner, group and mode; joining dialout would not help here.
+        const QString log = window.Memo1->toPlainText();
+        QVERIFY2(log.contains("当前用户无权访问该串口 " + device.slavePath() +
+                              "（属主 root，属组 root，权限 0600）：请让管理员修改该设备的属组或权限") &&
+                     !log.contains("dialout"),
+                 qPrintable(log));
         QVERIFY(dialogs.errors.isEmpty() && dialogs.messages.isEmpty());
     }
 

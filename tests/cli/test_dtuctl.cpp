@@ -703,7 +703,10 @@ private Q_SLOTS:
                                {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--"});
         QCOMPARE(run.rc, 3);
         QVERIFY2(run.err.contains(pty + "打开失败: 没有权限\n"), qPrintable(run.err));
-        QVERIFY2(run.err.contains("当前用户无权访问该串口：请将用户加入 dialout 组，然后重新登录"),
+        // A pseudo-terminal is not dialout's (root's, or tty's where the tty group may only write):
+        // the hint names the device's owner and asks for the administrator.
+        QVERIFY2(run.err.contains("当前用户无权访问该串口 " + pty + "（属主 root，") &&
+                     run.err.contains("请让管理员") && !run.err.contains("dialout"),
                  qPrintable(run.err));
     }
 
@@ -714,8 +717,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("missing definition file")
             << QStringList{"-s", "PTY", "-d", "missing.txt", "read"} << "missing.txt：文件不存在";
-        QTest::newRow("missing serial device") << QStringList{"-s", "/dev/no-such-tty", "status"}
-                                               << "/dev/no-such-tty打开失败: 设备不存在或已被占用";
+        QTest::newRow("missing serial device")
+            << QStringList{"-s", "/dev/no-such-tty", "status"} << "/dev/no-such-tty打开失败: 设备不存在";
         QTest::newRow("refused TCP port")
             << QStringList{"-t", "127.0.0.1:1", "status"} << "TCP维护端口连接失败 (127.0.0.1:1): 连接被拒绝";
     }
