@@ -5,8 +5,11 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 
+#include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcSerial, "dtu.link.serial")
 
@@ -97,6 +100,21 @@ void SerialPortLink::onError(QSerialPort::SerialPortError error)
     Q_EMIT lost();
 }
 
+namespace
+{
+bool inGroup(gid_t group)
+{
+    if (getegid() == group)
+        return true;
+    const int count = getgroups(0, nullptr);
+    if (count <= 0)
+        return false;
+    std::vector<gid_t> groups(static_cast<size_t>(count));
+    const int got = getgroups(count, groups.data());
+    return got > 0 && std::find(groups.begin(), groups.begin() + got, group) != groups.begin() + got;
+}
+} // namespace
+
 QString SerialDevicePath(const QString &portName)
 {
     const bool path = portName.startsWith(QLatin1Char('/')) || portName.startsWith(QLatin1String("./")) ||
@@ -117,9 +135,10 @@ QString SerialPermissionHint(const QString &devicePath)
     const QString owner = names.owner().isEmpty() ? QString::number(device.st_uid) : names.owner();
     const QString group = names.group().isEmpty() ? QString::number(device.st_gid) : names.group();
     const QString mode = QStringLiteral("%1").arg(device.st_mode & 07777, 4, 8, QLatin1Char('0'));
-    // The root group is no group to join a technician to.
-    const bool groupMayUse =
-        (device.st_mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP) && device.st_gid != 0;
+    // The root group is no group to join a technician to, and a user in the group already was
+    // refused for another reason.
+    const bool groupMayUse = (device.st_mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP) &&
+                             device.st_gid != 0 && !inGroup(device.st_gid);
     const QString advice =
         groupMayUse ? QStringLiteral("请将用户加入 %1 组，然后重新登录").arg(group) : askAdministrator;
     return lead + QStringLiteral("（属主 %1，属组 %2，权限 %3）：").arg(owner, group, mode) + advice;
