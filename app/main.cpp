@@ -5,9 +5,13 @@
 
 #include <QApplication>
 #include <QFont>
+#include <csignal>
 
 int main(int argc, char *argv[])
 {
+    // Past the file-size limit (ulimit -f) a write then fails with EFBIG, which a save reports,
+    // instead of the signal ending the program with the window and its unsaved values.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     // The application title. As the name (not the display name) it shows wherever the window has no
     // caption of its own, and Qt does not append it to a caption a definition file gives.

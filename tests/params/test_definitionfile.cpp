@@ -394,6 +394,57 @@ private Q_SLOTS:
         QVERIFY(!ReloadLastFile(rig.ctx, dir.path())); // a file is open already
     }
 
+    // lastfile.log holds any path the file system holds: GBK text, or UTF-8 after a byte-order
+    // mark when GBK lacks a character of it.
+    void lastFileLogHoldsAnyPath_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("gbk");
+        QTest::newRow("Chinese") << "中文€.txt" << true;
+        QTest::newRow("beyond the BMP") << "𠮷.txt" << false;
+        QTest::newRow("a letter GBK lacks") << "ÿ.txt" << false;
+    }
+    void lastFileLogHoldsAnyPath()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, gbk);
+        QTemporaryDir dir;
+        const QString path = writeGbk(dir, name, mainFile({}, {entry("0101", "a", "HEX:")}));
+        ParamRig rig;
+        QVERIFY(OpenDefinitionFile(rig.ctx, path, dir.path()).ok);
+        QFile log(LastFileLogPath(dir.path()));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QCOMPARE(log.readAll(), gbk ? *toGbkExact(path + "\r\n") : "\xEF\xBB\xBF" + (path + "\r\n").toUtf8());
+        QCOMPARE(ReadLastFile(dir.path()), std::optional<QString>(path));
+    }
+
+    // lastfile.log is read as every configuration file is: what is no regular file, or far
+    // too large for one path, is not read (a FIFO would block the start for ever).
+    void lastFileLogThatIsNoFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("fifo") << "fifo";
+        QTest::newRow("folder") << "dir";
+        QTest::newRow("huge") << "huge";
+    }
+    void lastFileLogThatIsNoFile()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString log = LastFileLogPath(dir.path());
+        if (kind == "fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(log).constData(), 0600), 0);
+        } else if (kind == "dir") {
+            QVERIFY(QDir(dir.path()).mkdir("lastfile.log"));
+        } else {
+            QFile file(log); // sparse
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(MaxConfigFileBytes));
+        }
+        QCOMPARE(ReadLastFile(dir.path()), std::nullopt);
+        ParamRig rig;
+        QVERIFY(!ReloadLastFile(rig.ctx, dir.path()));
+    }
+
     // Saving writes a file that loads to the same rows, and opening the port stores its keys.
     void savedDocumentLoadsTheSame()
     {
