@@ -2,6 +2,7 @@
 
 #include "core/configfile.h"
 #include "script/interruptiblesort.h"
+#include "script/scripthelpers.h"
 
 #include <QStringList>
 
@@ -10,6 +11,7 @@ ScriptHost::ScriptHost(int timeLimitMs)
 {
     engine_.installExtensions(QJSEngine::ConsoleExtension);
     InstallInterruptibleSort(engine_);
+    InstallScriptHelpers(engine_);
 }
 
 namespace

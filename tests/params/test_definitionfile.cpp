@@ -1,6 +1,7 @@
 #include "core/configfile.h"
 #include "paramrig.h"
 #include "params/definitionwriter.h"
+#include "params/scriptcodec.h"
 
 #include <QTest>
 #include <sys/stat.h>
@@ -487,6 +488,33 @@ private Q_SLOTS:
 
         ParamRig none;
         QVERIFY(!SaveLinkSettings(none.store, "x", "y", "z"));
+    }
+
+    // With the shipped script a text value shows the same after loading a saved file as after
+    // a read: the script's GetStr() decodes GBK as the program does.
+    void readAndReloadShowTheSameText_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::newRow("Chinese") << toGbk("中文测试");
+        QTest::newRow("euro sign") << QByteArray("\x80"
+                                                 "100");
+        QTest::newRow("bytes that are no GBK text") << QByteArray("a\xFF\xB0");
+    }
+    void readAndReloadShowTheSameText()
+    {
+        QFETCH(QByteArray, value);
+        const QDir examples(qEnvironmentVariable("DTU_SOURCE_DIR") + "/examples");
+        ParamRig rig;
+        QVERIFY(rig.script.LoadScript(examples.filePath("script.js")));
+        rig.mainCurrent();
+        AddFileRow(
+            rig.script, rig.tables.main,
+            {"0101", "name", "HEX:" + QString::fromLatin1(value.toHex().toUpper()), "", "", "GetStr()", ""});
+        const QString reloaded = rig.tables.main.row(0).DisplayValue;
+
+        DecodeParam(rig.ex, rig.tables, 0x0101, value);
+        QCOMPARE(rig.tables.main.row(0).DisplayValue, reloaded);
+        QCOMPARE(reloaded, fromGbk(value));
     }
 
     // The shipped examples load with the shipped script and are strict JSON under their GBK.
