@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <csignal>
 
 #include <cstdio>
 #include <cstring>
@@ -46,6 +47,9 @@ int main(int argc, char *argv[])
     if (asked(argc, argv, {"--version"}))
         return std::printf("dtuconf %s\n", DTU_VERSION) < 0 ? 1 : 0;
 
+    // Past the file-size limit (ulimit -f) a write then fails with EFBIG, which a save reports,
+    // instead of the signal ending the program with the window and its unsaved values.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     // The application title. As the name (not the display name) it shows wherever the window has no
     // caption of its own, and Qt does not append it to a caption a definition file gives.

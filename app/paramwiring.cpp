@@ -111,11 +111,18 @@ void ParamWiring::N5Click()
 
 void ParamWiring::ba1Click()
 {
-    const SaveOutcome outcome = session_.SaveDefinitionFile([this] {
-        return dialogs_.saveFile(&window_, QCoreApplication::applicationDirPath(),
-                                 QStringLiteral("参数文件 (*.txt)"));
+    // Saving the values back into the loaded main file is ordinary use, and the core refuses
+    // the loaded extended file; the script is the one loaded file only the window knows.
+    SaveOutcome refused;
+    const SaveOutcome outcome = session_.SaveDefinitionFile([this, &refused] {
+        refused.path = dialogs_.saveFile(&window_, QCoreApplication::applicationDirPath(),
+                                         QStringLiteral("参数文件 (*.txt)"));
+        refused.error = SaveTargetRefusal(refused.path, {{ScriptPath, QStringLiteral("已调入的脚本文件")}});
+        return refused.error.isEmpty() ? refused.path : QString();
     });
-    if (outcome.status == SaveOutcome::Status::Failed)
+    if (!refused.error.isEmpty())
+        window_.frontend().showError(SaveFailureMessage(refused));
+    else if (outcome.status == SaveOutcome::Status::Failed)
         window_.frontend().showError(SaveFailureMessage(outcome));
 }
 

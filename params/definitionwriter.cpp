@@ -1,13 +1,6 @@
 #include "params/definitionwriter.h"
 
 #include "core/gbk.h"
-#include "core/systemerror.h"
-
-#include <QFile>
-#include <QSaveFile>
-#include <cerrno>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace
 {
@@ -127,40 +120,4 @@ QByteArray SerializeDefinition(const Json &document)
     writeValue(text, document, 0);
     text += LineEnd;
     return text;
-}
-
-bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
-{
-    // The new file takes the old one's name by a rename, which replaces whatever has the name:
-    // as root even a device node (a save chosen onto the serial port's path). Only a regular
-    // file, or a name not taken yet, is written. QSaveFile would refuse a file the user may
-    // not write with a text of its own, in English; the system's reason reads in Chinese.
-    const QByteArray name = QFile::encodeName(path);
-    struct stat existing {
-    };
-    if (::stat(name.constData(), &existing) == 0) {
-        const bool regular = S_ISREG(existing.st_mode);
-        if (!regular || ::access(name.constData(), W_OK) != 0) {
-            if (error)
-                *error = regular ? SystemErrorText(errno) : QStringLiteral("不是普通文件");
-            return false;
-        }
-    }
-    // Unbuffered, so every failing write shows here: a buffered QSaveFile flushes in commit()
-    // and replaces the old file even when that flush wrote only part of the text (a full disk,
-    // a file size limit).
-    QSaveFile file(path);
-    bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    // A short write is followed by another one, which fails with the reason.
-    for (qint64 done = 0; written && done < bytes.size();) {
-        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
-        written = n > 0;
-        done += n;
-    }
-    if (!written || !file.commit()) {
-        if (error)
-            *error = SystemErrorReason(file.errorString());
-        return false;
-    }
-    return true;
 }

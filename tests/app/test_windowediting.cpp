@@ -154,6 +154,43 @@ private Q_SLOTS:
         QCOMPARE(dialogs_.errors.size(), 1);
         QVERIFY(dialogs_.errors.first().contains("folder/saved.txt"));
     }
+
+    // The values may go back into the loaded main file; the loaded script and extended file
+    // are refused, also under another name.
+    void savingOntoTheLoadedFiles_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("main file") << "main.txt" << QString();
+        QTest::newRow("script") << "script.js"
+                                << "这是已调入的脚本文件，保存会把它覆盖";
+        QTest::newRow("script through a link") << "script-link.js"
+                                               << "这是已调入的脚本文件，保存会把它覆盖";
+        QTest::newRow("extended file") << "ext.txt"
+                                       << "这是已调入的扩展参数文件，保存会把它覆盖";
+    }
+    void savingOntoTheLoadedFiles()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, refusal);
+        QVERIFY(QFile::link("script.js", dir_->filePath("script-link.js")));
+        QFile file(dir_->filePath(target));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+
+        dialogs_.fileToSave = dir_->filePath(target);
+        window_->ba1->trigger();
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        if (refusal.isEmpty()) {
+            QCOMPARE(dialogs_.errors, QStringList{});
+            QVERIFY(file.readAll().contains("\r\n"));
+        } else {
+            QCOMPARE(dialogs_.errors,
+                     QStringList{"参数文件没有保存：" + dialogs_.fileToSave + "\n" + refusal});
+            QCOMPARE(file.readAll(), before);
+        }
+    }
 };
 
 QTEST_MAIN(TestWindowEditing)

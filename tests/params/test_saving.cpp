@@ -8,6 +8,7 @@
 #include <csignal>
 #include <iconv.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 // Top-level members in an order that is not alphabetical, a solidus, a raw tab, Chinese text,
 // a group entry, a list row and an entry for a built-in parameter.
@@ -339,6 +340,74 @@ private Q_SLOTS:
         ParamRig again;
         QVERIFY(OpenDefinitionFile(again.ctx, saved, dir.path()).ok);
         QCOMPARE(again.tables.main.row(0).Name, QStringLiteral("€𠮷"));
+    }
+
+    // The loaded extended file, and the files the caller names, are never the target, under
+    // whatever name; the loaded main file itself may be.
+    void savingOntoALoadedFileIsRefused_data()
+    {
+        QTest::addColumn<QString>("target"); // relative to the folder
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("extended file") << "ext.txt"
+                                       << "这是已调入的扩展参数文件，保存会把它覆盖";
+        QTest::newRow("extended file through a link") << "ext-link.txt"
+                                                      << "这是已调入的扩展参数文件，保存会把它覆盖";
+        QTest::newRow("extended file, another hard link") << "ext-hard.txt"
+                                                          << "这是已调入的扩展参数文件，保存会把它覆盖";
+        QTest::newRow("a file the caller keeps") << "script.js"
+                                                 << "这是已调入的脚本文件，保存会把它覆盖";
+        QTest::newRow("the main file") << "main.txt" << QString();
+    }
+    void savingOntoALoadedFileIsRefused()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString ext =
+            writeGbk(dir, "ext.txt", "{\"Params\": {\"0\": {\"CMDID\": \"0201\", \"PVALUE\": \"HEX:\"}}}");
+        const QString script = writeGbk(dir, "script.js", "function PrevCmd() { return \"\"; }");
+        QCOMPARE(::symlink("ext.txt", QFile::encodeName(dir.filePath("ext-link.txt")).constData()), 0);
+        QCOMPARE(::link(QFile::encodeName(ext).constData(),
+                        QFile::encodeName(dir.filePath("ext-hard.txt")).constData()),
+                 0);
+        const QString main = writeGbk(dir, "main.txt",
+                                      "{\"ExParamFile\": \"" + ext +
+                                          "\", \"Params\": {\"0\": {\"CMDID\": \"0101\", "
+                                          "\"PVALUE\": \"HEX:\"}}}");
+        ParamRig rig;
+        QVERIFY(OpenDefinitionFile(rig.ctx, main, dir.path()).ok);
+        QCOMPARE(rig.tables.ext.size(), 1);
+        const QByteArray extBefore = readAll(ext);
+        const QByteArray scriptBefore = readAll(script);
+
+        const QString path = dir.filePath(target);
+        const SaveOutcome outcome = SaveDefinitionFile(rig.store, rig.tables.main, [&] { return path; },
+                                                       {{script, QStringLiteral("已调入的脚本文件")}});
+        if (reason.isEmpty()) {
+            QVERIFY2(outcome.saved(), qPrintable(outcome.error));
+        } else {
+            QCOMPARE(outcome.status, SaveOutcome::Status::Failed);
+            QCOMPARE(outcome.error, reason);
+        }
+        QCOMPARE(readAll(ext), extBefore);
+        QCOMPARE(readAll(script), scriptBefore);
+    }
+
+    // A save onto a symbolic link writes the file it names, and says which.
+    void savingThroughALink()
+    {
+        SaveRig rig;
+        QVERIFY(QDir(rig.dir.path()).mkdir("backups"));
+        const QString target = rig.dir.filePath("backups/unit.txt");
+        writeBytes(target, "old");
+        const QString link = rig.dir.filePath("unit.txt");
+        QCOMPARE(::symlink("backups/unit.txt", QFile::encodeName(link).constData()), 0);
+        const SaveOutcome outcome = rig.saveTo(link);
+        QVERIFY2(outcome.saved(), qPrintable(outcome.error));
+        QCOMPARE(outcome.path, link);
+        QCOMPARE(outcome.writtenTo, QFileInfo(target).canonicalFilePath());
+        QCOMPARE(QFileInfo(link).symLinkTarget(), QFileInfo(target).canonicalFilePath());
+        QVERIFY(readAll(target).contains("\"Params\""));
     }
 
     // A save that fails says why and leaves the previous file as it was.
