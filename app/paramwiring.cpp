@@ -26,8 +26,8 @@
 ParamWiring::ParamWiring(MainWindow &window, Dialogs &dialogs, QObject *parent)
     : QObject(parent), window_(window), dialogs_(dialogs), session_(window.session())
 {
-    window.TabSheet1->ListView1->setModel(&session_.tables.main);
-    window.TabSheet5->ListView2->setModel(&session_.tables.ext);
+    window.TabSheet1->ListView1->setModel(session_.model(TableKind::Main));
+    window.TabSheet5->ListView2->setModel(session_.model(TableKind::Extended));
     showTable(window.TabSheet1->ListView1);
     showTable(window.TabSheet5->ListView2);
 
@@ -69,7 +69,7 @@ ParamWiring::ParamWiring(MainWindow &window, Dialogs &dialogs, QObject *parent)
     });
 
     connect(window.TabSheet1->FastCheck, &QCheckBox::toggled, this,
-            [this](bool fast) { session_.state.FastReplies = fast; });
+            [this](bool fast) { session_.SetFastReplies(fast); });
     connect(window.Timer3, &QTimer::timeout, this, &ParamWiring::Timer3Timer);
     connect(window.MaskEdit3, &QLineEdit::returnPressed, this, &ParamWiring::MaskEdit3Enter);
     connect(&session_, &Session::serialChoiceSuggested, this,
