@@ -1,7 +1,6 @@
 #include "cli/clisession.h"
 #include "cli/commands.h"
 #include "cli/exitcodes.h"
-#include "protocol/devicecommands.h"
 
 #include <QElapsedTimer>
 #include <QSaveFile>
@@ -63,8 +62,8 @@ void provisionUnit(CliSession &s, UnitReport &report)
         return;
     }
     s.showTable();
-    report.imei = GetImei(s.core.ex);
-    report.version = GetVersion(s.core.ex);
+    report.imei = s.core.device().GetImei().value;
+    report.version = s.core.device().GetVersion().value;
     const WriteOutcome outcome = s.core.WriteAllParams(s.options.skip);
     report.written = acknowledged(outcome);
     if (!outcome.ok()) {

@@ -2,12 +2,10 @@
 
 #include "cli/exitcodes.h"
 
-constexpr int TcpConnectTimeoutMs = 5000;
-
 CliSession::CliSession(const CliOptions &given) : options(given), ui(given.json, given.trace)
 {
-    core.state.TraceAll = options.trace;
-    core.state.FastReplies = options.fast;
+    core.SetTraceAll(options.trace);
+    core.SetFastReplies(options.fast);
 }
 
 int CliSession::loadScript()
@@ -61,41 +59,27 @@ int CliSession::openLink(const SerialSettings &settings)
     tcpSettings.host = options.tcpHost;
     tcpSettings.port = options.tcpPort;
     tcpSettings.password = options.password;
-    bool ended = false;
-    QObject scope; // ends the connection below when this function returns
-    QObject::connect(&core.connection, &Connection::tcpStateChanged, &scope, [&ended](TcpLinkState state) {
-        ended = state == TcpLinkState::Failed || state == TcpLinkState::Closed;
-    });
-    core.ConnectTcp(tcpSettings);
-    const qint64 until = waiter.now() + TcpConnectTimeoutMs;
-    while (!core.tcp.isConnected() && !ended && waiter.now() < until)
-        waiter.sleep(PollStepMs);
-    if (!core.tcp.isConnected()) {
-        // An attempt the host never answers ends here, at the time-out, not with a socket error.
-        const QString reason =
-            ended ? core.tcp.errorText() : SocketErrorText(QAbstractSocket::SocketTimeoutError);
+    const TcpConnectOutcome tcp = core.ConnectTcpAndWait(tcpSettings);
+    if (!tcp.connected()) {
         ui.err(QStringLiteral("%1 (%2:%3): %4")
                    .arg(TcpFailedText, options.tcpHost)
                    .arg(options.tcpPort)
-                   .arg(reason));
+                   .arg(tcp.reason));
         return ExitLink;
     }
-    // Let the connection finish its own set-up (access level, channel) before any command.
-    waiter.sleep(PollStepMs);
     return ExitOk;
 }
 
 void CliSession::closeLink()
 {
-    if (core.serial.isOpen())
-        core.serial.close();
-    if (core.tcp.isConnected())
+    core.ClosePort();
+    if (core.tcpConnected())
         core.DisconnectTcp();
 }
 
 void CliSession::showTable()
 {
     if (options.builtin)
-        core.UnlockLevel(2);
+        core.UnlockLevel(AccessLevel::Advanced);
     core.ShowPage(options.table == CliOptions::Table::Extended ? Page::ExtendedTable : Page::MainTable);
 }

@@ -18,7 +18,7 @@ int run(CliSession &s)
     if (int rc = s.loadDefinitions(); rc != ExitOk)
         return rc;
     const bool extended = s.options.table == CliOptions::Table::Extended;
-    if (extended && !s.core.state.ExtendedTabVisible) {
+    if (extended && !s.core.extendedTableLoaded()) {
         s.ui.err(
             QStringLiteral("--table ext needs a definition file that names an extended file (ExParamFile)"));
         return ExitUsage;

@@ -1,9 +1,22 @@
 #include "cli/options.h"
+#include "consoles/controlconsole.h"
 #include "core/timetext.h"
 
 #include <QCommandLineParser>
 #include <QDateTime>
 #include <QSet>
+
+namespace
+{
+// The states set-status takes, as typed.
+QStringList SettableStateTexts()
+{
+    QStringList texts;
+    for (const quint8 state : SettableStates())
+        texts << QString::number(state);
+    return texts;
+}
+} // namespace
 
 QString UsageText()
 {
@@ -44,7 +57,7 @@ Commands:
                            port,imei,version,result,written,differed,seconds; a failing unit never stops the others; exit 0 only when all passed
   save OUT                 read the main table, then save the definition file with the current values to OUT
   status                   prints the state line, e.g. DTU状态=5,在线状态，已登录到数据中心
-  set-status 0|2|5
+  set-status %1
   csq                      prints DTU CSQ=N
   version                  prints DTU版本号=TEXT
   imei                     prints IMEI=TEXT
@@ -58,7 +71,8 @@ Commands:
 
 Exit status: 0 success; 1 the device refused, did not answer or answered wrongly (the result text on stderr);
 2 usage error, unreadable or invalid file, invalid value (a clear message, nothing sent); 3 the link could not be opened.
-)");
+)")
+        .arg(SettableStateTexts().join(QLatin1Char('|')));
 }
 
 namespace
@@ -79,14 +93,24 @@ bool toInt(const QString &text, int *value)
     return ok;
 }
 
+// "0, 2 or 5"
+QString settableStatesText()
+{
+    QStringList states = SettableStateTexts();
+    const QString last = states.takeLast();
+    return states.isEmpty() ? last : states.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+}
+
 // Checks a command's own arguments.
 QString checkArguments(const CliOptions &o)
 {
     const QString &c = o.command;
     const qsizetype n = o.args.size();
     if (c == "set-status") {
-        if (n != 1 || !QStringList{"0", "2", "5"}.contains(o.args.first()))
-            return QStringLiteral("set-status takes one state: 0, 2 or 5");
+        int state = -1;
+        if (n != 1 || !toInt(o.args.first(), &state) || !IsSettableState(state) ||
+            o.args.first() != QString::number(state))
+            return QStringLiteral("set-status takes one state: %1").arg(settableStatesText());
     } else if (c == "mode") {
         int mode = 0;
         if (n != 1 || !toInt(o.args.first(), &mode) || mode < 0 || mode > 255)

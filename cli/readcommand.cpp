@@ -10,7 +10,7 @@ int RunRead(CliSession &s)
 {
     const bool extended = s.options.table == CliOptions::Table::Extended;
     const ReadOutcome outcome = extended ? s.core.ReadExtendedTable() : s.core.ReadMainTable();
-    const ParamTable &table = extended ? s.core.tables.ext : s.core.tables.main;
+    const ParamTable &table = s.core.table(extended ? TableKind::Extended : TableKind::Main);
 
     if (!outcome.ok()) {
         const QString text = outcome.text.isEmpty()

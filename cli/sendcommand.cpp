@@ -14,7 +14,7 @@ int RunSend(CliSession &s)
     if (s.options.sendCrc)
         input = AppendModbusCrc(input);
 
-    const SendOutcome outcome = s.core.transparent.Send(input, mode, QString::number(s.options.repeat));
+    const SendOutcome outcome = s.core.SendTransparent(input, mode, QString::number(s.options.repeat));
     if (outcome == SendOutcome::NothingToSend) {
         s.ui.err(QStringLiteral("nothing to send: \"%1\" holds no data").arg(s.options.args.first()));
         return ExitUsage;
@@ -22,16 +22,16 @@ int RunSend(CliSession &s)
     if (outcome != SendOutcome::Sent)
         return ExitDevice;
 
-    s.core.lines.setHexView(mode == InputMode::Hex);
+    s.core.SetHexView(mode == InputMode::Hex);
     const qint64 until = s.waiter.now() + s.options.listenMs;
-    while (s.waiter.now() < until && s.core.ex.link.anyOpen()) {
+    while (s.waiter.now() < until && s.core.linkOpen()) {
         s.waiter.sleep(int(qMin<qint64>(ReceivePollIntervalMs, until - s.waiter.now())));
         s.core.PollReceived();
     }
 
     // A peer that hangs up (a TCP port closing right after the password) ends the listen
     // early; that is a failed send, not a quiet one.
-    const bool closed = !s.core.ex.link.anyOpen();
+    const bool closed = !s.core.linkOpen();
     if (closed)
         s.ui.err(QStringLiteral("the link was closed by the other side"));
 
@@ -42,8 +42,8 @@ int RunSend(CliSession &s)
         const nlohmann::ordered_json object{{"ok", !closed},
                                             {"sent", s.ui.consoleLines().value(0).toStdString()},
                                             {"received", received},
-                                            {"tx", s.core.state.TxCount},
-                                            {"rx", s.core.state.RxCount}};
+                                            {"tx", s.core.counters().sent},
+                                            {"rx", s.core.counters().received}};
         s.ui.out(QString::fromStdString(object.dump()));
     }
     return closed ? ExitDevice : ExitOk;

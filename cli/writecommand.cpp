@@ -2,7 +2,6 @@
 #include "cli/commands.h"
 #include "cli/comparisonoutput.h"
 #include "cli/exitcodes.h"
-#include "params/scriptcodec.h"
 #include "protocol/frame.h"
 #include "protocol/hex.h"
 
@@ -38,27 +37,24 @@ QString refusal(CliSession &s, const ParamRow &row, const EditorFill &fill, cons
             return prefix + QStringLiteral("is not a valid value");
         return QString();
     }
-    ParamRow trial = row;
     QString error;
-    const bool converts = fill.kind == EditorKind::List ? EncodeScriptList(trial, text, &error)
-                                                        : EncodeScriptEdit(s.core.script, trial, text);
-    if (!converts)
+    if (!s.core.FileRowTakes(row, fill.kind, text, &error))
         return prefix + (error.isEmpty() ? QStringLiteral("does not convert (OnSet)") : error);
     return QString();
 }
 
 // Finds and checks every row before any of them is touched. Returns an error message.
-QString checkAssignments(CliSession &s, ParamTable &table, QList<Assignment> &assignments)
+QString checkAssignments(CliSession &s, const ParamTable &table, QList<Assignment> &assignments)
 {
     for (Assignment &a : assignments) {
         a.row = table.findForWrite(a.id);
         if (a.row < 0)
             return QStringLiteral("unknown ID %1: the current table has no such row").arg(a.id);
         const ParamRow &row = table.row(a.row);
-        if (IsProtectedRow(row, s.core.state))
+        if (s.core.rowProtected(row))
             return QStringLiteral("%1 is protected: writing it needs access level 2 (--builtin)")
                 .arg(row.Caption);
-        const std::optional<EditorFill> fill = s.core.editor.FillEditor(a.row);
+        const std::optional<EditorFill> fill = s.core.FillEditor(a.row);
         if (!fill)
             return QStringLiteral("unknown ID %1").arg(a.id);
         if (const QString why = refusal(s, row, *fill, a.value); !why.isEmpty())
@@ -70,8 +66,8 @@ QString checkAssignments(CliSession &s, ParamTable &table, QList<Assignment> &as
 // The row a written caption belongs to: the current table's first, as the write run found it.
 const ParamRow *writtenRow(CliSession &s, const QString &caption)
 {
-    for (ParamTable *table :
-         {CurrentTable(s.core.tables, s.core.state), &s.core.tables.main, &s.core.tables.ext}) {
+    for (const ParamTable *table :
+         {s.core.currentTable(), &s.core.table(TableKind::Main), &s.core.table(TableKind::Extended)}) {
         if (!table)
             continue;
         if (const int at = table->findForWrite(caption); at >= 0)
@@ -145,7 +141,7 @@ int RunWrite(CliSession &s)
         const qsizetype eq = arg.indexOf(QLatin1Char('='));
         assignments.append({arg.left(eq), arg.mid(eq + 1)});
     }
-    ParamTable *table = CurrentTable(s.core.tables, s.core.state);
+    const ParamTable *table = s.core.currentTable();
     if (!table) {
         s.ui.err(QStringLiteral("no parameter table is current on this channel"));
         return ExitUsage;
@@ -156,11 +152,11 @@ int RunWrite(CliSession &s)
     }
     // Each row gets its text as the value editor gives it: filled, then committed (pending).
     for (const Assignment &a : assignments) {
-        const std::optional<EditorFill> fill = s.core.editor.FillEditor(a.row);
+        const std::optional<EditorFill> fill = s.core.FillEditor(a.row);
         if (fill && fill->kind == EditorKind::List)
-            s.core.editor.CommitListChoice(a.row, a.value);
+            s.core.CommitListChoice(a.row, a.value);
         else
-            s.core.editor.CommitEdit(a.row, a.value);
+            s.core.CommitEdit(a.row, a.value);
     }
     const qsizetype logFrom = s.ui.log().size();
     return finishWrite(s, s.core.WritePendingParams(), logFrom, s.options.verify);

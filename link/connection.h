@@ -49,6 +49,8 @@ public:
     // Toggles the serial port. Throws ScriptError when the script cannot give CMD_GETPARAM;
     // the port is then left as it was.
     PortState OpenPort(const SerialSettings &settings);
+    // Closes the serial port when it is open (dtuctl at its end); the state follows.
+    PortState ClosePort();
     PortState portState() const { return portState_; }
 
     // The TCP maintenance connection; outcomes arrive as tcpStateChanged.
@@ -59,6 +61,10 @@ Q_SIGNALS:
     // After every OpenPort, and when the port is lost.
     void portStateChanged(const PortState &state);
     void tcpStateChanged(TcpLinkState state);
+    // The TCP link is up and the program-wide state reset for it. The owner selects the main
+    // table's channel once nothing runs on the link: whatever runs now owns it, and the next
+    // read selects the channel when none has been chosen since the link was opened.
+    void tcpReady();
 
 private:
     void resetChannel();

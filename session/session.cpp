@@ -2,6 +2,7 @@
 
 #include "core/actionerror.h"
 #include "params/catalogue.h"
+#include "params/scriptcodec.h"
 #include "protocol/devicecommands.h"
 #include "session/accesscodes.h"
 
@@ -29,6 +30,13 @@ Session::Session(Frontend &person, Waiter &waiting, SessionOptions options, QObj
     transparent.countersChanged = [this] {
         Q_EMIT countersChanged(CounterText(state.RxCount, state.TxCount));
     };
+    connect(&connection, &Connection::portStateChanged, this, &Session::portStateChanged);
+    connect(&connection, &Connection::tcpStateChanged, this, &Session::tcpStateChanged);
+    connect(&connection, &Connection::tcpReady, this, &Session::selectChannelOnceFree);
+    connect(&device_, &DeviceActions::workModeAttempt, this, &Session::workModeAttempt);
+    connect(&centre_, &DataCentreListener::connected, this, &Session::centreConnected);
+    connect(&centre_, &DataCentreListener::received, this, &Session::centreReceived);
+    connect(&centre_, &DataCentreListener::disconnected, this, &Session::centreDisconnected);
 }
 
 Session::Outcome Session::run(const std::function<void()> &action)
@@ -55,6 +63,21 @@ Session::Outcome Session::run(const std::function<void()> &action)
     if (!state.AppClosing)
         ui.showScriptError(scriptError);
     return Outcome::ScriptFailed;
+}
+
+void Session::BeginClosing()
+{
+    state.AppClosing = true;
+}
+
+void Session::SetFastReplies(bool on)
+{
+    state.FastReplies = on;
+}
+
+void Session::SetTraceAll(bool on)
+{
+    state.TraceAll = on;
 }
 
 bool Session::LoadScript(const QString &path, QString *reason)
@@ -96,9 +119,44 @@ PortState Session::OpenPort(const SerialSettings &settings)
     return port;
 }
 
+PortState Session::ClosePort()
+{
+    return connection.ClosePort();
+}
+
 void Session::ConnectTcp(const TcpSettings &settings)
 {
     connection.connectTcp(settings);
+}
+
+TcpConnectOutcome Session::ConnectTcpAndWait(const TcpSettings &settings)
+{
+    bool ended = false;
+    QObject scope; // ends the connection below when this function returns
+    connect(&tcp, &TcpMaintenanceLink::stateChanged, &scope, [&ended](TcpLinkState tcpState) {
+        ended = tcpState == TcpLinkState::Failed || tcpState == TcpLinkState::Closed;
+    });
+    ConnectTcp(settings);
+    const qint64 until = waiter.now() + TcpConnectTimeoutMs;
+    while (!tcp.isConnected() && !ended && waiter.now() < until)
+        waiter.sleep(PollStepMs);
+    if (!tcp.isConnected()) {
+        // An attempt the host never answers ends here, at the time-out, not with a socket error.
+        if (ended)
+            return {TcpConnectOutcome::Result::Failed, tcp.errorText()};
+        return {TcpConnectOutcome::Result::TimedOut, SocketErrorText(QAbstractSocket::SocketTimeoutError)};
+    }
+    // The connection's own set-up (access level, channel) runs queued after the signal.
+    waiter.sleep(PollStepMs);
+    return {TcpConnectOutcome::Result::Connected, QString()};
+}
+
+void Session::selectChannelOnceFree()
+{
+    // Whatever runs on the link owns it; the channel is then chosen by the next read, which
+    // selects it whenever none has been chosen since the link was opened.
+    if (tcp.isConnected())
+        run([this] { SelectChannel(ex, state.MainChannel); });
 }
 
 void Session::DisconnectTcp()
@@ -113,7 +171,34 @@ std::optional<QString> Session::PollReceived()
 
 bool Session::ReceivePollDue() const
 {
-    return links.anyOpen() && state.Activity.running(LinkActivity::Kind::Collecting);
+    return poll.due();
+}
+
+void Session::SetHexView(bool on)
+{
+    lines.setHexView(on);
+}
+
+SendOutcome Session::SendTransparent(const QString &input, InputMode mode, const QString &repeatText)
+{
+    return transparent.Send(input, mode, repeatText);
+}
+
+void Session::ClearCounters()
+{
+    transparent.ClearCounters();
+}
+
+CentreListening Session::StartCentreListener(quint16 port, const QHostAddress &address)
+{
+    if (!centre_.listen(address, port))
+        return {false, QString(), centre_.errorText()};
+    return {true, centre_.address(), QString()};
+}
+
+void Session::StopCentreListener()
+{
+    centre_.close();
 }
 
 int Session::Unlock(const QString &code)
@@ -151,28 +236,70 @@ void Session::ShowPage(Page page)
         // Edits left unwritten on a parameter page are dropped.
         state.PendingWrites.clear();
         const ParamTable &table = page == Page::MainTable ? tables.main : tables.ext;
-        if (writeHooks.selectRow && table.rowCount() > 0)
-            writeHooks.selectRow(table, 0);
+        if (table.rowCount() > 0)
+            Q_EMIT rowSelected(table.kind(), 0);
     }
     SelectChannel(ex, page == Page::ExtendedTable ? 0 : state.MainChannel);
+}
+
+const ParamTable *Session::currentTable()
+{
+    return CurrentTable(tables, state);
+}
+
+bool Session::FileRowTakes(const ParamRow &row, EditorKind kind, const QString &text, QString *error)
+{
+    ParamRow trial = row;
+    return kind == EditorKind::List ? EncodeScriptList(trial, text, error)
+                                    : EncodeScriptEdit(script, trial, text);
+}
+
+std::optional<EditorFill> Session::FillEditor(int row)
+{
+    return editor.FillEditor(row);
+}
+
+void Session::EditTextChanged(int row, const QString &text)
+{
+    editor.EditTextChanged(row, text);
+}
+
+void Session::EditKeyReleased(int row, const QString &text)
+{
+    editor.EditKeyReleased(row, text);
+}
+
+void Session::CommitEdit(int row, const QString &text)
+{
+    editor.CommitEdit(row, text);
+}
+
+void Session::CommitListChoice(int row, const QString &text)
+{
+    editor.CommitListChoice(row, text);
+}
+
+HideEditorHook Session::hideEditor()
+{
+    return [this] { Q_EMIT editorHidden(); };
 }
 
 ReadOutcome Session::ReadMainTable()
 {
     const ScriptHost::ActionScope scriptTime(script);
-    return ::ReadMainTable(ex, tables, hideEditor);
+    return ::ReadMainTable(ex, tables, hideEditor());
 }
 
 ReadOutcome Session::ReadExtendedTable()
 {
     const ScriptHost::ActionScope scriptTime(script);
-    return ::ReadExtendedTable(ex, tables, hideEditor);
+    return ::ReadExtendedTable(ex, tables, hideEditor());
 }
 
 ReadOutcome Session::ReadCurrentTables()
 {
     const ScriptHost::ActionScope scriptTime(script);
-    return ::ReadCurrentTables(ex, tables, hideEditor);
+    return ::ReadCurrentTables(ex, tables, hideEditor());
 }
 
 ReadOutcome Session::AutoRead()
@@ -181,25 +308,16 @@ ReadOutcome Session::AutoRead()
     ui.showMessage(PowerCycleMessage);
     Q_EMIT serialChoiceSuggested(AutoReadBaudText, FormatEntries.first());
     state.WorkMode = 0;
-    if (SwitchWorkMode(1) < 0)
+    if (device_.SwitchWorkMode(1).result < 0)
         return {};
     return ReadCurrentTables();
-}
-
-int Session::SwitchWorkMode(quint8 mode)
-{
-    int attempt = 0;
-    link.onWrite = [this, &attempt](int) { Q_EMIT workModeAttempt(++attempt, WorkModeAttempts); };
-    const int result = ::SwitchWorkMode(ex, mode);
-    link.onWrite = nullptr;
-    return result;
 }
 
 CompareOutcome Session::VerifyWrite(const WriteOutcome &written)
 {
     const ScriptHost::ActionScope scriptTime(script);
     const CompareOutcome outcome =
-        CompareWithDevice(ex, tables, WrittenValues(tables, state, written), hideEditor);
+        CompareWithDevice(ex, tables, WrittenValues(tables, state, written), hideEditor());
     ReportComparison(ui, outcome, VerifyTitle, VerifyExpectedLabel);
     return outcome;
 }
@@ -207,16 +325,18 @@ CompareOutcome Session::VerifyWrite(const WriteOutcome &written)
 CompareOutcome Session::DiffWithDevice()
 {
     const ScriptHost::ActionScope scriptTime(script);
-    const CompareOutcome outcome = CompareWithDevice(ex, tables, TableValues(tables, state), hideEditor);
+    const CompareOutcome outcome = CompareWithDevice(ex, tables, TableValues(tables, state), hideEditor());
     ReportComparison(ui, outcome, DiffTitle, DiffExpectedLabel);
     return outcome;
 }
 
 WriteHooks Session::hooks()
 {
-    WriteHooks withProgress = writeHooks;
-    withProgress.progress = [this](const WriteProgress &progress) { Q_EMIT writeProgress(progress); };
-    return withProgress;
+    WriteHooks signalled;
+    signalled.selectRow = [this](const ParamTable &table, int row) { Q_EMIT rowSelected(table.kind(), row); };
+    signalled.progress = [this](const WriteProgress &progress) { Q_EMIT writeProgress(progress); };
+    signalled.clearEditor = [this] { Q_EMIT editorEmptied(); };
+    return signalled;
 }
 
 WriteOutcome Session::WritePendingParams()

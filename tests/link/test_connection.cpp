@@ -221,6 +221,36 @@ private Q_SLOTS:
         QVERIFY(!rig.links.anyOpen());
     }
 
+    // dtuctl's connection: waited for, with the session's own limit, until it is set up or failed.
+    void aTcpConnectionIsWaitedFor_data()
+    {
+        QTest::addColumn<bool>("listening");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("connected") << true << int(TcpConnectOutcome::Result::Connected) << QString();
+        QTest::newRow("refused") << false << int(TcpConnectOutcome::Result::Failed)
+                                 << SocketErrorText(QAbstractSocket::ConnectionRefusedError);
+    }
+    void aTcpConnectionIsWaitedFor()
+    {
+        QFETCH(bool, listening);
+        QFETCH(int, result);
+        QFETCH(QString, reason);
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        const quint16 port = server.serverPort();
+        if (!listening)
+            server.close();
+        ConnectionRig rig;
+
+        const TcpConnectOutcome outcome = rig.session.ConnectTcpAndWait({"127.0.0.1", port, "908172"});
+        QCOMPARE(int(outcome.result), result);
+        QCOMPARE(outcome.reason, reason);
+        QCOMPARE(rig.session.tcpConnected(), listening);
+        // Once connected, the connection's own set-up has run.
+        QCOMPARE(rig.session.accessLevel(), listening ? 1 : 0);
+    }
+
     // The channel selection after a TCP connection runs as an action of its own; while
     // something runs on the link, or the window is closing, it is left to the next read.
     void tcpChannelSelectionIsGuarded_data()

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -50,8 +51,27 @@ private Q_SLOTS:
         QCOMPARE(rig.ui.scriptErrors, QStringList{"ReferenceError: x"});
         QVERIFY(!busyWhenShown);
 
-        rig.session.state.AppClosing = true; // nobody is left to read it, and nothing starts
-        QCOMPARE(rig.session.run([] {}), Session::Outcome::Refused);
+        // An action that fails once the window began closing has nobody left to tell.
+        QCOMPARE(rig.session.run([&] {
+            rig.session.BeginClosing();
+            throw ScriptError("ReferenceError: y");
+        }),
+                 Session::Outcome::ScriptFailed);
+        QCOMPARE(rig.ui.scriptErrors, QStringList{"ReferenceError: x"});
+        QCOMPARE(rig.session.run([] {}), Session::Outcome::Refused); // and nothing starts
+    }
+
+    // A host that never answers ends the wait at the session's limit, as a time-out.
+    void aTcpConnectionThatNeverComesUpTimesOut()
+    {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        SessionRig rig; // virtual time runs no events: the connection never comes up
+        const TcpConnectOutcome outcome =
+            rig.session.ConnectTcpAndWait({"127.0.0.1", server.serverPort(), "x"});
+        QCOMPARE(outcome.result, TcpConnectOutcome::Result::TimedOut);
+        QCOMPARE(outcome.reason, SocketErrorText(QAbstractSocket::SocketTimeoutError));
+        QCOMPARE(rig.clock.now(), qint64(TcpConnectTimeoutMs));
     }
 
     // A right code typed while a read waits on a silent device is taken at once; the
