@@ -80,11 +80,11 @@ public:
     // as busy meanwhile (busyChanged). A ScriptError ends the action and is shown once,
     // after the link is free again.
     Outcome run(const std::function<void()> &action);
-    bool busy() const { return state.Activity.busy(); }
+    bool busy() const { return state_.Activity.busy(); }
     // The window is closing: no action starts any more, every wait for a reply ends at its next
     // step, and the working-mode switch and long sends stop between two writes.
     void BeginClosing();
-    bool closing() const { return state.AppClosing; }
+    bool closing() const { return state_.AppClosing; }
 
     // ---- How this run works
 
@@ -92,13 +92,13 @@ public:
     void SetFastReplies(bool on);
     // dtuctl --trace: frames are traced whatever the access level.
     void SetTraceAll(bool on);
-    int accessLevel() const { return state.AccessLevel; }
+    int accessLevel() const { return state_.AccessLevel; }
     // The script's CMD_GETPARAM word is "7000" (known once a port was opened).
-    bool family7000() const { return state.Family7000; }
+    bool family7000() const { return state_.Family7000; }
     // An extended definition file is loaded.
-    bool extendedTableLoaded() const { return state.ExtendedTabVisible; }
+    bool extendedTableLoaded() const { return state_.ExtendedTabVisible; }
     // Captions of edited rows not written yet.
-    QStringList pendingWrites() const { return state.PendingWrites; }
+    QStringList pendingWrites() const { return state_.PendingWrites; }
 
     // ---- Files
 
@@ -116,17 +116,17 @@ public:
     PortState OpenPort(const SerialSettings &settings);
     // Closes the serial port when it is open; the state follows (portStateChanged).
     PortState ClosePort();
-    PortState portState() const { return connection.portState(); }
-    bool portOpen() const { return serial.isOpen(); }
+    PortState portState() const { return connection_.portState(); }
+    bool portOpen() const { return serial_.isOpen(); }
     // The TCP maintenance connection; outcomes arrive as tcpStateChanged.
     void ConnectTcp(const TcpSettings &settings);
     // Connects and waits, at most TcpConnectTimeoutMs, until the link is up and set up (access
     // level, channel) or has failed.
     TcpConnectOutcome ConnectTcpAndWait(const TcpSettings &settings);
     void DisconnectTcp();
-    bool tcpConnected() const { return tcp.isConnected(); }
+    bool tcpConnected() const { return tcp_.isConnected(); }
     // Either link is open.
-    bool linkOpen() const { return links.anyOpen(); }
+    bool linkOpen() const { return links_.anyOpen(); }
     // The receive poll: the counter text to show, or nothing while no link is open or a reply
     // is being collected. Due ReceivePollIntervalMs after receivePending, and again after that
     // while ReceivePollDue() says so; never while nothing arrives.
@@ -142,7 +142,7 @@ public:
     SendOutcome SendTransparent(const QString &input, InputMode mode, const QString &repeatText);
     // "统计清零".
     void ClearCounters();
-    ByteCounts counters() const { return {state.RxCount, state.TxCount}; }
+    ByteCounts counters() const { return {state_.RxCount, state_.TxCount}; }
 
     // ---- Device commands (factory defaults, reset, the control tab, the working mode)
 
@@ -171,14 +171,17 @@ public:
 
     const ParamTable &table(TableKind kind) const
     {
-        return kind == TableKind::Main ? tables.main : tables.ext;
+        return kind == TableKind::Main ? tables_.main : tables_.ext;
     }
     // The table as a model for a view.
-    QAbstractItemModel *model(TableKind kind) { return kind == TableKind::Main ? &tables.main : &tables.ext; }
+    QAbstractItemModel *model(TableKind kind)
+    {
+        return kind == TableKind::Main ? &tables_.main : &tables_.ext;
+    }
     // The table that editing and writing act on now (the device's channel decides); null for none.
     const ParamTable *currentTable();
     // The row may not be written at this access level (0091 below AccessLevel::Advanced).
-    bool rowProtected(const ParamRow &row) const { return IsProtectedRow(row, state); }
+    bool rowProtected(const ParamRow &row) const { return IsProtectedRow(row, state_); }
     // Whether the row's codec takes the text, tried on a copy of the row: a list row by its
     // item name, an edit-box row through the script's SetStr()/SetFloat()/ONSET. Throws
     // ScriptError. An error text of the script's goes into error.
@@ -186,7 +189,7 @@ public:
     // The value editor over the current table (ParamEditor): what it shows for a row, and the
     // edits made in it.
     std::optional<EditorFill> FillEditor(int row);
-    const EditorFill &editorFill() const { return editor.fill(); }
+    const EditorFill &editorFill() const { return editor_.fill(); }
     void EditTextChanged(int row, const QString &text);
     void EditKeyReleased(int row, const QString &text);
     void CommitEdit(int row, const QString &text);
@@ -216,26 +219,6 @@ public:
 
     // "保存参数文件": the main table's values into a file that chooseFile names.
     SaveOutcome SaveDefinitionFile(const std::function<QString()> &chooseFile);
-
-    Frontend &ui;
-    Waiter &waiter;
-    AppState state;
-    ScriptHost script;
-    SerialPortLink serial;
-    TcpMaintenanceLink tcp;
-    Links links{serial, tcp};
-    ProgressLink link{links};
-    Exchange ex{state, script, link, waiter, ui};
-    TLineGet lines{state, ui};
-    ReceivePoll poll{state, links, lines, ui};
-    Connection connection{ex, serial, tcp};
-    TransparentConsole transparent{ex};
-    ControlConsole control{ex};
-    ParamTables tables{&state};
-    DefinitionStore store;
-    ParamEditor editor{ex, tables};
-
-    DefinitionContext definitions() { return {state, script, tables, store}; }
 
 Q_SIGNALS:
     // Something started or stopped running on the link.
@@ -267,14 +250,32 @@ Q_SIGNALS:
     void centreDisconnected(const QString &peer);
 
 private:
+    friend struct SessionTestAccess; // the test rigs set up and look at the parts directly
+
     void applyUnlock();
     void selectChannelOnceFree();
+    DefinitionContext definitions() { return {state_, script_, tables_, store_}; }
     HideEditorHook hideEditor();
     WriteHooks hooks();
 
-    DeviceActions device_{ex, link};
-    DataCentreListener centre_;
-
+    Frontend &ui_;
+    Waiter &waiter_;
     SessionOptions options_;
+    AppState state_;
+    ScriptHost script_;
+    SerialPortLink serial_;
+    TcpMaintenanceLink tcp_;
+    Links links_{serial_, tcp_};
+    ProgressLink link_{links_}; // counts the frames of the working-mode switch
+    Exchange ex_{state_, script_, link_, waiter_, ui_};
+    TLineGet lines_{state_, ui_};
+    ReceivePoll poll_{state_, links_, lines_, ui_};
+    Connection connection_{ex_, serial_, tcp_};
+    TransparentConsole transparent_{ex_};
+    ParamTables tables_{&state_};
+    DefinitionStore store_;
+    ParamEditor editor_{ex_, tables_};
+    DeviceActions device_{ex_, link_};
+    DataCentreListener centre_;
     int pendingUnlock_ = 0;
 };

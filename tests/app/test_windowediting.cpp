@@ -4,6 +4,7 @@
 #include "app/recordingdialogs.h"
 #include "app/windowtesting.h"
 #include "params/paramtable.h"
+#include "support/sessiontestaccess.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -79,10 +80,10 @@ private Q_SLOTS:
 
     void theProtectedRowNeedsLevelTwo()
     {
-        window_->session().state.AccessLevel = 1;
+        SessionTestAccess::state(window_->session()).AccessLevel = 1;
         select("0091");
         QVERIFY(!editBox()->isVisible());
-        window_->session().state.AccessLevel = 2;
+        SessionTestAccess::state(window_->session()).AccessLevel = 2;
         table()->selectRow(0);
         select("0091");
         QVERIFY(editBox()->isVisible());
@@ -96,7 +97,7 @@ private Q_SLOTS:
         const int row = rowOf(table(), "0030");
         QCOMPARE(table()->model()->index(row, ParamTable::HexValueColumn).data().toString(),
                  QString("HEX:3132"));
-        QCOMPARE(window_->session().state.PendingWrites, QStringList{"0030"});
+        QCOMPARE(window_->session().pendingWrites(), QStringList{"0030"});
         QCOMPARE(table()->model()->index(row, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(0, 0, 200));
     }
 
@@ -113,7 +114,7 @@ private Q_SLOTS:
         select("0040");
         QTest::keyClick(list(), Qt::Key_Down);
         QCOMPARE(list()->currentText(), QString("TCP Client"));
-        QVERIFY(window_->session().state.PendingWrites.isEmpty());
+        QVERIFY(window_->session().pendingWrites().isEmpty());
     }
 
     void leavingATabWithPendingEditsAsks_data()
@@ -132,11 +133,11 @@ private Q_SLOTS:
         window_->PageControl1->setCurrentIndex(1); // the transparent test
         QCOMPARE(dialogs_.questions, QStringList{"参数设置|您修改了参数，请问需要写入吗？"});
         // OK writes (no link: the message box), Cancel keeps the edit for the next change.
-        QCOMPARE(window_->session().state.PendingWrites.isEmpty(), false);
+        QCOMPARE(window_->session().pendingWrites().isEmpty(), false);
         QCOMPARE(dialogs_.messages.contains("数据通道未打开，请先打开串口或建立TCP链接"), answer);
         window_->PageControl1->setCurrentIndex(0);
         QCOMPARE(dialogs_.questions.size(), 2);
-        QVERIFY(window_->session().state.PendingWrites.isEmpty()); // dropped on the parameter tab
+        QVERIFY(window_->session().pendingWrites().isEmpty()); // dropped on the parameter tab
     }
 
     void savingWritesTheValuesAndAFailureSaysSo()

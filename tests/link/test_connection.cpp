@@ -24,13 +24,13 @@ struct ConnectionRig : LinkRig {
         setGetParam(getParam);
         script.evaluate("function PrevCmd(){ return ''; }");
         // A loaded definition file, so that opening the port has somewhere to store its keys.
-        session.store.mainDocument = Json::object();
-        session.store.currentPath = dir.filePath("main.txt");
+        store.mainDocument = Json::object();
+        store.currentPath = dir.filePath("main.txt");
     }
     // The serial device stored in the definition file; empty while nothing was stored.
     QString storedComport() const
     {
-        QFile file(session.store.currentPath);
+        QFile file(store.currentPath);
         if (!file.open(QIODevice::ReadOnly))
             return QString();
         return QJsonDocument::fromJson(file.readAll()).object().value("Comport").toString();
@@ -122,7 +122,7 @@ private Q_SLOTS:
         QFile blocker(rig.dir.filePath("folder"));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        rig.session.store.currentPath = rig.dir.filePath("folder/main.txt");
+        rig.store.currentPath = rig.dir.filePath("folder/main.txt");
         QVERIFY(rig.session.OpenPort({pty.slavePath(), "57600", "8N1"}).open());
         QVERIFY(rig.serial.isOpen());
     }

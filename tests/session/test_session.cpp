@@ -1,7 +1,7 @@
 #include "link/pseudoterminal.h"
 #include "script/scripterror.h"
-#include "session/session.h"
 #include "support/fakes.h"
+#include "support/sessiontestaccess.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -30,7 +30,7 @@ private Q_SLOTS:
             QVERIFY(rig.session.busy());
             nested = rig.session.run([] {});
             // A transparent send inside the action is part of it, not a second action.
-            QVERIFY(!rig.session.state.Activity.running(LinkActivity::Kind::Sending));
+            QVERIFY(!SessionTestAccess::state(rig.session).Activity.running(LinkActivity::Kind::Sending));
         });
         QCOMPARE(outcome, Session::Outcome::Done);
         QCOMPARE(nested, Session::Outcome::Refused);
@@ -94,22 +94,22 @@ private Q_SLOTS:
         int rowsDuringAction = -1;
         rig.session.run([&] {
             taken = rig.session.Unlock(code);
-            rowsDuringAction = rig.session.tables.main.rowCount();
+            rowsDuringAction = rig.session.table(TableKind::Main).rowCount();
         });
         QCOMPARE(taken, level);
         QCOMPARE(unlocked.count(), level > 0 ? 1 : 0);
         QCOMPARE(rowsDuringAction, 0); // the running action kept its rows
-        QCOMPARE(rig.session.tables.main.rowCount(), level > 0 ? 48 : 0);
-        QCOMPARE(rig.session.state.AccessLevel, level);
-        QCOMPARE(rig.session.state.AdvancedMode, level > 0);
+        QCOMPARE(rig.session.table(TableKind::Main).rowCount(), level > 0 ? 48 : 0);
+        QCOMPARE(rig.session.accessLevel(), level);
+        QCOMPARE(SessionTestAccess::state(rig.session).AdvancedMode, level > 0);
     }
 
     void anAccessCodeWhileIdleUnlocksAtOnce()
     {
         SessionRig rig;
         QCOMPARE(rig.session.Unlock("plorivexmu"), 2);
-        QCOMPARE(rig.session.tables.main.rowCount(), 48);
-        QCOMPARE(rig.session.state.AccessLevel, 2);
+        QCOMPARE(rig.session.table(TableKind::Main).rowCount(), 48);
+        QCOMPARE(rig.session.accessLevel(), 2);
     }
 
     void showingAParameterPageDropsPendingEdits_data()
@@ -125,9 +125,9 @@ private Q_SLOTS:
         QFETCH(int, page);
         QFETCH(bool, dropped);
         SessionRig rig;
-        rig.session.state.PendingWrites = {"0030"};
+        SessionTestAccess::state(rig.session).PendingWrites = {"0030"};
         rig.session.ShowPage(Page(page));
-        QCOMPARE(rig.session.state.PendingWrites.isEmpty(), dropped);
+        QCOMPARE(rig.session.pendingWrites().isEmpty(), dropped);
     }
 
     // dtuctl leaves its input files alone; the window stores the port it opened.
@@ -146,12 +146,14 @@ private Q_SLOTS:
         RecordingFrontend ui;
         VirtualClock clock;
         Session session(ui, clock, SessionOptions{.storeLinkSettings = store});
-        session.script.evaluate("function GetCmd(n){ return 'E001'; } function PrevCmd(){ return ''; }");
-        session.store.mainDocument = Json::object();
-        session.store.currentPath = dir.filePath("main.txt");
+        SessionTestAccess::script(session).evaluate(
+            "function GetCmd(n){ return 'E001'; } function PrevCmd(){ return ''; }");
+        DefinitionStore &kept = SessionTestAccess::store(session);
+        kept.mainDocument = Json::object();
+        kept.currentPath = dir.filePath("main.txt");
 
         QVERIFY(session.OpenPort({pty.slavePath(), "57600", "8N1"}).open());
-        QCOMPARE(QFile::exists(session.store.currentPath), store);
+        QCOMPARE(QFile::exists(kept.currentPath), store);
     }
 };
 
