@@ -1,4 +1,5 @@
 #include "cli/options.h"
+#include "cli/serialoptions.h"
 #include "consoles/controlconsole.h"
 #include "core/timetext.h"
 
@@ -24,12 +25,14 @@ QString UsageText()
 
 Link (every device command needs exactly one of --serial / --tcp):
   -s, --serial DEVICE      serial device, e.g. /dev/ttyUSB0 or COM3
-  -b, --baud RATE          default 57600; the window's rates, plus 33600 and 76800 as custom rates; any other text opens at 9600, as the window does
-  -f, --format CODE        default 8N1 (the window's list)
+  -b, --baud RATE          default 57600, else the definition file's Baudrate; one of the window's rates (300 … 921600), or 33600 or 76800 as custom rates;
+                           any other rate is a usage error (a Baudrate in the definition file that is no rate opens at 9600, as the window does, with a warning)
+  -f, --format CODE        default 8N1, else the definition file's ComOption; one of the window's list: 8N1 8E1 8O1 7N1 7E1 7O1 8N2 8E2 8O2 7N2 7E2 7O2
   -t, --tcp HOST[:PORT]    TCP maintenance connection; PORT defaults to 8888
   -p, --password TEXT      sent as the first bytes on the TCP connection; default 908172
 Files:
-  --script FILE            default ./script.js
+  --script FILE            default ./script.js, else ~/dtuconf/script.js, else the installed examples' script.js
+                           (a line on stderr, and "script" in the JSON, names a script found in the last two places)
   -d, --defs FILE          parameter definition file for the main table (its ExParamFile loads the extended table, as in the window)
   --builtin                main table = the built-in catalogue, all 48 rows, with access level 2 (as the access code that unlocks it)
   --table main|ext         table that read/write act on; default main; the channel is selected exactly as showing that tab does
@@ -80,6 +83,9 @@ namespace
 const QSet<QString> DeviceCommands{"read",     "write",   "write-all", "save",  "status",    "set-status",
                                    "csq",      "version", "imei",      "clock", "set-clock", "reset",
                                    "defaults", "mode",    "send",      "diff",  "clone",     "batch"};
+
+// The commands that act on a parameter table.
+const QSet<QString> TableCommands{"read", "write", "write-all", "diff", "clone", "batch"};
 
 CliParse fail(const QString &error)
 {
@@ -133,23 +139,21 @@ QString checkArguments(const CliOptions &o)
     } else if (c == "write-all") {
         if (n != 0)
             return QStringLiteral("write-all takes no arguments");
-        if (o.defs.isEmpty() && !o.builtin)
-            return QStringLiteral("write-all writes the main table: give --defs or --builtin");
     } else if (c == "save") {
         if (n != 1 || o.args.first().isEmpty())
             return QStringLiteral("save takes one file, OUT");
         if (o.defs.isEmpty())
-            return QStringLiteral("save needs the definition file whose values it saves (--defs)");
+            return QStringLiteral("save needs the definition file whose values it saves: give --defs "
+                                  "(--builtin has no file to save)");
         // The catalogue replaces the file's rows, which would then be saved without their values.
         if (o.builtin)
             return QStringLiteral("save keeps the definition file's rows; --builtin replaces them");
     } else if (n != 0) {
         return QStringLiteral("%1 takes no arguments").arg(c);
     }
-    if (c == "write-all" || c == "diff" || c == "clone" || c == "batch") {
-        if (o.defs.isEmpty() && !o.builtin)
-            return QStringLiteral("%1 needs the table's values: give --defs or --builtin").arg(c);
-    }
+    // Without a table there is nothing to read, write or compare: a read would "succeed" empty.
+    if (TableCommands.contains(c) && o.defs.isEmpty() && !o.builtin)
+        return QStringLiteral("%1 needs a parameter table: give --defs FILE or --builtin").arg(c);
     if (c == "clone" && o.defs.isEmpty())
         return QStringLiteral("clone needs the saved file to copy (--from-file SAVED)");
     if (c == "batch") {
@@ -207,6 +211,13 @@ CliParse ParseCommandLine(const QStringList &arguments)
     o.sendCrc = parser.isSet(crc);
     o.baud = parser.value(baud);
     o.format = parser.value(format);
+    if (parser.isSet(baud) && o.baud.isEmpty())
+        return fail(QStringLiteral("--baud needs a rate"));
+    if (parser.isSet(format) && o.format.isEmpty())
+        return fail(QStringLiteral("--format needs a format"));
+    for (const QString &error : {CheckBaudOption(o.baud), CheckFormatOption(o.format)})
+        if (!error.isEmpty())
+            return fail(error);
     if (parser.isSet(serial)) {
         o.serialDevice = parser.value(serial);
         if (o.serialDevice.isEmpty())
