@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
-int Finish(CliSession &session, bool ok, const QString &given)
+int Finish(CliSession &session, bool ok, const QString &given, const char *code)
 {
     // A failure without a text of its own (a reply word the check did not expect, say) has
     // already put its text in the result panel.
@@ -14,16 +14,12 @@ int Finish(CliSession &session, bool ok, const QString &given)
     if (text.isEmpty() && !ok)
         text = session.ui.result().isEmpty() ? QStringLiteral("no valid reply") : session.ui.result();
 
-    if (session.options.json) {
-        const nlohmann::ordered_json object{{"ok", ok}, {"result", text.toStdString()}};
-        session.ui.out(QString::fromStdString(object.dump()));
-    } else if (ok) {
+    if (ok && !session.options.json)
         session.ui.out(text);
-    }
     // A script that logs stderr sees every failure, JSON or not.
     if (!ok)
         session.ui.err(text);
-    return ok ? ExitOk : ExitDevice;
+    return session.result.end(ok ? ExitOk : ExitDevice, ok ? OutcomeCode::Ok : code, text);
 }
 
 namespace
@@ -38,18 +34,33 @@ QString withCheckText(CliSession &s, const QString &line)
     return line.isEmpty() ? check : check + QLatin1Char('\n') + line;
 }
 
+// The code of a failed answer: its FrameResult (a text read says NoReply for every failure).
+const char *failureCode(const DeviceAnswer &answer)
+{
+    return answer.result < 0 ? FrameResultCode(answer.result) : OutcomeCode::NoReply;
+}
+
 // A read whose failure may come with the check's text in the result panel.
-int query(CliSession &s, DeviceAnswer (DeviceActions::*command)())
+int query(CliSession &s, DeviceAnswer (DeviceActions::*command)(), const char *field)
 {
     s.ui.setResult(QString());
     const DeviceAnswer answer = (s.core.device().*command)();
-    return Finish(s, answer.ok, answer.ok ? answer.text : withCheckText(s, answer.text));
+    nlohmann::ordered_json value = nullptr;
+    if (answer.ok && command == &DeviceActions::GetStatus)
+        value = {{"code", answer.result}, {"text", JsonText(answer.text)}};
+    else if (answer.ok)
+        value = answer.result;
+    s.result.set(field, value);
+    return Finish(s, answer.ok, answer.ok ? answer.text : withCheckText(s, answer.text), failureCode(answer));
 }
 
-// A command whose text is its own, or the result panel's when it has none.
-int answered(CliSession &s, const DeviceAnswer &answer)
+// A command whose text is its own, or the result panel's when it has none. field, when given,
+// receives the text read (null when the command failed).
+int answered(CliSession &s, const DeviceAnswer &answer, const char *field = nullptr)
 {
-    return Finish(s, answer.ok, answer.text);
+    if (field)
+        s.result.set(field, answer.ok ? JsonText(answer.value) : nlohmann::ordered_json(nullptr));
+    return Finish(s, answer.ok, answer.text, failureCode(answer));
 }
 
 int setClock(CliSession &s)
@@ -63,7 +74,8 @@ int setClock(CliSession &s)
 int mode(CliSession &s)
 {
     if (!s.core.portOpen())
-        return Finish(s, false, QStringLiteral("a working-mode switch needs the serial link (--serial)"));
+        return Finish(s, false, QStringLiteral("a working-mode switch needs the serial link (--serial)"),
+                      OutcomeCode::Link);
     QObject scope; // the progress lines end with the switch
     if (isatty(STDERR_FILENO)) {
         QObject::connect(&s.core, &Session::workModeAttempt, &scope, [&s](int attempt, int total) {
@@ -79,17 +91,17 @@ int RunDeviceCommand(CliSession &s)
     const QString &c = s.options.command;
     DeviceActions &device = s.core.device();
     if (c == "status")
-        return query(s, &DeviceActions::GetStatus);
+        return query(s, &DeviceActions::GetStatus, "status");
     if (c == "set-status")
         return answered(s, device.SetState(quint8(s.options.args.first().toInt())));
     if (c == "csq")
-        return query(s, &DeviceActions::GetCsq);
+        return query(s, &DeviceActions::GetCsq, "csq");
     if (c == "version")
-        return answered(s, device.GetVersion());
+        return answered(s, device.GetVersion(), "version");
     if (c == "imei")
-        return answered(s, device.GetImei());
+        return answered(s, device.GetImei(), "imei");
     if (c == "clock")
-        return answered(s, device.GetClock());
+        return answered(s, device.GetClock(), "clock");
     if (c == "set-clock")
         return setClock(s);
     if (c == "reset")
@@ -98,5 +110,5 @@ int RunDeviceCommand(CliSession &s)
         return answered(s, device.RestoreFactoryDefaults());
     if (c == "mode")
         return mode(s);
-    return ExitUsage;
+    return s.fail(ExitUsage, OutcomeCode::Usage, QStringLiteral("unknown command %1").arg(c));
 }
