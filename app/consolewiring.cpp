@@ -19,16 +19,15 @@ ConsoleWiring::ConsoleWiring(MainWindow &window, QObject *parent) : QObject(pare
 
     sending.bind(transparent.Button8, [this] { Button8Click(); });
     connect(transparent.CheckBox8, &QCheckBox::clicked, this, &ConsoleWiring::CheckBox8Click);
-    connect(transparent.Button7, &QPushButton::clicked, this,
-            [&session] { session.transparent.ClearCounters(); });
+    connect(transparent.Button7, &QPushButton::clicked, this, [&session] { session.ClearCounters(); });
 
-    ControlConsole &console = session.control;
-    sending.bind(control.Button9, [&console] { console.ReadStatus(); });
-    sending.bind(control.Button10, [&console, &control] { console.SetStatus(control.chosenItem()); });
-    sending.bind(control.Button6, [&console] { console.ReadSignal(); });
-    sending.bind(control.Button19, [&console] { console.ReadClock(); });
-    sending.bind(control.Button20, [&console] { console.SetClock(); });
-    sending.bind(control.Button14, [&console] { console.ReadVersion(); });
+    DeviceActions &device = session.device();
+    sending.bind(control.Button9, [&device] { device.ReadStatus(); });
+    sending.bind(control.Button10, [&device, &control] { device.SetStatus(control.chosenItem()); });
+    sending.bind(control.Button6, [&device] { device.ReadSignal(); });
+    sending.bind(control.Button19, [&device] { device.ReadClock(); });
+    sending.bind(control.Button20, [&device] { device.SetClock(); });
+    sending.bind(control.Button14, [&device] { device.ReadVersion(); });
 }
 
 void ConsoleWiring::Button8Click()
@@ -36,7 +35,7 @@ void ConsoleWiring::Button8Click()
     TransparentTab &tab = *window_.TabSheet2;
     const InputMode mode = tab.hexMode() ? InputMode::Hex : InputMode::Text;
     const SendOutcome outcome =
-        window_.session().transparent.Send(tab.Memo3->toPlainText(), mode, tab.ComboBox2->currentText());
+        window_.session().SendTransparent(tab.Memo3->toPlainText(), mode, tab.ComboBox2->currentText());
     if (outcome == SendOutcome::Sent)
         tab.Memo3->clear();
 }

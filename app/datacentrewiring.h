@@ -1,13 +1,12 @@
 #pragma once
 
-#include "link/datacentrelistener.h"
-
 #include <QObject>
 
 class MainWindow;
 
-// The menu's data-centre listener: while "开始监听" is ticked, what a DTU delivers to this PC
-// on the chosen port shows in the log pane, so the whole path can be checked from one window.
+// The menu's data-centre listener (the session's): while "开始监听" is ticked, what a DTU
+// delivers to this PC on the chosen port shows in the log pane, so the whole path can be
+// checked from one window.
 class DataCentreWiring : public QObject
 {
     Q_OBJECT
@@ -18,5 +17,4 @@ private:
     void setListening(bool on);
 
     MainWindow &window_;
-    DataCentreListener listener_;
 };

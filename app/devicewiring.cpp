@@ -4,7 +4,6 @@
 #include "app/extendedtab.h"
 #include "app/mainwindow.h"
 #include "app/sendingcontrols.h"
-#include "protocol/devicecommands.h"
 
 #include <QAction>
 #include <QTabWidget>
@@ -13,8 +12,8 @@ DeviceWiring::DeviceWiring(MainWindow &window, QObject *parent) : QObject(parent
 {
     Session &session = window.session();
     SendingControls &sending = window.sending();
-    sending.bind(window.N1, [&session] { FactoryDefaultsMenu(session.ex); });
-    sending.bind(window.N6, [&session] { ResetMenu(session.ex); });
+    sending.bind(window.N1, [&session] { session.device().RestoreFactoryDefaults(); });
+    sending.bind(window.N6, [&session] { session.device().Reset(); });
     connect(window.PageControl1, &QTabWidget::currentChanged, this, &DeviceWiring::PageControl1Change);
 }
 

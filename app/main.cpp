@@ -5,9 +5,51 @@
 
 #include <QApplication>
 #include <QFont>
+#include <csignal>
+
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+
+namespace
+{
+// --help and --version are answered before the QApplication is made, so they work without a
+// display (and make the manual page at build time).
+const char HelpText[] = R"(Usage: dtuconf [options]
+Configure and test a DTU over a serial cable or its TCP maintenance port: read,
+edit, write and save its parameters, test transparent transmission and run
+device commands, in a window. The window works in the current folder: it loads
+script.js from there at start-up and reloads the parameter definition file
+named in lastfile.log, which opening a file from the menu rewrites. Started from
+the desktop menu it works in ~/dtuconf.
+
+Options:
+  -h, --help            Show this help.
+  --version             Show the version.
+
+Qt's own options, such as -platform NAME or -style NAME, apply as well.
+)";
+
+bool asked(int argc, char *argv[], std::initializer_list<const char *> names)
+{
+    for (int i = 1; i < argc; ++i)
+        for (const char *name : names)
+            if (std::strcmp(argv[i], name) == 0)
+                return true;
+    return false;
+}
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    if (asked(argc, argv, {"-h", "--help"}))
+        return std::fputs(HelpText, stdout) < 0 ? 1 : 0;
+    if (asked(argc, argv, {"--version"}))
+        return std::printf("dtuconf %s\n", DTU_VERSION) < 0 ? 1 : 0;
+
+    // Past the file-size limit (ulimit -f) a write then fails with EFBIG, which a save reports,
+    // instead of the signal ending the program with the window and its unsaved values.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     // The application title. As the name (not the display name) it shows wherever the window has no
     // caption of its own, and Qt does not append it to a caption a definition file gives.

@@ -15,7 +15,6 @@
 #include "app/sendingcontrols.h"
 #include "app/transparenttab.h"
 #include "app/windowfrontend.h"
-#include "link/connection.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -192,7 +191,7 @@ void MainWindow::buildTimers()
 
 void MainWindow::startReceivePoll()
 {
-    if (!Timer1->isActive() && !session_->state.AppClosing)
+    if (!Timer1->isActive() && !session_->closing())
         Timer1->start();
 }
 
@@ -213,7 +212,7 @@ void MainWindow::FormCreate()
 
 void MainWindow::FormActivate()
 {
-    if (session_->state.Family7000)
+    if (session_->family7000())
         sending_->setAvailable(TabSheet3->Button9, false);
     startReceivePoll();
 }
@@ -234,7 +233,7 @@ void MainWindow::showEvent(QShowEvent *event)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    session_->state.AppClosing = true;
+    session_->BeginClosing();
     if (session_->busy()) {
         // The running action's wait ends at its next step; close once it has unwound.
         closePending_ = true;

@@ -32,11 +32,10 @@ ParamEditorView::ParamEditorView(QTableView &view, Session &session, QObject *pa
     GComboBox->installEventFilter(this);
 
     connect(GEdit, &QLineEdit::textChanged, this,
-            [this](const QString &text) { session_.editor.EditTextChanged(selectedRow(), text); });
+            [this](const QString &text) { session_.EditTextChanged(selectedRow(), text); });
     // Only the mouse changes the list: its key presses are discarded in the filter.
-    connect(GComboBox, &QComboBox::activated, this, [this](int index) {
-        session_.editor.CommitListChoice(selectedRow(), GComboBox->itemText(index));
-    });
+    connect(GComboBox, &QComboBox::activated, this,
+            [this](int index) { session_.CommitListChoice(selectedRow(), GComboBox->itemText(index)); });
 
     // The view's own events keep the editor over its row.
     connect(view.verticalScrollBar(), &QScrollBar::valueChanged, this, &ParamEditorView::place);
@@ -63,7 +62,7 @@ void ParamEditorView::refill()
         hideEditor();
         return;
     }
-    if (const std::optional<EditorFill> fill = session_.editor.FillEditor(row))
+    if (const std::optional<EditorFill> fill = session_.FillEditor(row))
         show(*fill);
 }
 
@@ -130,7 +129,7 @@ bool ParamEditorView::editBoxKeyPressed(QEvent *event)
     if (key->key() == Qt::Key_Backspace || key->text().isEmpty() ||
         (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
         return false;
-    const EditorFill &fill = session_.editor.fill();
+    const EditorFill &fill = session_.editorFill();
     for (const QChar typed : key->text())
         if (!KeyAllowed(fill.allowedChars, typed))
             return true;
@@ -146,7 +145,7 @@ bool ParamEditorView::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::KeyPress)
             return editBoxKeyPressed(event);
         if (event->type() == QEvent::KeyRelease)
-            session_.editor.EditKeyReleased(selectedRow(), GEdit->text());
+            session_.EditKeyReleased(selectedRow(), GEdit->text());
     } else if (watched == GComboBox) {
         if (event->type() == QEvent::KeyPress || event->type() == QEvent::Wheel)
             return true;

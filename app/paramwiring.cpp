@@ -26,8 +26,8 @@
 ParamWiring::ParamWiring(MainWindow &window, Dialogs &dialogs, QObject *parent)
     : QObject(parent), window_(window), dialogs_(dialogs), session_(window.session())
 {
-    window.TabSheet1->ListView1->setModel(&session_.tables.main);
-    window.TabSheet5->ListView2->setModel(&session_.tables.ext);
+    window.TabSheet1->ListView1->setModel(session_.model(TableKind::Main));
+    window.TabSheet5->ListView2->setModel(session_.model(TableKind::Extended));
     showTable(window.TabSheet1->ListView1);
     showTable(window.TabSheet5->ListView2);
 
@@ -44,14 +44,14 @@ ParamWiring::ParamWiring(MainWindow &window, Dialogs &dialogs, QObject *parent)
 
     mainEditor_ = new ParamEditorView(*window.TabSheet1->ListView1, session_, this);
     extEditor_ = new ParamEditorView(*window.TabSheet5->ListView2, session_, this);
-    session_.hideEditor = [this] {
+    connect(&session_, &Session::editorHidden, this, [this] {
         mainEditor_->hideEditor();
         extEditor_->hideEditor();
-    };
-    session_.writeHooks.clearEditor = [this] {
+    });
+    connect(&session_, &Session::editorEmptied, this, [this] {
         mainEditor_->clearEditBox();
         extEditor_->clearEditBox();
-    };
+    });
     connect(&session_, &Session::writeProgress, this, &ParamWiring::showProgress);
     connect(&session_, &Session::workModeAttempt, this, [this](int attempt, int total) {
         window_.ProgressPanel->setText(QStringLiteral("工作模式切换 %1/%2").arg(attempt).arg(total));
@@ -62,14 +62,14 @@ ParamWiring::ParamWiring(MainWindow &window, Dialogs &dialogs, QObject *parent)
             window_.ProgressPanel->hide();
     });
 
-    session_.writeHooks.selectRow = [this](const ParamTable &table, int row) {
+    connect(&session_, &Session::rowSelected, this, [this](TableKind table, int row) {
         QTableView *view =
-            &table == &session_.tables.main ? window_.TabSheet1->ListView1 : window_.TabSheet5->ListView2;
+            table == TableKind::Main ? window_.TabSheet1->ListView1 : window_.TabSheet5->ListView2;
         view->selectRow(row);
-    };
+    });
 
     connect(window.TabSheet1->FastCheck, &QCheckBox::toggled, this,
-            [this](bool fast) { session_.state.FastReplies = fast; });
+            [this](bool fast) { session_.SetFastReplies(fast); });
     connect(window.Timer3, &QTimer::timeout, this, &ParamWiring::Timer3Timer);
     connect(window.MaskEdit3, &QLineEdit::returnPressed, this, &ParamWiring::MaskEdit3Enter);
     connect(&session_, &Session::serialChoiceSuggested, this,
@@ -111,11 +111,18 @@ void ParamWiring::N5Click()
 
 void ParamWiring::ba1Click()
 {
-    const SaveOutcome outcome = session_.SaveDefinitionFile([this] {
-        return dialogs_.saveFile(&window_, QCoreApplication::applicationDirPath(),
-                                 QStringLiteral("参数文件 (*.txt)"));
+    // Saving the values back into the loaded main file is ordinary use, and the core refuses
+    // the loaded extended file; the script is the one loaded file only the window knows.
+    SaveOutcome refused;
+    const SaveOutcome outcome = session_.SaveDefinitionFile([this, &refused] {
+        refused.path = dialogs_.saveFile(&window_, QCoreApplication::applicationDirPath(),
+                                         QStringLiteral("参数文件 (*.txt)"));
+        refused.error = SaveTargetRefusal(refused.path, {{ScriptPath, QStringLiteral("已调入的脚本文件")}});
+        return refused.error.isEmpty() ? refused.path : QString();
     });
-    if (outcome.status == SaveOutcome::Status::Failed)
+    if (!refused.error.isEmpty())
+        window_.frontend().showError(SaveFailureMessage(refused));
+    else if (outcome.status == SaveOutcome::Status::Failed)
         window_.frontend().showError(SaveFailureMessage(outcome));
 }
 

@@ -29,7 +29,7 @@ PortWiring::PortWiring(MainWindow &window, QObject *parent)
         connect(list, &QComboBox::activated, this, [this, &session] { session.run([this] { OpenPort(); }); });
         sending.add(list);
     }
-    connect(&session.connection, &Connection::portStateChanged, this, &PortWiring::showPortState);
+    connect(&session, &Session::portStateChanged, this, &PortWiring::showPortState);
 
     sending.bind(comms.Button15, [&comms, &session] {
         TcpSettings settings;
@@ -38,11 +38,11 @@ PortWiring::PortWiring(MainWindow &window, QObject *parent)
         session.ConnectTcp(settings);
     });
     connect(comms.Button18, &QPushButton::clicked, this, [&session] { session.DisconnectTcp(); });
-    connect(&session.connection, &Connection::tcpStateChanged, comms.Label10,
+    connect(&session, &Session::tcpStateChanged, comms.Label10,
             [&comms](TcpLinkState state) { comms.Label10->setText(TcpLabelText(state)); });
 
     connect(window.TabSheet2->CheckBox2, &QCheckBox::toggled, this,
-            [&session](bool on) { session.lines.setHexView(on); });
+            [&session](bool on) { session.SetHexView(on); });
     connect(window.Timer1, &QTimer::timeout, this, &PortWiring::Timer1Timer);
     connect(&session, &Session::receivePending, &window, &MainWindow::startReceivePoll);
     connect(&session, &Session::countersChanged, window.TabSheet2, &TransparentTab::setCounterText);
@@ -117,7 +117,7 @@ void PortWiring::refreshPortList()
 void PortWiring::reopenReturnedPort()
 {
     Session &session = window_.session();
-    if (!awaited_ || !window_.TabSheet1->AutoReconnect->isChecked() || session.serial.isOpen())
+    if (!awaited_ || !window_.TabSheet1->AutoReconnect->isChecked() || session.portOpen())
         return;
     if (!QFileInfo::exists(awaited_->deviceName))
         return;

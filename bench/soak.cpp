@@ -227,7 +227,7 @@ class Soak
 public:
     Soak(const SoakOptions &options, const QString &definitionPath) : definitionPath_(definitionPath)
     {
-        session.state.FastReplies = options.fast;
+        session.SetFastReplies(options.fast);
         // The window's receive poll: armed by arriving bytes, again while the collector owns
         // the link.
         pollTimer_.setSingleShot(true);
@@ -304,20 +304,19 @@ private:
     // the write run of "设置".
     QString write(int number)
     {
-        ParamTable &table = session.tables.main;
+        const ParamTable &table = session.table(TableKind::Main);
         const QString id = QStringLiteral("S%1").arg(number % 10000000, 7, 10, QLatin1Char('0'));
         const QString port = QString::number(1024 + number % 60000);
         const std::pair<QString, QString> edits[] = {{"0030", id}, {"0042", port}, {"0040", QString()}};
         for (const auto &[caption, text] : edits) {
             const int row = table.findForWrite(caption);
-            const std::optional<EditorFill> fill = row < 0 ? std::nullopt : session.editor.FillEditor(row);
+            const std::optional<EditorFill> fill = row < 0 ? std::nullopt : session.FillEditor(row);
             if (!fill)
                 return QStringLiteral("(set-up) no editor for row ") + caption;
             if (fill->kind == EditorKind::List)
-                session.editor.CommitListChoice(row,
-                                                fill->items.value(number % qMax(1, int(fill->items.size()))));
+                session.CommitListChoice(row, fill->items.value(number % qMax(1, int(fill->items.size()))));
             else
-                session.editor.CommitEdit(row, text);
+                session.CommitEdit(row, text);
         }
         const WriteOutcome outcome = session.WritePendingParams();
         if (outcome.rows.isEmpty())
@@ -342,7 +341,7 @@ private:
     // the result panel instead.
     QString status()
     {
-        session.control.ReadStatus();
+        session.device().ReadStatus();
         if (ui.control.isEmpty())
             return ui.panelTexts.value(ui.panelTexts.size() - 1);
         // A line that names no failure is a state the device reported.
@@ -354,15 +353,15 @@ private:
     QString send(int number)
     {
         const QString text = QStringLiteral("soak %1").arg(number);
-        const qint32 before = session.state.RxCount;
-        const SendOutcome outcome = session.transparent.Send(text, InputMode::Text, QStringLiteral("1"));
+        const qint32 before = session.counters().received;
+        const SendOutcome outcome = session.SendTransparent(text, InputMode::Text, QStringLiteral("1"));
         if (outcome != SendOutcome::Sent)
             return QStringLiteral("send refused (%1)").arg(int(outcome));
         const qint64 until = waiter.now() + EchoWaitMs;
-        while (session.state.RxCount - before < text.size() && waiter.now() < until)
+        while (session.counters().received - before < text.size() && waiter.now() < until)
             waiter.sleep(PollStepMs);
-        return session.state.RxCount - before >= text.size() ? QStringLiteral("ok echo received")
-                                                             : QStringLiteral("echo missing");
+        return session.counters().received - before >= text.size() ? QStringLiteral("ok echo received")
+                                                                   : QStringLiteral("echo missing");
     }
 
     QString definitionPath_;
@@ -496,7 +495,7 @@ int main(int argc, char *argv[])
     const qint64 elapsed = clock.elapsed();
     const qint64 rssEnd = residentKb();
     const bool deviceAlive = device.running();
-    soak.session.serial.close();
+    soak.session.ClosePort();
     const bool deviceEndedWell = device.stop();
 
     std::printf("\nsoak: %d exchanges in %s (%.2f s each)\n", done, qPrintable(duration(elapsed)),

@@ -1,10 +1,15 @@
 #include "cli/clisession.h"
 #include "cli/commands.h"
 #include "cli/exitcodes.h"
-#include "protocol/devicecommands.h"
+#include "cli/outputtargets.h"
+#include "cli/scriptsearch.h"
+#include "core/systemerror.h"
+#include "params/definitionwriter.h"
 
 #include <QElapsedTimer>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -63,8 +68,8 @@ void provisionUnit(CliSession &s, UnitReport &report)
         return;
     }
     s.showTable();
-    report.imei = GetImei(s.core.ex);
-    report.version = GetVersion(s.core.ex);
+    report.imei = s.core.device().GetImei().value;
+    report.version = s.core.device().GetVersion().value;
     const WriteOutcome outcome = s.core.WriteAllParams(s.options.skip);
     report.written = acknowledged(outcome);
     if (!outcome.ok()) {
@@ -106,34 +111,94 @@ UnitReport runUnit(const CliOptions &options, const QString &port)
     return report;
 }
 
+nlohmann::ordered_json unitJson(const UnitReport &r)
+{
+    return {{"port", JsonText(r.port)},     {"imei", JsonText(r.imei)}, {"version", JsonText(r.version)},
+            {"result", JsonText(r.result)}, {"passed", r.passed},       {"written", r.written},
+            {"differed", r.differed},       {"seconds", r.seconds}};
+}
+
+// Why the report cannot be written, found before any unit is touched; empty when it can.
+QString reportProblem(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat existing {
+    };
+    if (::stat(name.constData(), &existing) == 0) {
+        if (!S_ISREG(existing.st_mode))
+            return QStringLiteral("不是普通文件");
+        if (::access(name.constData(), W_OK) != 0)
+            return SystemErrorText(errno);
+        return QString();
+    }
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    if (::access(folder.constData(), W_OK | X_OK) != 0)
+        return SystemErrorText(errno);
+    return QString();
+}
+
+// Ends the batch: the message on stderr when it failed, the run's JSON object with --json.
+int endBatch(CliFrontend &console, RunResult &result, int exit, const char *code, const QString &text)
+{
+    // A failed unit has said so on its line and in the report.
+    if (exit != ExitOk && exit != ExitDevice)
+        console.err(text);
+    result.end(exit, code, text);
+    if (console.json())
+        console.out(result.line(exit));
+    return exit;
+}
 } // namespace
 
 // batch: the units one after another, each with a session of its own, so one unit's failure
 // or state never reaches the next. The report is written whole at the end, never half.
-int RunBatch(const CliOptions &options)
+int RunBatch(const CliOptions &given)
 {
+    CliFrontend console(given.json, false);
+    RunResult result;
+    result.set("report", JsonText(given.report));
+    result.set("units", nlohmann::ordered_json::array());
+    // Every unit loads the script found once.
+    CliOptions options = given;
     {
         // Files that cannot be loaded would fail every unit the same way: say so once.
         CliSession probe(options);
         if (int rc = probe.loadScript(); rc != ExitOk)
-            return rc;
+            return endBatch(console, result, rc, OutcomeCode::File, probe.result.result());
         if (int rc = probe.loadDefinitions(); rc != ExitOk)
-            return rc;
+            return endBatch(console, result, rc, OutcomeCode::File, probe.result.result());
+        options.script = probe.scriptPath;
+        if (FindScript(given.script).announced)
+            result.set("script", JsonText(probe.scriptPath));
+        if (const QString clash = OutputClash(options.report, probe); !clash.isEmpty())
+            return endBatch(console, result, ExitUsage, OutcomeCode::Usage,
+                            QStringLiteral("--report: ") + clash);
     }
-    CliFrontend console(options.json, false);
+    if (const QString problem = reportProblem(options.report); !problem.isEmpty())
+        return endBatch(console, result, ExitUsage, OutcomeCode::File,
+                        QStringLiteral("cannot write the report %1: %2 (no unit was touched)")
+                            .arg(options.report, problem));
+
     QStringList lines{QStringLiteral("port,imei,version,result,written,differed,seconds")};
+    nlohmann::ordered_json units = nlohmann::ordered_json::array();
     bool allPassed = true;
     for (const QString &port : options.ports) {
         const UnitReport report = runUnit(options, port);
         allPassed = allPassed && report.passed;
         lines << csvLine(report);
-        console.out(QStringList{report.port, report.result}.join(QLatin1Char('\t')));
+        units.push_back(unitJson(report));
+        if (!given.json)
+            console.out(QStringList{report.port, report.result}.join(QLatin1Char('\t')));
     }
-    QSaveFile file(options.report);
+    result.set("units", units);
     const QByteArray csv = (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit()) {
-        console.err(QStringLiteral("cannot write the report %1: %2").arg(options.report, file.errorString()));
-        return ExitUsage;
-    }
-    return allPassed ? ExitOk : ExitDevice;
+    QString error;
+    if (!WriteFileAtomically(options.report, csv, &error))
+        return endBatch(console, result, ExitOutput, OutcomeCode::OutputFailed,
+                        QStringLiteral("the units were done, but the report %1 could not be written: %2")
+                            .arg(options.report, error));
+    if (!allPassed)
+        return endBatch(console, result, ExitDevice, OutcomeCode::UnitsFailed,
+                        QStringLiteral("not every unit passed: see %1").arg(options.report));
+    return endBatch(console, result, ExitOk, OutcomeCode::Ok, QStringLiteral("every unit passed"));
 }

@@ -25,6 +25,7 @@ public:
     const QStringList &log() const { return log_; }
     const QStringList &consoleLines() const { return consoleLines_; }
     void out(const QString &line);
+    bool json() const { return json_; }
     void err(const QString &line);
 
 private:

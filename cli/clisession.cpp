@@ -1,22 +1,35 @@
 #include "cli/clisession.h"
 
 #include "cli/exitcodes.h"
-
-constexpr int TcpConnectTimeoutMs = 5000;
+#include "cli/scriptsearch.h"
+#include "cli/serialoptions.h"
 
 CliSession::CliSession(const CliOptions &given) : options(given), ui(given.json, given.trace)
 {
-    core.state.TraceAll = options.trace;
-    core.state.FastReplies = options.fast;
+    core.SetTraceAll(options.trace);
+    core.SetFastReplies(options.fast);
+}
+
+int CliSession::fail(int exit, const char *code, const QString &message)
+{
+    ui.err(message);
+    return result.end(exit, code, message);
 }
 
 int CliSession::loadScript()
 {
-    QString error;
-    if (!core.LoadScript(options.script, &error)) {
-        ui.err(QStringLiteral("cannot read the script %1: %2").arg(options.script, error));
-        return ExitUsage;
+    const ScriptChoice script = FindScript(options.script);
+    if (script.path.isEmpty())
+        return fail(ExitUsage, OutcomeCode::File, script.error());
+    if (script.announced) {
+        ui.err(ScriptAnnouncement(script.path));
+        result.set("script", JsonText(script.path));
     }
+    QString error;
+    if (!core.LoadScript(script.path, &error))
+        return fail(ExitUsage, OutcomeCode::File,
+                    QStringLiteral("cannot read the script %1 (--script): %2").arg(script.path, error));
+    scriptPath = script.path;
     return ExitOk;
 }
 
@@ -25,15 +38,22 @@ int CliSession::loadDefinitions()
     if (options.defs.isEmpty())
         return ExitOk;
     loaded = core.LoadDefinitionFile(options.defs);
-    if (!loaded.ok) {
-        ui.err(QStringLiteral("cannot load %1: %2").arg(options.defs, loaded.error));
-        return ExitUsage;
-    }
+    if (!loaded.ok)
+        return fail(ExitUsage, OutcomeCode::File,
+                    QStringLiteral("cannot load %1: %2").arg(options.defs, loaded.error));
     return ExitOk;
 }
 
-SerialSettings CliSession::serialSettings() const
+SerialSettings CliSession::serialSettings()
 {
+    if (options.hasSerial()) {
+        if (options.baud.isEmpty())
+            if (const QString warning = FileBaudWarning(loaded.baudrate); !warning.isEmpty())
+                ui.err(warning);
+        if (options.format.isEmpty())
+            if (const QString warning = FileFormatWarning(loaded.comOption); !warning.isEmpty())
+                ui.err(warning);
+    }
     auto pick = [](const QString &given, const QString &fromFile, const QString &fallback) {
         return !given.isEmpty() ? given : !fromFile.isEmpty() ? fromFile : fallback;
     };
@@ -49,10 +69,13 @@ int CliSession::openLink(const SerialSettings &settings)
     if (options.hasSerial()) {
         const PortState port = core.OpenPort(settings);
         if (!port.open()) {
-            ui.err(port.panelText() + QStringLiteral(": ") + port.reason);
-            if (!port.hint().isEmpty())
+            const int rc =
+                fail(ExitLink, OutcomeCode::Link, port.panelText() + QStringLiteral(": ") + port.reason);
+            if (!port.hint().isEmpty()) {
                 ui.err(port.hint());
-            return ExitLink;
+                result.set("hint", JsonText(port.hint()));
+            }
+            return rc;
         }
         return ExitOk;
     }
@@ -61,41 +84,26 @@ int CliSession::openLink(const SerialSettings &settings)
     tcpSettings.host = options.tcpHost;
     tcpSettings.port = options.tcpPort;
     tcpSettings.password = options.password;
-    bool ended = false;
-    QObject scope; // ends the connection below when this function returns
-    QObject::connect(&core.connection, &Connection::tcpStateChanged, &scope, [&ended](TcpLinkState state) {
-        ended = state == TcpLinkState::Failed || state == TcpLinkState::Closed;
-    });
-    core.ConnectTcp(tcpSettings);
-    const qint64 until = waiter.now() + TcpConnectTimeoutMs;
-    while (!core.tcp.isConnected() && !ended && waiter.now() < until)
-        waiter.sleep(PollStepMs);
-    if (!core.tcp.isConnected()) {
-        // An attempt the host never answers ends here, at the time-out, not with a socket error.
-        const QString reason =
-            ended ? core.tcp.errorText() : SocketErrorText(QAbstractSocket::SocketTimeoutError);
-        ui.err(QStringLiteral("%1 (%2:%3): %4")
-                   .arg(TcpFailedText, options.tcpHost)
-                   .arg(options.tcpPort)
-                   .arg(reason));
-        return ExitLink;
-    }
-    // Let the connection finish its own set-up (access level, channel) before any command.
-    waiter.sleep(PollStepMs);
+    const TcpConnectOutcome tcp = core.ConnectTcpAndWait(tcpSettings);
+    if (!tcp.connected())
+        return fail(ExitLink, OutcomeCode::Link,
+                    QStringLiteral("%1 (%2:%3): %4")
+                        .arg(TcpFailedText, options.tcpHost)
+                        .arg(options.tcpPort)
+                        .arg(tcp.reason));
     return ExitOk;
 }
 
 void CliSession::closeLink()
 {
-    if (core.serial.isOpen())
-        core.serial.close();
-    if (core.tcp.isConnected())
+    core.ClosePort();
+    if (core.tcpConnected())
         core.DisconnectTcp();
 }
 
 void CliSession::showTable()
 {
     if (options.builtin)
-        core.UnlockLevel(2);
+        core.UnlockLevel(AccessLevel::Advanced);
     core.ShowPage(options.table == CliOptions::Table::Extended ? Page::ExtendedTable : Page::MainTable);
 }

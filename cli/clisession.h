@@ -2,6 +2,7 @@
 
 #include "cli/clifrontend.h"
 #include "cli/options.h"
+#include "cli/runresult.h"
 #include "core/eventloopwaiter.h"
 #include "session/session.h"
 
@@ -11,12 +12,14 @@ class CliSession
 public:
     explicit CliSession(const CliOptions &given);
 
-    // Reads script.js. Returns ExitUsage with a message when it cannot be read.
+    // Reads the script (--script, else the first found of the default places). Returns
+    // ExitUsage with a message when none can be read.
     int loadScript();
     // Loads --defs when given. Returns ExitUsage with a message when it cannot be loaded.
     int loadDefinitions();
     // The serial settings: the command line's, else the definition file's, else the defaults.
-    SerialSettings serialSettings() const;
+    // A definition file's rate or format that is none of the choices is warned about on stderr.
+    SerialSettings serialSettings();
     // Opens the serial port or the TCP connection. Returns ExitOk or ExitLink.
     int openLink(const SerialSettings &serial);
     void closeLink();
@@ -25,9 +28,14 @@ public:
     // showing its tab does.
     void showTable();
 
+    // Prints message on stderr and ends the run with it.
+    int fail(int exit, const char *code, const QString &message);
+
     const CliOptions &options;
+    RunResult result;
     CliFrontend ui;
     EventLoopWaiter waiter;
     Session core{ui, waiter};
     DefinitionLoadResult loaded;
+    QString scriptPath; // the script loaded
 };

@@ -29,9 +29,10 @@ private:
     QObject scope_;
 };
 
-// Before the link opens: a save never targets the --defs file. Returns ExitOk or ExitUsage.
+// Before the link opens: a save never replaces an input (the definition files, the script).
+// Returns ExitOk or ExitUsage.
 int CheckSaveTarget(CliSession &session);
 
-// Prints the outcome of a command: the text on stdout when it succeeded, on stderr otherwise;
-// with --json one object {"ok":…,"result":…} on stdout, and a failure's text on stderr too.
-int Finish(CliSession &session, bool ok, const QString &text);
+// Ends a command: the text on stdout when it succeeded (not with --json), on stderr otherwise;
+// the outcome goes to the run's result with code when it failed.
+int Finish(CliSession &session, bool ok, const QString &text, const char *code);

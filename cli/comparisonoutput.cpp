@@ -1,6 +1,7 @@
 #include "cli/comparisonoutput.h"
 
 #include "cli/clisession.h"
+#include "cli/terminaltext.h"
 
 nlohmann::ordered_json DifferencesJson(const CompareOutcome &outcome, const char *expectedKey)
 {
@@ -18,7 +19,7 @@ nlohmann::ordered_json DifferencesJson(const CompareOutcome &outcome, const char
 void PrintDifferences(CliSession &s, const CompareOutcome &outcome, const QString &expectedLabel)
 {
     for (const RowDifference &d : outcome.differences)
-        s.ui.out(DifferenceLine(d, expectedLabel));
+        s.ui.out(TerminalSafeFields(DifferenceLine(d, expectedLabel).split(QLatin1Char('\t'))));
 }
 
 QString ComparisonText(CliSession &s, const CompareOutcome &outcome)
@@ -26,4 +27,11 @@ QString ComparisonText(CliSession &s, const CompareOutcome &outcome)
     if (!outcome.read.ok())
         return outcome.read.text.isEmpty() ? QStringLiteral("nothing was read back") : outcome.read.text;
     return s.ui.result();
+}
+
+const char *ComparisonCode(const CompareOutcome &outcome)
+{
+    if (!outcome.read.ok())
+        return FrameResultCode(outcome.read.code);
+    return outcome.differences.isEmpty() ? OutcomeCode::Ok : OutcomeCode::Differs;
 }

@@ -1,14 +1,12 @@
 #include "cli/clisession.h"
 #include "cli/commands.h"
 #include "cli/exitcodes.h"
-#include "consoles/controlconsole.h"
 #include "core/timetext.h"
-#include "protocol/devicecommands.h"
 
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
-int Finish(CliSession &session, bool ok, const QString &given)
+int Finish(CliSession &session, bool ok, const QString &given, const char *code)
 {
     // A failure without a text of its own (a reply word the check did not expect, say) has
     // already put its text in the result panel.
@@ -16,16 +14,12 @@ int Finish(CliSession &session, bool ok, const QString &given)
     if (text.isEmpty() && !ok)
         text = session.ui.result().isEmpty() ? QStringLiteral("no valid reply") : session.ui.result();
 
-    if (session.options.json) {
-        const nlohmann::ordered_json object{{"ok", ok}, {"result", text.toStdString()}};
-        session.ui.out(QString::fromStdString(object.dump()));
-    } else if (ok) {
+    if (ok && !session.options.json)
         session.ui.out(text);
-    }
     // A script that logs stderr sees every failure, JSON or not.
     if (!ok)
         session.ui.err(text);
-    return ok ? ExitOk : ExitDevice;
+    return session.result.end(ok ? ExitOk : ExitDevice, ok ? OutcomeCode::Ok : code, text);
 }
 
 namespace
@@ -40,34 +34,33 @@ QString withCheckText(CliSession &s, const QString &line)
     return line.isEmpty() ? check : check + QLatin1Char('\n') + line;
 }
 
-int status(CliSession &s)
+// The code of a failed answer: its FrameResult (a text read says NoReply for every failure).
+const char *failureCode(const DeviceAnswer &answer)
+{
+    return answer.result < 0 ? FrameResultCode(answer.result) : OutcomeCode::NoReply;
+}
+
+// A read whose failure may come with the check's text in the result panel.
+int query(CliSession &s, DeviceAnswer (DeviceActions::*command)(), const char *field)
 {
     s.ui.setResult(QString());
-    const int state = GetStatus(s.core.ex);
-    if (state >= 0) {
-        const QString text = StatusText(state);
-        return Finish(s, true, text.isEmpty() ? QStringLiteral("DTU状态=%1").arg(state) : text);
-    }
-    return Finish(s, false, withCheckText(s, StatusReadLine(state)));
+    const DeviceAnswer answer = (s.core.device().*command)();
+    nlohmann::ordered_json value = nullptr;
+    if (answer.ok && command == &DeviceActions::GetStatus)
+        value = {{"code", answer.result}, {"text", JsonText(answer.text)}};
+    else if (answer.ok)
+        value = answer.result;
+    s.result.set(field, value);
+    return Finish(s, answer.ok, answer.ok ? answer.text : withCheckText(s, answer.text), failureCode(answer));
 }
 
-int csq(CliSession &s)
+// A command whose text is its own, or the result panel's when it has none. field, when given,
+// receives the text read (null when the command failed).
+int answered(CliSession &s, const DeviceAnswer &answer, const char *field = nullptr)
 {
-    s.ui.setResult(QString());
-    const int value = GetCsq(s.core.ex);
-    return Finish(s, value >= 0, value >= 0 ? CsqLine(value) : withCheckText(s, CsqLine(value)));
-}
-
-int setStatus(CliSession &s)
-{
-    const int result = SetStatus(s.core.ex, quint8(s.options.args.first().toInt()));
-    return Finish(s, result == 0, StateSetText(result));
-}
-
-int textRead(CliSession &s, QString (*read)(Exchange &), const QString &label, const QString &failure)
-{
-    const QString text = read(s.core.ex);
-    return Finish(s, !text.isEmpty(), text.isEmpty() ? failure : label + text);
+    if (field)
+        s.result.set(field, answer.ok ? JsonText(answer.value) : nlohmann::ordered_json(nullptr));
+    return Finish(s, answer.ok, answer.text, failureCode(answer));
 }
 
 int setClock(CliSession &s)
@@ -75,56 +68,47 @@ int setClock(CliSession &s)
     const QDateTime time = s.options.args.isEmpty()
                                ? QDateTime::currentDateTime()
                                : QDateTime::fromString(s.options.args.first(), ClockTextFormat);
-    const int result = SetClock(s.core.ex, time);
-    return Finish(s, result == 0, ClockSetText(result));
-}
-
-int menu(CliSession &s, int (*operation)(Exchange &))
-{
-    const int result = operation(s.core.ex);
-    return Finish(s, result == 0, s.ui.result());
+    return answered(s, s.core.device().SetClockTo(time));
 }
 
 int mode(CliSession &s)
 {
-    if (!s.core.ex.link.serialOpen())
-        return Finish(s, false, QStringLiteral("a working-mode switch needs the serial link (--serial)"));
+    if (!s.core.portOpen())
+        return Finish(s, false, QStringLiteral("a working-mode switch needs the serial link (--serial)"),
+                      OutcomeCode::Link);
+    QObject scope; // the progress lines end with the switch
     if (isatty(STDERR_FILENO)) {
-        s.core.link.onWrite = [&s](int attempt) {
-            s.ui.err(
-                QStringLiteral("working-mode switch: attempt %1 of %2").arg(attempt).arg(WorkModeAttempts));
-        };
+        QObject::connect(&s.core, &Session::workModeAttempt, &scope, [&s](int attempt, int total) {
+            s.ui.err(QStringLiteral("working-mode switch: attempt %1 of %2").arg(attempt).arg(total));
+        });
     }
-    const int result = SwitchWorkMode(s.core.ex, quint8(s.options.args.first().toInt()));
-    s.core.link.onWrite = nullptr;
-    return Finish(s, result == 0,
-                  result == 0 && s.ui.result().isEmpty() ? QStringLiteral("[工作模式切换成功]")
-                                                         : s.ui.result());
+    return answered(s, s.core.device().SwitchWorkMode(quint8(s.options.args.first().toInt())));
 }
 } // namespace
 
 int RunDeviceCommand(CliSession &s)
 {
     const QString &c = s.options.command;
+    DeviceActions &device = s.core.device();
     if (c == "status")
-        return status(s);
+        return query(s, &DeviceActions::GetStatus, "status");
     if (c == "set-status")
-        return setStatus(s);
+        return answered(s, device.SetState(quint8(s.options.args.first().toInt())));
     if (c == "csq")
-        return csq(s);
+        return query(s, &DeviceActions::GetCsq, "csq");
     if (c == "version")
-        return textRead(s, GetVersion, QStringLiteral("DTU版本号="), QStringLiteral("DTU版本号读取失败"));
+        return answered(s, device.GetVersion(), "version");
     if (c == "imei")
-        return textRead(s, GetImei, QStringLiteral("IMEI="), QStringLiteral("IMEI读取失败"));
+        return answered(s, device.GetImei(), "imei");
     if (c == "clock")
-        return textRead(s, GetClock, QString(), QStringLiteral("设备时钟读取失败"));
+        return answered(s, device.GetClock(), "clock");
     if (c == "set-clock")
         return setClock(s);
     if (c == "reset")
-        return menu(s, ResetMenu);
+        return answered(s, device.Reset());
     if (c == "defaults")
-        return menu(s, FactoryDefaultsMenu);
+        return answered(s, device.RestoreFactoryDefaults());
     if (c == "mode")
         return mode(s);
-    return ExitUsage;
+    return s.fail(ExitUsage, OutcomeCode::Usage, QStringLiteral("unknown command %1").arg(c));
 }

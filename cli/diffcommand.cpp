@@ -9,18 +9,14 @@ int RunDiff(CliSession &s)
     const CompareOutcome outcome = s.core.DiffWithDevice();
     const bool equal = outcome.ok();
     const QString text = ComparisonText(s, outcome);
-    if (s.options.json) {
-        const nlohmann::ordered_json object{{"equal", equal},
-                                            {"result", text.toStdString()},
-                                            {"compared", outcome.compared},
-                                            {"differences", DifferencesJson(outcome, "file")}};
-        s.ui.out(QString::fromStdString(object.dump()));
-    } else {
+    s.result.set("equal", equal);
+    s.result.set("compared", outcome.compared);
+    s.result.set("differences", DifferencesJson(outcome, "file"));
+    if (!s.options.json)
         PrintDifferences(s, outcome, DiffExpectedLabel);
-    }
     if (!outcome.read.ok())
         s.ui.err(text);
     else if (!s.options.json)
         s.ui.out(text);
-    return equal ? ExitOk : ExitDevice;
+    return s.result.end(equal ? ExitOk : ExitDevice, ComparisonCode(outcome), text);
 }

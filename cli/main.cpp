@@ -4,10 +4,13 @@
 #include "cli/commands.h"
 #include "cli/exitcodes.h"
 #include "cli/listencommand.h"
+#include "cli/outputtargets.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QTextStream>
+
+#include <csignal>
 
 namespace
 {
@@ -18,11 +21,10 @@ int run(CliSession &s)
     if (int rc = s.loadDefinitions(); rc != ExitOk)
         return rc;
     const bool extended = s.options.table == CliOptions::Table::Extended;
-    if (extended && !s.core.state.ExtendedTabVisible) {
-        s.ui.err(
+    if (extended && !s.core.extendedTableLoaded())
+        return s.fail(
+            ExitUsage, OutcomeCode::Usage,
             QStringLiteral("--table ext needs a definition file that names an extended file (ExParamFile)"));
-        return ExitUsage;
-    }
     if (s.options.command == "save")
         if (int rc = CheckSaveTarget(s); rc != ExitOk)
             return rc;
@@ -47,24 +49,40 @@ int run(CliSession &s)
         return RunClone(s);
     return RunDeviceCommand(s);
 }
+
+// A usage error: on stderr, and with --json as the run's one object.
+int usageError(const QStringList &arguments, const QString &error)
+{
+    QTextStream(stderr) << "dtuctl: " << error << "\n(dtuctl --help shows the usage)\n";
+    if (arguments.contains(QStringLiteral("--json"))) {
+        RunResult result;
+        result.end(ExitUsage, OutcomeCode::Usage, error);
+        QTextStream out(stdout);
+        out.setEncoding(QStringConverter::Utf8);
+        out << result.line(ExitUsage) << '\n';
+    }
+    return ExitUsage;
+}
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    // A file-size limit makes a write fail with EFBIG, reported like any failed write, instead
+    // of ending the process half way through a file.
+    std::signal(SIGXFSZ, SIG_IGN);
+
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("dtuctl"));
     QCoreApplication::setApplicationVersion(QStringLiteral(DTU_VERSION));
+    const QStringList arguments = app.arguments().mid(1);
 
     // The listener needs no device and no files: it runs apart from the device commands.
-    if (const std::optional<int> listened = RunListenCommand(app.arguments().mid(1)))
+    if (const std::optional<int> listened = RunListenCommand(arguments))
         return *listened;
 
-    QTextStream err(stderr);
-    const CliParse parse = ParseCommandLine(app.arguments().mid(1));
-    if (!parse.options) {
-        err << "dtuctl: " << parse.error << "\n(dtuctl --help shows the usage)\n";
-        return ExitUsage;
-    }
+    const CliParse parse = ParseCommandLine(arguments);
+    if (!parse.options)
+        return usageError(arguments, parse.error);
     if (parse.options->help) {
         QTextStream(stdout) << UsageText() << "\nWithout a device:\n" << ListenUsageText();
         return ExitOk;
@@ -73,6 +91,8 @@ int main(int argc, char *argv[])
         QTextStream(stdout) << "dtuctl " << DTU_VERSION << '\n';
         return ExitOk;
     }
+    if (const int index = FirstNonUtf8Argument(argc, argv))
+        return usageError(arguments, NonUtf8ArgumentError(index));
 
     // The subsystems' diagnostics are for developers; dtuctl says what matters itself.
     if (!parse.options->trace)
@@ -87,11 +107,13 @@ int main(int argc, char *argv[])
         rc = run(session);
     } catch (const ScriptError &error) {
         session.ui.showScriptError(error.text());
-        rc = ExitUsage;
+        rc = session.result.end(ExitUsage, OutcomeCode::Script,
+                                QStringLiteral("script error: ") + error.text());
     } catch (const ActionError &error) { // a frame too long to send: nothing went out
-        session.ui.err(error.text());
-        rc = ExitUsage;
+        rc = session.fail(ExitUsage, OutcomeCode::InvalidValue, error.text());
     }
     session.closeLink();
+    if (session.options.json)
+        session.ui.out(session.result.line(rc));
     return rc;
 }

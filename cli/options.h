@@ -10,13 +10,14 @@
 struct CliOptions {
     // Link
     QString serialDevice; // --serial
-    QString baud;         // --baud (empty: from the definition file, else 57600)
-    QString format;       // --format (empty: from the definition file, else 8N1)
-    QString tcpHost;      // --tcp HOST[:PORT]
+    QString baud;    // --baud, a rate of the window's list or a custom rate (empty: from the definition file,
+                     // else 57600)
+    QString format;  // --format, one of the window's list (empty: from the definition file, else 8N1)
+    QString tcpHost; // --tcp HOST[:PORT]
     quint16 tcpPort = MaintenancePort;
     QString password = TcpSettings().password;
     // Files
-    QString script = QStringLiteral("script.js");
+    QString script; // --script; empty: ./script.js, ~/dtuconf/script.js, the installed examples' script.js
     QString defs;
     bool builtin = false;
     enum class Table { Main, Extended } table = Table::Main;

@@ -1,43 +1,51 @@
 #include "cli/clisession.h"
 #include "cli/commands.h"
 #include "cli/exitcodes.h"
+#include "cli/terminaltext.h"
 #include "params/reading.h"
 
 #include <nlohmann/json.hpp>
+
+namespace
+{
+// The rows with a caption, as JSON.
+nlohmann::ordered_json paramsJson(const ParamTable &table)
+{
+    nlohmann::ordered_json params = nlohmann::ordered_json::array();
+    for (const ParamRow &row : table.rows()) {
+        if (row.Caption.isEmpty())
+            continue;
+        params.push_back({{"id", JsonText(row.Caption)},
+                          {"name", JsonText(row.Name)},
+                          {"value", JsonText(row.DisplayValue)},
+                          {"hex", JsonText(row.HexValue)}});
+    }
+    return params;
+}
+} // namespace
 
 // Reads the chosen table as the tab's "读取" button does and prints its rows.
 int RunRead(CliSession &s)
 {
     const bool extended = s.options.table == CliOptions::Table::Extended;
     const ReadOutcome outcome = extended ? s.core.ReadExtendedTable() : s.core.ReadMainTable();
-    const ParamTable &table = extended ? s.core.tables.ext : s.core.tables.main;
+    const ParamTable &table = s.core.table(extended ? TableKind::Extended : TableKind::Main);
 
     if (!outcome.ok()) {
-        const QString text = outcome.text.isEmpty()
-                                 ? QStringLiteral("no parameter table is current on this channel")
-                                 : outcome.text;
-        return Finish(s, false, text);
+        s.result.set("params", nlohmann::ordered_json::array());
+        if (outcome.text.isEmpty())
+            return s.fail(ExitUsage, OutcomeCode::Usage,
+                          QStringLiteral("no parameter table is current on this channel"));
+        return Finish(s, false, outcome.text, FrameResultCode(outcome.code));
     }
 
-    if (s.options.json) {
-        nlohmann::ordered_json params = nlohmann::ordered_json::array();
+    s.result.set("params", paramsJson(table));
+    if (!s.options.json) {
         for (const ParamRow &row : table.rows()) {
-            if (row.Caption.isEmpty())
-                continue;
-            params.push_back({{"id", row.Caption.toStdString()},
-                              {"name", row.Name.toStdString()},
-                              {"value", row.DisplayValue.toStdString()},
-                              {"hex", row.HexValue.toStdString()}});
+            if (!row.Caption.isEmpty())
+                s.ui.out(TerminalSafeFields({row.Caption, row.Name, row.DisplayValue, row.HexValue}));
         }
-        const nlohmann::ordered_json object{{"result", outcome.text.toStdString()}, {"params", params}};
-        s.ui.out(QString::fromStdString(object.dump()));
-        return ExitOk;
+        s.ui.err(outcome.text);
     }
-    for (const ParamRow &row : table.rows()) {
-        if (!row.Caption.isEmpty())
-            s.ui.out(
-                QStringList{row.Caption, row.Name, row.DisplayValue, row.HexValue}.join(QLatin1Char('\t')));
-    }
-    s.ui.err(outcome.text);
-    return ExitOk;
+    return s.result.end(ExitOk, OutcomeCode::Ok, outcome.text);
 }

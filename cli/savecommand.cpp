@@ -1,35 +1,25 @@
 #include "cli/clisession.h"
 #include "cli/commands.h"
 #include "cli/exitcodes.h"
-
-#include <QFileInfo>
-#include <nlohmann/json.hpp>
+#include "cli/outputtargets.h"
 
 namespace
 {
-int finishSave(CliSession &s, int rc, const QString &text, const QString &file)
+int finishSave(CliSession &s, int rc, const char *code, const QString &text)
 {
-    if (s.options.json) {
-        const nlohmann::ordered_json object{
-            {"ok", rc == ExitOk}, {"result", text.toStdString()}, {"file", file.toStdString()}};
-        s.ui.out(QString::fromStdString(object.dump()));
-    }
     if (rc != ExitOk || !s.options.json)
         s.ui.err(text);
-    return rc;
+    return s.result.end(rc, code, text);
 }
 } // namespace
 
 int CheckSaveTarget(CliSession &s)
 {
-    // The loaded file stays the input it was: a save never replaces it.
-    const QFileInfo target(s.options.args.first()), defs(s.options.defs);
-    const bool same = target.exists() ? target.canonicalFilePath() == defs.canonicalFilePath()
-                                      : target.absoluteFilePath() == defs.absoluteFilePath();
-    if (!same)
-        return ExitOk;
-    s.ui.err(QStringLiteral("save: %1 is the --defs file; save to another file").arg(s.options.args.first()));
-    return ExitUsage;
+    // The loaded files stay the inputs they were: a save never replaces one.
+    const QString out = s.options.args.first();
+    if (const QString clash = OutputClash(out, s); !clash.isEmpty())
+        return s.fail(ExitUsage, OutcomeCode::Usage, QStringLiteral("save: ") + clash);
+    return ExitOk;
 }
 
 // Reads the main table as its "读取" button does, then saves the definition file with the
@@ -37,14 +27,19 @@ int CheckSaveTarget(CliSession &s)
 int RunSave(CliSession &s)
 {
     const QString out = s.options.args.first();
+    s.result.set("file", JsonText(out));
     const ReadOutcome read = s.core.ReadMainTable();
     if (!read.ok()) {
         const QString text =
             read.text.isEmpty() ? QStringLiteral("the main table could not be read") : read.text;
-        return finishSave(s, ExitDevice, text, out);
+        return finishSave(s, ExitDevice, FrameResultCode(read.code), text);
     }
     const SaveOutcome saved = s.core.SaveDefinitionFile([&out] { return out; });
+    // Failed: the unit was read, only its backup could not be written. Otherwise the loaded
+    // file has nothing to save values into.
+    if (saved.status == SaveOutcome::Status::Failed)
+        return finishSave(s, ExitOutput, OutcomeCode::OutputFailed, SaveFailureMessage(saved));
     if (!saved.saved())
-        return finishSave(s, ExitUsage, SaveFailureMessage(saved), out);
-    return finishSave(s, ExitOk, QStringLiteral("saved %1").arg(saved.path), out);
+        return finishSave(s, ExitUsage, OutcomeCode::File, SaveFailureMessage(saved));
+    return finishSave(s, ExitOk, OutcomeCode::Ok, QStringLiteral("saved %1").arg(saved.path));
 }

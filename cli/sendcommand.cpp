@@ -14,37 +14,37 @@ int RunSend(CliSession &s)
     if (s.options.sendCrc)
         input = AppendModbusCrc(input);
 
-    const SendOutcome outcome = s.core.transparent.Send(input, mode, QString::number(s.options.repeat));
-    if (outcome == SendOutcome::NothingToSend) {
-        s.ui.err(QStringLiteral("nothing to send: \"%1\" holds no data").arg(s.options.args.first()));
-        return ExitUsage;
-    }
+    s.result.set("sent", nullptr);
+    s.result.set("received", nlohmann::ordered_json::array());
+    const SendOutcome outcome = s.core.SendTransparent(input, mode, QString::number(s.options.repeat));
+    if (outcome == SendOutcome::NothingToSend)
+        return s.fail(ExitUsage, OutcomeCode::InvalidValue,
+                      QStringLiteral("nothing to send: \"%1\" holds no data").arg(s.options.args.first()));
     if (outcome != SendOutcome::Sent)
-        return ExitDevice;
+        return s.result.end(ExitDevice, OutcomeCode::LinkLost, QStringLiteral("nothing was sent"));
 
-    s.core.lines.setHexView(mode == InputMode::Hex);
+    s.core.SetHexView(mode == InputMode::Hex);
     const qint64 until = s.waiter.now() + s.options.listenMs;
-    while (s.waiter.now() < until && s.core.ex.link.anyOpen()) {
+    while (s.waiter.now() < until && s.core.linkOpen()) {
         s.waiter.sleep(int(qMin<qint64>(ReceivePollIntervalMs, until - s.waiter.now())));
         s.core.PollReceived();
     }
 
     // A peer that hangs up (a TCP port closing right after the password) ends the listen
     // early; that is a failed send, not a quiet one.
-    const bool closed = !s.core.ex.link.anyOpen();
+    const bool closed = !s.core.linkOpen();
+    const QString closedText = QStringLiteral("the link was closed by the other side");
     if (closed)
-        s.ui.err(QStringLiteral("the link was closed by the other side"));
+        s.ui.err(closedText);
 
-    if (s.options.json) {
-        nlohmann::ordered_json received = nlohmann::ordered_json::array();
-        for (const QString &line : s.ui.consoleLines().mid(1))
-            received.push_back(line.toStdString());
-        const nlohmann::ordered_json object{{"ok", !closed},
-                                            {"sent", s.ui.consoleLines().value(0).toStdString()},
-                                            {"received", received},
-                                            {"tx", s.core.state.TxCount},
-                                            {"rx", s.core.state.RxCount}};
-        s.ui.out(QString::fromStdString(object.dump()));
-    }
-    return closed ? ExitDevice : ExitOk;
+    nlohmann::ordered_json received = nlohmann::ordered_json::array();
+    for (const QString &line : s.ui.consoleLines().mid(1))
+        received.push_back(JsonText(line));
+    s.result.set("sent", JsonText(s.ui.consoleLines().value(0)));
+    s.result.set("received", received);
+    s.result.set("tx", s.core.counters().sent);
+    s.result.set("rx", s.core.counters().received);
+    if (closed)
+        return s.result.end(ExitDevice, OutcomeCode::LinkLost, closedText);
+    return s.result.end(ExitOk, OutcomeCode::Ok, QStringLiteral("sent"));
 }

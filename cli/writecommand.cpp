@@ -2,7 +2,8 @@
 #include "cli/commands.h"
 #include "cli/comparisonoutput.h"
 #include "cli/exitcodes.h"
-#include "params/scriptcodec.h"
+#include "cli/terminaltext.h"
+#include "core/boundedtext.h"
 #include "protocol/frame.h"
 #include "protocol/hex.h"
 
@@ -20,16 +21,21 @@ struct Assignment {
 // Why the row's editor would not take the text; empty when it would.
 QString refusal(CliSession &s, const ParamRow &row, const EditorFill &fill, const QString &text)
 {
-    const QString prefix = QStringLiteral("%1 (%2): \"%3\" ").arg(row.Caption, row.Name, text);
+    // A value or a mask may be megabytes: the message repeats their beginning.
+    const QString prefix =
+        QStringLiteral("%1 (%2): \"%3\" ")
+            .arg(row.Caption, row.Name, TerminalSafe(BoundedText(text, MessageValueLimit)));
     if (fill.kind == EditorKind::None)
         return QStringLiteral("%1 has no value editor").arg(row.Caption);
     if (fill.kind == EditorKind::List) {
         if (!fill.items.contains(text))
-            return prefix + QStringLiteral("is not one of: %1").arg(fill.items.join(QStringLiteral(", ")));
+            return prefix + QStringLiteral("is not one of: %1")
+                                .arg(BoundedText(fill.items.join(QStringLiteral(", ")), MessageValueLimit));
     } else {
         for (const QChar c : text)
             if (!KeyAllowed(fill.allowedChars, c))
-                return prefix + QStringLiteral("holds a character outside \"%1\"").arg(fill.allowedChars);
+                return prefix + QStringLiteral("holds a character outside \"%1\"")
+                                    .arg(TerminalSafe(BoundedText(fill.allowedChars, MessageValueLimit)));
         if (!FitsMaxLength(fill.maxLength, text))
             return prefix + QStringLiteral("is longer than %1 bytes").arg(fill.maxLength);
     }
@@ -38,29 +44,28 @@ QString refusal(CliSession &s, const ParamRow &row, const EditorFill &fill, cons
             return prefix + QStringLiteral("is not a valid value");
         return QString();
     }
-    ParamRow trial = row;
     QString error;
-    const bool converts = fill.kind == EditorKind::List ? EncodeScriptList(trial, text, &error)
-                                                        : EncodeScriptEdit(s.core.script, trial, text);
-    if (!converts)
-        return prefix + (error.isEmpty() ? QStringLiteral("does not convert (OnSet)") : error);
+    if (!s.core.FileRowTakes(row, fill.kind, text, &error))
+        return prefix + (error.isEmpty() ? QStringLiteral("does not convert (OnSet)")
+                                         : TerminalSafe(BoundedText(error, MessageValueLimit)));
     return QString();
 }
 
 // Finds and checks every row before any of them is touched. Returns an error message.
-QString checkAssignments(CliSession &s, ParamTable &table, QList<Assignment> &assignments)
+QString checkAssignments(CliSession &s, const ParamTable &table, QList<Assignment> &assignments)
 {
     for (Assignment &a : assignments) {
         a.row = table.findForWrite(a.id);
         if (a.row < 0)
-            return QStringLiteral("unknown ID %1: the current table has no such row").arg(a.id);
+            return QStringLiteral("unknown ID %1: the current table has no such row")
+                .arg(TerminalSafe(BoundedText(a.id, MessageValueLimit)));
         const ParamRow &row = table.row(a.row);
-        if (IsProtectedRow(row, s.core.state))
+        if (s.core.rowProtected(row))
             return QStringLiteral("%1 is protected: writing it needs access level 2 (--builtin)")
                 .arg(row.Caption);
-        const std::optional<EditorFill> fill = s.core.editor.FillEditor(a.row);
+        const std::optional<EditorFill> fill = s.core.FillEditor(a.row);
         if (!fill)
-            return QStringLiteral("unknown ID %1").arg(a.id);
+            return QStringLiteral("unknown ID %1").arg(TerminalSafe(BoundedText(a.id, MessageValueLimit)));
         if (const QString why = refusal(s, row, *fill, a.value); !why.isEmpty())
             return why;
     }
@@ -70,8 +75,8 @@ QString checkAssignments(CliSession &s, ParamTable &table, QList<Assignment> &as
 // The row a written caption belongs to: the current table's first, as the write run found it.
 const ParamRow *writtenRow(CliSession &s, const QString &caption)
 {
-    for (ParamTable *table :
-         {CurrentTable(s.core.tables, s.core.state), &s.core.tables.main, &s.core.tables.ext}) {
+    for (const ParamTable *table :
+         {s.core.currentTable(), &s.core.table(TableKind::Main), &s.core.table(TableKind::Extended)}) {
         if (!table)
             continue;
         if (const int at = table->findForWrite(caption); at >= 0)
@@ -90,6 +95,29 @@ QStringList resultTexts(const QStringList &log, qsizetype from)
     return texts;
 }
 
+// One written row: a line on stdout, or a member of the JSON's rows.
+void reportRow(CliSession &s, nlohmann::ordered_json &rows, const QStringList &fields)
+{
+    if (s.options.json)
+        rows.push_back({{"id", JsonText(fields.at(0))},
+                        {"name", JsonText(fields.at(1))},
+                        {"value", JsonText(fields.at(2))},
+                        {"result", JsonText(fields.at(3))}});
+    else
+        s.ui.out(TerminalSafeFields(fields));
+}
+
+// The run's code: the link's absence, else the first row that failed, else the read back's.
+const char *writeCode(const WriteOutcome &outcome, const std::optional<CompareOutcome> &verified)
+{
+    if (!outcome.linkOpen)
+        return OutcomeCode::Link;
+    for (const WriteOutcome::Row &row : outcome.rows)
+        if (row.result != FrameResult::Acknowledged)
+            return FrameResultCode(row.result);
+    return verified ? ComparisonCode(*verified) : OutcomeCode::Ok;
+}
+
 // Prints the rows of a write run or a batch and returns the exit status.
 int finishWrite(CliSession &s, const WriteOutcome &outcome, qsizetype logFrom, bool verify)
 {
@@ -104,13 +132,7 @@ int finishWrite(CliSession &s, const WriteOutcome &outcome, qsizetype logFrom, b
         const QString text = texts.value(i, WritingText);
         if (result.isEmpty() && written.result != FrameResult::Acknowledged)
             result = text;
-        if (s.options.json)
-            rows.push_back({{"id", written.caption.toStdString()},
-                            {"name", name.toStdString()},
-                            {"value", value.toStdString()},
-                            {"result", text.toStdString()}});
-        else
-            s.ui.out(QStringList{written.caption, name, value, text}.join(QLatin1Char('\t')));
+        reportRow(s, rows, {written.caption, name, value, text});
     }
     bool ok = outcome.ok();
     if (result.isEmpty())
@@ -124,15 +146,13 @@ int finishWrite(CliSession &s, const WriteOutcome &outcome, qsizetype logFrom, b
         if (!s.options.json)
             PrintDifferences(s, *verified, VerifyExpectedLabel);
     }
-    if (s.options.json) {
-        nlohmann::ordered_json object{{"ok", ok}, {"result", result.toStdString()}, {"rows", rows}};
-        if (verified)
-            object["differences"] = DifferencesJson(*verified, "sent");
-        s.ui.out(QString::fromStdString(object.dump()));
-    }
+    s.result.set("rows", rows);
+    if (verified)
+        s.result.set("differences", DifferencesJson(*verified, "sent"));
     if (!ok || !s.options.json)
         s.ui.err(result);
-    return ok ? ExitOk : ExitDevice;
+    return s.result.end(ok ? ExitOk : ExitDevice, ok ? OutcomeCode::Ok : writeCode(outcome, verified),
+                        result);
 }
 } // namespace
 
@@ -145,22 +165,20 @@ int RunWrite(CliSession &s)
         const qsizetype eq = arg.indexOf(QLatin1Char('='));
         assignments.append({arg.left(eq), arg.mid(eq + 1)});
     }
-    ParamTable *table = CurrentTable(s.core.tables, s.core.state);
-    if (!table) {
-        s.ui.err(QStringLiteral("no parameter table is current on this channel"));
-        return ExitUsage;
-    }
-    if (const QString error = checkAssignments(s, *table, assignments); !error.isEmpty()) {
-        s.ui.err(error);
-        return ExitUsage;
-    }
+    s.result.set("rows", nlohmann::ordered_json::array());
+    const ParamTable *table = s.core.currentTable();
+    if (!table)
+        return s.fail(ExitUsage, OutcomeCode::Usage,
+                      QStringLiteral("no parameter table is current on this channel"));
+    if (const QString error = checkAssignments(s, *table, assignments); !error.isEmpty())
+        return s.fail(ExitUsage, OutcomeCode::InvalidValue, error);
     // Each row gets its text as the value editor gives it: filled, then committed (pending).
     for (const Assignment &a : assignments) {
-        const std::optional<EditorFill> fill = s.core.editor.FillEditor(a.row);
+        const std::optional<EditorFill> fill = s.core.FillEditor(a.row);
         if (fill && fill->kind == EditorKind::List)
-            s.core.editor.CommitListChoice(a.row, a.value);
+            s.core.CommitListChoice(a.row, a.value);
         else
-            s.core.editor.CommitEdit(a.row, a.value);
+            s.core.CommitEdit(a.row, a.value);
     }
     const qsizetype logFrom = s.ui.log().size();
     return finishWrite(s, s.core.WritePendingParams(), logFrom, s.options.verify);

@@ -3,7 +3,16 @@
 #include "protocol/devicecommands.h"
 #include "protocol/resulttexts.h"
 
-#include <array>
+const QList<quint8> &SettableStates()
+{
+    static const QList<quint8> states{0, 2, 5};
+    return states;
+}
+
+bool IsSettableState(int state)
+{
+    return state >= 0 && state <= 0xFF && SettableStates().contains(quint8(state));
+}
 
 const QStringList &StateItems()
 {
@@ -13,8 +22,7 @@ const QStringList &StateItems()
 
 int StateForItem(int index)
 {
-    static constexpr std::array<int, 3> states{0, 2, 5};
-    return index >= 0 && index < int(states.size()) ? states[index] : -1;
+    return index >= 0 && index < SettableStates().size() ? SettableStates().at(index) : -1;
 }
 
 QString StatusReadLine(int result)
@@ -79,7 +87,7 @@ void ControlConsole::ReadSignal()
 void ControlConsole::ReadClock()
 {
     const QString clock = GetClock(ex_);
-    line(setPanel(clock.isEmpty() ? QStringLiteral("设备时钟读取失败") : QStringLiteral("设备时钟读取成功")));
+    line(setPanel(clock.isEmpty() ? ClockFailedText : ClockReadText));
     line(clock);
 }
 
@@ -92,10 +100,10 @@ void ControlConsole::ReadVersion()
 {
     const QString version = GetVersion(ex_);
     if (version.isEmpty())
-        line(QStringLiteral("DTU版本号读取失败"));
-    line(QStringLiteral("DTU版本号=") + version);
+        line(VersionFailedText);
+    line(VersionLabel + version);
     const QString imei = GetImei(ex_);
     if (imei.isEmpty())
-        line(QStringLiteral("IMEI读取失败"));
-    line(QStringLiteral("IMEI=") + imei);
+        line(ImeiFailedText);
+    line(ImeiLabel + imei);
 }

@@ -24,9 +24,10 @@ const std::pair<int, const char16_t *> Reasons[] = {
     {ENFILE, u"打开的文件过多"},
     {ENOMEM, u"内存不足"},
     {EIO, u"输入输出错误"},
-    {EBUSY, u"设备不存在或已被占用"},
-    {ENODEV, u"设备不存在或已被占用"},
-    {ENXIO, u"设备不存在或已被占用"},
+    {EBUSY, u"设备已被占用"},
+    // No device behind the name (an adapter's node without its driver, a port without a UART).
+    {ENODEV, u"设备不存在"},
+    {ENXIO, u"设备不存在"},
     // Setting up a serial port on a regular file, a FIFO or /dev/null.
     {ENOTTY, u"不是串口设备"},
     {EAGAIN, u"资源暂时不可用"},

@@ -4,7 +4,9 @@
 
 // A technician reads why something failed in Chinese: "文件不存在", "没有权限", not the C
 // library's English text.
-inline const QString DeviceUnavailableText = QStringLiteral("设备不存在或已被占用");
+// A serial device that is not there, and one another program holds open.
+inline const QString DeviceMissingText = QStringLiteral("设备不存在");
+inline const QString DeviceBusyText = QStringLiteral("设备已被占用");
 
 // The Chinese reason for a system error code (errno); a code without one reads
 // "系统错误（错误码 N）".

@@ -51,12 +51,10 @@ function decimalInput(max) {
 // The program converts GetStr()/GetFloat() itself when it reads from the device; it calls
 // these two only while loading a definition file.
 
+// The value's bytes as GBK text. GbkText() is the program's own GBK decoding, so a value
+// shows the same text after loading a saved file as after reading it from the device.
 function GetStr() {
-  var text = "";
-  var bytes = hexBytes(hexinput);
-  for (var i = 0; i < bytes.length; i++)
-    text += String.fromCharCode(bytes[i]);
-  return text;
+  return GbkText(hexinput);
 }
 
 function GetFloat() {

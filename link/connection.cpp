@@ -29,7 +29,7 @@ Connection::Connection(Exchange &ex, SerialPortLink &serial, TcpMaintenanceLink 
 
 void Connection::resetChannel()
 {
-    ex_.state.AccessLevel = 1;
+    ex_.state.AccessLevel = AccessLevel::Trace;
     ex_.state.ActiveChannel = ex_.state.ExtendedTabVisible ? -1 : ex_.state.MainChannel;
 }
 
@@ -47,13 +47,22 @@ PortState Connection::OpenPort(const SerialSettings &settings)
     if (serial_.open(settings))
         setPortState({PortStatus::Opened, settings, QString()});
     else
-        setPortState({PortStatus::Failed, settings, serial_.errorText(), serial_.permissionDenied()});
+        setPortState({PortStatus::Failed, settings, serial_.errorText(), serial_.permissionHint()});
     if (!portState_.hint().isEmpty())
         ex_.ui.addLog(portState_.hint());
 
     const PortState state = portState_;
     SelectChannel(ex_, ex_.state.MainChannel);
     return state;
+}
+
+PortState Connection::ClosePort()
+{
+    if (serial_.isOpen()) {
+        serial_.close();
+        setPortState({});
+    }
+    return portState_;
 }
 
 void Connection::setPortState(const PortState &state)
@@ -83,21 +92,5 @@ void Connection::onTcpConnected()
     if (!tcp_.isConnected())
         return;
     resetChannel();
-    // Whatever runs on the link owns it; the channel is then chosen by the next read, which
-    // selects it whenever none has been chosen since the link was opened.
-    LinkActivity &activity = ex_.state.Activity;
-    if (activity.busy() || ex_.state.AppClosing)
-        return;
-    QString scriptError;
-    {
-        const LinkActivity::Scope action(activity, LinkActivity::Kind::Action);
-        try {
-            SelectChannel(ex_, ex_.state.MainChannel);
-        } catch (const ActionError &error) {
-            scriptError = error.text();
-        }
-    }
-    // Shown once the link is free again: the box runs its own loop.
-    if (!scriptError.isEmpty())
-        ex_.ui.showScriptError(scriptError);
+    Q_EMIT tcpReady();
 }

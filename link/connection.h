@@ -12,9 +12,6 @@ inline const QString PortClosedText = QStringLiteral("串口未打开");
 inline const QString PortLostLogText = QStringLiteral("串口已断开");
 inline const QString OpenPortCaption = QStringLiteral("打开串口");
 inline const QString ClosePortCaption = QStringLiteral("关闭串口");
-// What a person not allowed to use the serial device can do about it.
-inline const QString SerialPermissionHint =
-    QStringLiteral("当前用户无权访问该串口：请将用户加入 dialout 组，然后重新登录");
 
 // What became of the serial port.
 enum class PortStatus {
@@ -27,16 +24,16 @@ enum class PortStatus {
 // The serial port as the person sees it. Every text about it is made here, from the status.
 struct PortState {
     PortStatus status = PortStatus::Closed;
-    SerialSettings settings;       // what was opened, or tried
-    QString reason;                // why an opening failed, in Chinese
-    bool permissionDenied = false; // it failed because the user may not use the device
+    SerialSettings settings;  // what was opened, or tried
+    QString reason;           // why an opening failed, in Chinese
+    QString permissionHint{}; // it failed because the user may not use the device: what to do
 
     bool open() const { return status == PortStatus::Opened; }
     // "COM1打开成功,BaudRate=57600,参数=8N1", "COM1打开失败" or "串口未打开"
     QString panelText() const;
     QString buttonCaption() const { return open() ? ClosePortCaption : OpenPortCaption; }
     // What to do about a failure, when there is something to do: SerialPermissionHint.
-    QString hint() const { return permissionDenied ? SerialPermissionHint : QString(); }
+    QString hint() const { return permissionHint; }
     bool operator==(const PortState &) const = default;
 };
 
@@ -52,6 +49,8 @@ public:
     // Toggles the serial port. Throws ScriptError when the script cannot give CMD_GETPARAM;
     // the port is then left as it was.
     PortState OpenPort(const SerialSettings &settings);
+    // Closes the serial port when it is open (dtuctl at its end); the state follows.
+    PortState ClosePort();
     PortState portState() const { return portState_; }
 
     // The TCP maintenance connection; outcomes arrive as tcpStateChanged.
@@ -62,6 +61,10 @@ Q_SIGNALS:
     // After every OpenPort, and when the port is lost.
     void portStateChanged(const PortState &state);
     void tcpStateChanged(TcpLinkState state);
+    // The TCP link is up and the program-wide state reset for it. The owner selects the main
+    // table's channel once nothing runs on the link: whatever runs now owns it, and the next
+    // read selects the channel when none has been chosen since the link was opened.
+    void tcpReady();
 
 private:
     void resetChannel();

@@ -27,8 +27,13 @@ public:
     // The counter text to show, or nothing when no link is open or a reply is being collected
     // (the collector owns the link then).
     std::optional<QString> tick();
+    // Bytes may still wait: a link is open and the poll stayed away from it, so it is due again.
+    bool due() const;
 
 private:
+    // The collector of a reply owns the link while it waits.
+    bool staysAway() const;
+
     AppState &state_;
     DeviceLink &link_;
     TLineGet &lines_;

@@ -2,9 +2,14 @@
 
 #include "core/systemerror.h"
 
+#include <QFileInfo>
 #include <QLoggingCategory>
 
+#include <algorithm>
 #include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcSerial, "dtu.link.serial")
 
@@ -29,7 +34,7 @@ bool SerialPortLink::open(const SerialSettings &settings)
     port_.setFlowControl(QSerialPort::NoFlowControl);
     port_.setReadBufferSize(0);
     failure_.clear();
-    permissionDenied_ = false;
+    permissionHint_.clear();
     if (!port_.open(QIODevice::ReadWrite)) {
         qCInfo(lcSerial) << "cannot open" << settings.deviceName << port_.errorString();
         noteFailure();
@@ -41,12 +46,17 @@ bool SerialPortLink::open(const SerialSettings &settings)
 void SerialPortLink::noteFailure()
 {
     const int code = SystemErrorCode(port_.errorString());
-    permissionDenied_ = code == EACCES || code == EPERM;
-    // A missing device (ENOENT) is no missing file to the person, and a port another program
-    // holds (its lock file) is busy, whatever words Qt chose for it.
-    const bool unavailable = port_.error() == QSerialPort::DeviceNotFoundError ||
-                             (port_.error() == QSerialPort::PermissionError && !permissionDenied_);
-    failure_ = unavailable ? DeviceUnavailableText : code ? SystemErrorText(code) : port_.errorString();
+    const bool denied = code == EACCES || code == EPERM;
+    if (denied)
+        permissionHint_ = SerialPermissionHint(SerialDevicePath(port_.portName()));
+    // A missing device (ENOENT) is no missing file to the person. Qt calls a port another
+    // program holds (EBUSY, or its lock file) a permission error: it is busy.
+    if (port_.error() == QSerialPort::DeviceNotFoundError)
+        failure_ = DeviceMissingText;
+    else if (port_.error() == QSerialPort::PermissionError && !denied)
+        failure_ = DeviceBusyText;
+    else
+        failure_ = code ? SystemErrorText(code) : port_.errorString();
 }
 
 void SerialPortLink::close()
@@ -88,4 +98,48 @@ void SerialPortLink::onError(QSerialPort::SerialPortError error)
     port_.close();
     port_.clearError();
     Q_EMIT lost();
+}
+
+namespace
+{
+bool inGroup(gid_t group)
+{
+    if (getegid() == group)
+        return true;
+    const int count = getgroups(0, nullptr);
+    if (count <= 0)
+        return false;
+    std::vector<gid_t> groups(static_cast<size_t>(count));
+    const int got = getgroups(count, groups.data());
+    return got > 0 && std::find(groups.begin(), groups.begin() + got, group) != groups.begin() + got;
+}
+} // namespace
+
+QString SerialDevicePath(const QString &portName)
+{
+    const bool path = portName.startsWith(QLatin1Char('/')) || portName.startsWith(QLatin1String("./")) ||
+                      portName.startsWith(QLatin1String("../"));
+    return path ? portName : QStringLiteral("/dev/") + portName;
+}
+
+QString SerialPermissionHint(const QString &devicePath)
+{
+    const QString lead = QStringLiteral("当前用户无权访问该串口 %1").arg(devicePath);
+    const QString askAdministrator = QStringLiteral("请让管理员修改该设备的属组或权限（例如用 udev 规则）");
+    struct stat device {
+    };
+    if (::stat(QFile::encodeName(devicePath).constData(), &device) != 0)
+        return lead + QStringLiteral("：") + askAdministrator;
+
+    const QFileInfo names(devicePath);
+    const QString owner = names.owner().isEmpty() ? QString::number(device.st_uid) : names.owner();
+    const QString group = names.group().isEmpty() ? QString::number(device.st_gid) : names.group();
+    const QString mode = QStringLiteral("%1").arg(device.st_mode & 07777, 4, 8, QLatin1Char('0'));
+    // The root group is no group to join a technician to, and a user in the group already was
+    // refused for another reason.
+    const bool groupMayUse = (device.st_mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP) &&
+                             device.st_gid != 0 && !inGroup(device.st_gid);
+    const QString advice =
+        groupMayUse ? QStringLiteral("请将用户加入 %1 组，然后重新登录").arg(group) : askAdministrator;
+    return lead + QStringLiteral("（属主 %1，属组 %2，权限 %3）：").arg(owner, group, mode) + advice;
 }

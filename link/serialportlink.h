@@ -19,10 +19,11 @@ public:
     bool open(const SerialSettings &settings);
     void close();
     bool isOpen() const;
-    // Why the last opening failed, in Chinese ("没有权限", "设备不存在或已被占用", ...).
+    // Why the last opening failed, in Chinese ("没有权限", "设备不存在", "设备已被占用", ...).
     QString errorText() const { return failure_; }
-    // The last opening failed because the user may not use the device (not in dialout).
-    bool permissionDenied() const { return permissionDenied_; }
+    // When the last opening failed because the user may not use the device: what to do about
+    // it (SerialPermissionHint); otherwise empty.
+    QString permissionHint() const { return permissionHint_; }
 
     // Queues the bytes and pushes out at once what the driver takes; the rest follows from
     // the event loop.
@@ -53,5 +54,13 @@ private:
     RateChoice rate_;
     SerialFormat format_;
     QString failure_;
-    bool permissionDenied_ = false;
+    QString permissionHint_;
 };
+
+// Where the device a port name stands for lives: "ttyUSB0" is /dev/ttyUSB0, a path stays as it is.
+QString SerialDevicePath(const QString &portName);
+
+// What a person who may not open the serial device at path can do about it. It names the
+// device's owner, group and mode; joining the group helps only where the group may read and
+// write the device (dialout, for USB adapters), otherwise only the administrator can.
+QString SerialPermissionHint(const QString &devicePath);

@@ -1,21 +1,14 @@
 #pragma once
 
+#include "core/serialchoices.h"
+
 #include <QSerialPort>
 #include <QString>
 #include <QStringList>
 
 // The choices offered by the window's baud and format lists, in their order.
-inline const QStringList BaudRateEntries = {
-    QStringLiteral("300"),    QStringLiteral("600"),    QStringLiteral("1200"),   QStringLiteral("2400"),
-    QStringLiteral("4800"),   QStringLiteral("9600"),   QStringLiteral("14400"),  QStringLiteral("19200"),
-    QStringLiteral("28800"),  QStringLiteral("38400"),  QStringLiteral("57600"),  QStringLiteral("115200"),
-    QStringLiteral("230400"), QStringLiteral("460800"), QStringLiteral("921600"),
-};
-inline const QStringList FormatEntries = {
-    QStringLiteral("8N1"), QStringLiteral("8E1"), QStringLiteral("8O1"), QStringLiteral("7N1"),
-    QStringLiteral("7E1"), QStringLiteral("7O1"), QStringLiteral("8N2"), QStringLiteral("8E2"),
-    QStringLiteral("8O2"), QStringLiteral("7N2"), QStringLiteral("7E2"), QStringLiteral("7O2"),
-};
+inline const QStringList BaudRateEntries = ChoiceTexts(DeviceBaudRates) + ChoiceTexts(FastBaudRates);
+inline const QStringList FormatEntries = ChoiceTexts(SerialFormatCodes);
 inline const QString DefaultBaudText = QStringLiteral("57600");
 inline const QString DefaultFormatText = QStringLiteral("8N1");
 

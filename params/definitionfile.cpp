@@ -3,7 +3,7 @@
 #include "core/appstate.h"
 #include "core/configfile.h"
 #include "core/gbk.h"
-#include "core/systemerror.h"
+#include "core/wholefile.h"
 #include "params/definitionwriter.h"
 #include "params/paramtable.h"
 #include "params/scriptcodec.h"
@@ -20,6 +20,9 @@ namespace
 {
 
 const QString TitlePrefix = QStringLiteral("参数配置程序 ");
+
+// lastfile.log holds one path; anything far longer is no lastfile.log of ours.
+constexpr qint64 MaxLastFileBytes = 64 * 1024;
 
 std::optional<QByteArray> readWhole(const QString &path, QString *error)
 {
@@ -171,6 +174,7 @@ QString LoadExtendedFile(DefinitionContext &ctx, const QString &path, int *rows)
     ctx.store.extendedDocument = parseDocument(DecodeConfigText(*bytes), path, &error);
     if (!ctx.store.extendedDocument)
         return error;
+    ctx.store.extendedPath = path;
 
     if (const Json *params = Member(*ctx.store.extendedDocument, "Params");
         params && params->is_structured()) {
@@ -268,16 +272,26 @@ QString LastFileLogPath(const QString &dir)
 
 std::optional<QString> ReadLastFile(const QString &dir)
 {
-    QFile file(LastFileLogPath(dir));
-    if (!file.open(QIODevice::ReadOnly))
+    QString reason;
+    const std::optional<QByteArray> bytes = ReadConfigFile(LastFileLogPath(dir), &reason, MaxLastFileBytes);
+    if (!bytes)
         return std::nullopt;
-    const QByteArray line = file.readLine();
-    return fromGbk(line).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+    const QString text = DecodeConfigText(*bytes);
+    const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'));
+    return text.left(lineEnd).remove(QLatin1Char('\r'));
+}
+
+QByteArray LastFileText(const QString &definitionPath)
+{
+    const QString line = definitionPath + QStringLiteral("\r\n");
+    if (const std::optional<QByteArray> gbk = toGbkExact(line))
+        return *gbk;
+    return QByteArrayLiteral("\xEF\xBB\xBF") + line.toUtf8();
 }
 
 bool WriteLastFile(const QString &definitionPath, const QString &dir)
 {
-    return WriteFileAtomically(LastFileLogPath(dir), toGbk(definitionPath + QStringLiteral("\r\n")));
+    return WriteWholeFile(LastFileLogPath(dir), LastFileText(definitionPath)).ok;
 }
 
 void StoreLinkKeys(Json &document, const QString &comport, const QString &baudrate, const QString &comOption)
@@ -298,7 +312,11 @@ bool SaveLinkSettings(DefinitionStore &store, const QString &comport, const QStr
         return false;
     }
     StoreLinkKeys(*store.mainDocument, comport, baudrate, comOption);
-    return WriteFileAtomically(store.currentPath, SerializeDefinition(*store.mainDocument), error);
+    const WholeFileWrite written =
+        WriteWholeFile(store.currentPath, SerializeDefinition(*store.mainDocument));
+    if (!written.ok && error)
+        *error = written.error;
+    return written.ok;
 }
 
 std::optional<Json> ReadDefinitionDocument(const QString &path, QString *error)

@@ -15,6 +15,7 @@ struct ParamTables;
 struct DefinitionStore {
     std::optional<Json> mainDocument;     // the parsed main file; none before a load or after a failed parse
     std::optional<Json> extendedDocument; // the parsed extended file; never written
+    QString extendedPath;                 // where the extended file was read from; no save replaces it
     int MainLineCount = 0;                // lines of the main file last loaded; bounds its entry numbers
     QString currentPath;                  // the main file last opened (the window's hidden `filename`)
 };
@@ -93,10 +94,14 @@ DefinitionLoadResult OpenDefinitionFile(DefinitionContext &ctx, const QString &p
 // is no usable lastfile.log; returns the result of the load when one was made.
 std::optional<DefinitionLoadResult> ReloadLastFile(DefinitionContext &ctx, const QString &logDir = QString());
 
-// lastfile.log in the given folder (the working directory when empty).
+// lastfile.log in the given folder (the working directory when empty). It is read as every
+// configuration file is (a regular file of bounded size) and holds the path as GBK text, or as
+// UTF-8 after a byte-order mark when GBK cannot hold the path.
 QString LastFileLogPath(const QString &dir = QString());
 std::optional<QString> ReadLastFile(const QString &dir = QString());
 bool WriteLastFile(const QString &definitionPath, const QString &dir = QString());
+// The bytes lastfile.log holds for a path.
+QByteArray LastFileText(const QString &definitionPath);
 
 // Puts the serial settings under "Comport", "Baudrate" and "ComOption".
 void StoreLinkKeys(Json &document, const QString &comport, const QString &baudrate, const QString &comOption);

@@ -1,13 +1,6 @@
 #include "params/definitionwriter.h"
 
 #include "core/gbk.h"
-#include "core/systemerror.h"
-
-#include <QFile>
-#include <QSaveFile>
-#include <cerrno>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace
 {
@@ -15,38 +8,84 @@ namespace
 constexpr const char *LineEnd = "\r\n";
 constexpr int IndentStep = 2;
 
-void writeString(std::string &out, const std::string &text)
+// The code point that starts at text[i] (a surrogate in its three-byte form included, as the
+// reader keeps bytes that were no GBK text), advancing i past it. A byte that begins no
+// sequence reads as U+FFFD; our documents hold none.
+char32_t nextCodePoint(const std::string &text, size_t &i)
+{
+    const auto byte = [&](size_t at) { return static_cast<unsigned char>(text[at]); };
+    const unsigned char first = byte(i);
+    const int length = first < 0x80             ? 1
+                       : (first & 0xE0) == 0xC0 ? 2
+                       : (first & 0xF0) == 0xE0 ? 3
+                       : (first & 0xF8) == 0xF0 ? 4
+                                                : 0;
+    if (length == 0 || i + size_t(length) > text.size()) {
+        ++i;
+        return 0xFFFD;
+    }
+    char32_t c = length == 1 ? first : first & (0x7F >> length);
+    for (int k = 1; k < length; ++k) {
+        if ((byte(i + size_t(k)) & 0xC0) != 0x80) {
+            ++i;
+            return 0xFFFD;
+        }
+        c = c << 6 | (byte(i + size_t(k)) & 0x3F);
+    }
+    i += size_t(length);
+    return c;
+}
+
+void appendEscape(QByteArray &out, char32_t unit)
+{
+    static const char digits[] = "0123456789abcdef";
+    out += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4)
+        out += digits[(unit >> shift) & 0xF];
+}
+
+void writeString(QByteArray &out, const std::string &text)
 {
     out += '"';
-    for (char c : text) {
+    char gbk[2];
+    for (size_t i = 0; i < text.size();) {
+        const char32_t c = nextCodePoint(text, i);
         switch (c) {
         case '"':
             out += "\\\"";
-            break;
+            continue;
         case '\\':
             out += "\\\\";
-            break;
+            continue;
         case '/':
             out += "\\/";
-            break;
-        case '\0':
+            continue;
+        case 0:
             out += "\\u0000";
-            break;
+            continue;
         default:
-            out += c;
+            break;
+        }
+        if (const int n = EncodeGbkCharacter(c, gbk)) {
+            out.append(gbk, n);
+        } else if (c > 0xFFFF) {
+            appendEscape(out, QChar::highSurrogate(c));
+            appendEscape(out, QChar::lowSurrogate(c));
+        } else {
+            appendEscape(out, c);
         }
     }
     out += '"';
 }
 
-void writeValue(std::string &out, const Json &value, int indent)
+void writeValue(QByteArray &out, const Json &value, int indent)
 {
     if (value.is_string()) {
         writeString(out, value.get_ref<const std::string &>());
         return;
     }
     if (!value.is_structured()) {
-        out += value.dump();
+        out += QByteArray::fromStdString(value.dump()); // a number, true, false or null: ASCII
         return;
     }
     // Objects and arrays: one member or element per line, indented one step further; an
@@ -54,7 +93,7 @@ void writeValue(std::string &out, const Json &value, int indent)
     const bool isObject = value.is_object();
     out += isObject ? '{' : '[';
     if (!value.empty()) {
-        const std::string inner(size_t(indent + IndentStep), ' ');
+        const QByteArray inner(indent + IndentStep, ' ');
         const char *separator = "";
         for (const auto &item : value.items()) {
             out += separator;
@@ -68,7 +107,7 @@ void writeValue(std::string &out, const Json &value, int indent)
             separator = ",";
         }
         out += LineEnd;
-        out += std::string(size_t(indent), ' ');
+        out += QByteArray(indent, ' ');
     }
     out += isObject ? '}' : ']';
 }
@@ -77,44 +116,8 @@ void writeValue(std::string &out, const Json &value, int indent)
 
 QByteArray SerializeDefinition(const Json &document)
 {
-    std::string text;
+    QByteArray text;
     writeValue(text, document, 0);
     text += LineEnd;
-    return toGbk(QString::fromUtf8(text.data(), qsizetype(text.size())));
-}
-
-bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
-{
-    // The new file takes the old one's name by a rename, which replaces whatever has the name:
-    // as root even a device node (a save chosen onto the serial port's path). Only a regular
-    // file, or a name not taken yet, is written. QSaveFile would refuse a file the user may
-    // not write with a text of its own, in English; the system's reason reads in Chinese.
-    const QByteArray name = QFile::encodeName(path);
-    struct stat existing {
-    };
-    if (::stat(name.constData(), &existing) == 0) {
-        const bool regular = S_ISREG(existing.st_mode);
-        if (!regular || ::access(name.constData(), W_OK) != 0) {
-            if (error)
-                *error = regular ? SystemErrorText(errno) : QStringLiteral("不是普通文件");
-            return false;
-        }
-    }
-    // Unbuffered, so every failing write shows here: a buffered QSaveFile flushes in commit()
-    // and replaces the old file even when that flush wrote only part of the text (a full disk,
-    // a file size limit).
-    QSaveFile file(path);
-    bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    // A short write is followed by another one, which fails with the reason.
-    for (qint64 done = 0; written && done < bytes.size();) {
-        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
-        written = n > 0;
-        done += n;
-    }
-    if (!written || !file.commit()) {
-        if (error)
-            *error = SystemErrorReason(file.errorString());
-        return false;
-    }
-    return true;
+    return text;
 }

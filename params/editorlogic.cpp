@@ -1,14 +1,13 @@
 #include "params/editorlogic.h"
 
 #include "core/gbk.h"
+#include "core/serialchoices.h"
+#include "params/catalogue.h"
 #include "params/paramtable.h"
 #include "params/scriptcodec.h"
 #include "params/writing.h"
 #include "protocol/exchange.h"
 #include "protocol/hex.h"
-
-#include <algorithm>
-#include <initializer_list>
 
 namespace
 {
@@ -17,8 +16,6 @@ constexpr QChar Backspace(8);
 // A file row without an OnList takes this many bytes of any kind.
 constexpr int FreeTextMaxLength = 199;
 constexpr qsizetype EditBoxCapacity = 32767; // characters a single-line edit box holds
-
-const QString Digits = QStringLiteral("0123456789");
 
 EditorFill editBox(int maxLength, const QString &allowed = {})
 {
@@ -37,11 +34,6 @@ EditorFill list(const QStringList &items)
     return fill;
 }
 
-bool oneOf(quint8 id, std::initializer_list<quint8> ids)
-{
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
-
 // The script variable's value as a whole number; 0 when it is none (or negative).
 int scriptInteger(ScriptHost &script, const QString &name)
 {
@@ -53,42 +45,11 @@ int scriptInteger(ScriptHost &script, const QString &name)
 
 EditorFill BuiltinEditor(quint16 id)
 {
-    const quint8 low = quint8(id & 0xFF);
-    if (low == 0x30)
-        return editBox(8);
-    if (low == 0x31)
-        return editBox(6);
-    if (oneOf(low, {0x32, 0x33, 0x34, 0x42}))
-        return editBox(16);
-    if (low == 0x41)
-        return editBox(32);
-    if (oneOf(low, {0x35, 0x36}))
-        return editBox(15, QStringLiteral("0123456789."));
-    if (oneOf(low, {0x38, 0x3D}))
-        return editBox(16, Digits);
-    if (oneOf(low, {0x44, 0x48}))
-        return editBox(5, Digits);
-    if (low >= 0x4A && low <= 0x4F)
-        return editBox(30, QStringLiteral("0123456789ABCDEF"));
-    if (oneOf(low, {0x01, 0x51, 0x53, 0x55, 0x57, 0x5A, 0x5B, 0x5D, 0x5F}))
-        return editBox(3, Digits);
-    if (oneOf(low, {0x02, 0x03, 0x04, 0x05, 0x08, 0x50, 0x52, 0x54, 0x56, 0x58, 0x59, 0x5C, 0x5E}))
-        return editBox(4, Digits);
-    if (low == 0x06)
-        return list({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"});
-    if (oneOf(low, {0x07, 0x45}))
-        return list({"300", "600", "1200", "2400", "4800", "9600", "14400", "19200", "28800", "38400",
-                     "57600", "115200"});
-    if (low == 0x46)
-        return list({"8N1", "8E1", "8O1", "7N1", "7E1", "7O1", "8N2", "8E2", "8O2", "7N2", "7E2", "7O2"});
-    if (low == 0x47)
-        return list({QStringLiteral("开"), QStringLiteral("关")});
-    if (low == 0x40)
-        return list({"TCP-HUX", "UDP-HUX", "TCP Client", "UDP Master"});
-    if (low == 0x49)
-        return list({QStringLiteral("无心跳包"), QStringLiteral("有心跳包，中心不应答"),
-                     QStringLiteral("有心跳包，中心应答")});
-    return {};
+    const CatalogueEntry *entry = FindCatalogueEntry(id & 0xFF);
+    if (!entry)
+        return {};
+    const BuiltinEditorShape &shape = entry->editor;
+    return shape.isList ? list(ListItems(*entry)) : editBox(shape.maxLength, ChoiceText(shape.allowedChars));
 }
 
 bool KeyAllowed(const QString &allowedChars, QChar typed)

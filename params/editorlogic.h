@@ -28,8 +28,8 @@ struct EditorFill {
     QString text;          // the edit box's text, or the text the list shows
 };
 
-// The editor of a built-in parameter, chosen by the low 8 bits of its ParamId; kind None for
-// an id outside the catalogue. The text is left empty.
+// The editor of a built-in parameter as the catalogue describes it, chosen by the low 8 bits
+// of its ParamId; kind None for an id outside the catalogue. The text is left empty.
 EditorFill BuiltinEditor(quint16 id);
 
 // The key filter of the edit box: with a set of allowed characters, a typed character outside

@@ -406,7 +406,9 @@ std::optional<Json> ParseLenientJson(std::string_view utf8, JsonError *error)
 
 std::optional<Json> ParseLenientJson(const QString &text, JsonError *error)
 {
-    const QByteArray utf8 = text.toUtf8();
+    // Kept bytes (bytes of the file that are no GBK text) stay in the document's strings as the
+    // surrogates they decoded to, so a save writes them back as they were.
+    const QByteArray utf8 = toUtf8Keeping(text);
     return ParseLenientJson(std::string_view(utf8.constData(), size_t(utf8.size())), error);
 }
 
@@ -417,7 +419,7 @@ std::optional<Json> ParseLenientGbk(const QByteArray &gbk, JsonError *error)
 
 QString ToQString(const std::string &utf8)
 {
-    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+    return fromUtf8Keeping(utf8);
 }
 
 std::string ToStd(const QString &text)

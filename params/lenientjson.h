@@ -39,6 +39,8 @@ int MemberInt(const Json &object, const char *name);
 // A value as text, by the same rule.
 QString ValueText(const Json &value);
 
-// Strings of the document as QStrings and back.
+// Strings of the document as QStrings and back. A document read from a file keeps the file's
+// bytes that are no GBK text (core/gbk.h) as lone surrogates; ToQString keeps them, ToStd
+// gives plain UTF-8 (Qt makes a lone surrogate "?"), as output that must be UTF-8 needs.
 QString ToQString(const std::string &utf8);
 std::string ToStd(const QString &text);

@@ -258,6 +258,5 @@ quint16 ParamIdOf(const QString &caption)
 bool IsProtectedRow(const ParamRow &row, const AppState &state)
 {
     static const QString protectedCaption = QStringLiteral("0091");
-    constexpr int protectedAccessLevel = 2;
-    return row.Caption == protectedCaption && state.AccessLevel < protectedAccessLevel;
+    return row.Caption == protectedCaption && state.AccessLevel < AccessLevel::Advanced;
 }

@@ -1,5 +1,6 @@
 #include "params/saving.h"
 
+#include "core/wholefile.h"
 #include "params/definitionfile.h"
 #include "params/definitionwriter.h"
 #include "params/paramtable.h"
@@ -20,8 +21,17 @@ void UpdateDefinitionValues(Json &document, int mainLineCount, const ParamTable 
     }
 }
 
+QString SaveTargetRefusal(const QString &target, const std::vector<LoadedFile> &loaded)
+{
+    for (const LoadedFile &file : loaded)
+        if (IsSameFile(target, file.path))
+            return QStringLiteral("这是%1，保存会把它覆盖").arg(file.what);
+    return {};
+}
+
 SaveOutcome SaveDefinitionFile(DefinitionStore &store, const ParamTable &mainTable,
-                               const std::function<QString()> &chooseFile)
+                               const std::function<QString()> &chooseFile,
+                               const std::vector<LoadedFile> &keep)
 {
     SaveOutcome outcome;
     if (!store.mainDocument)
@@ -40,8 +50,17 @@ SaveOutcome SaveDefinitionFile(DefinitionStore &store, const ParamTable &mainTab
         outcome.status = SaveOutcome::Status::Cancelled;
         return outcome;
     }
-    outcome.status = WriteFileAtomically(outcome.path, text, &outcome.error) ? SaveOutcome::Status::Saved
-                                                                             : SaveOutcome::Status::Failed;
+    std::vector<LoadedFile> loaded = keep;
+    loaded.push_back({store.extendedPath, QStringLiteral("已调入的扩展参数文件")});
+    outcome.error = SaveTargetRefusal(outcome.path, loaded);
+    if (!outcome.error.isEmpty()) {
+        outcome.status = SaveOutcome::Status::Failed;
+        return outcome;
+    }
+    const WholeFileWrite written = WriteWholeFile(outcome.path, text);
+    outcome.writtenTo = written.written;
+    outcome.error = written.error;
+    outcome.status = written.ok ? SaveOutcome::Status::Saved : SaveOutcome::Status::Failed;
     return outcome;
 }
 

@@ -4,9 +4,16 @@
 
 #include <QString>
 #include <functional>
+#include <vector>
 
 class ParamTable;
 struct DefinitionStore;
+
+// A file that a save must not replace, and what it is for the message ("已调入的脚本文件").
+struct LoadedFile {
+    QString path;
+    QString what;
+};
 
 // What "保存参数文件" did.
 struct SaveOutcome {
@@ -18,8 +25,9 @@ struct SaveOutcome {
         Failed,     // the file could not be written; any previous file stays as it was
     };
     Status status = Status::NoDocument;
-    QString path;  // the file chosen
-    QString error; // why writing failed
+    QString path;      // the file chosen
+    QString writtenTo; // the file that got the text: the one chosen, or the file a symbolic link there names
+    QString error;     // why writing failed
     bool saved() const { return status == Status::Saved; }
 };
 
@@ -31,9 +39,16 @@ void UpdateDefinitionValues(Json &document, int mainLineCount, const ParamTable 
 
 // Saves the main table's values into a new definition file: updates the kept document, then
 // asks chooseFile for the target (an empty path cancels) and writes the document there in the
-// saved file format, atomically. The saved file does not become the current file.
+// saved file format, atomically (WriteWholeFile). The saved file does not become the current
+// file. A target that is the loaded extended file, or one of keep, under whatever name, is
+// refused: the save would destroy a file the values came with.
 SaveOutcome SaveDefinitionFile(DefinitionStore &store, const ParamTable &mainTable,
-                               const std::function<QString()> &chooseFile);
+                               const std::function<QString()> &chooseFile,
+                               const std::vector<LoadedFile> &keep = {});
+
+// Why a save may not replace target: the text naming the loaded file it is (the same file
+// under any name: the same device and inode), empty when it may.
+QString SaveTargetRefusal(const QString &target, const std::vector<LoadedFile> &loaded);
 
 // The message for a save that failed: the file was not saved, and why.
 QString SaveFailureMessage(const SaveOutcome &outcome);

@@ -254,7 +254,10 @@ bool EncodeScriptEdit(ScriptHost &script, ParamRow &row, const QString &text)
 {
     QString digits;
     if (row.OnSet.contains(SetStrMarker)) {
-        digits = BytesToHex(toGbk(text));
+        const std::optional<QByteArray> bytes = toGbkExact(text);
+        if (!bytes)
+            return false; // a character GBK lacks: the device could not keep the text
+        digits = BytesToHex(*bytes);
     } else if (row.OnSet.contains(SetFloatMarker)) {
         const std::optional<QString> converted = floatDigits(text);
         if (!converted)

@@ -81,6 +81,6 @@ bool EncodeScriptList(ParamRow &row, const QString &chosen, QString *error = nul
 
 // The edit-box rule: "SetStr()" and "SetFloat()" are converted here, any other OnSet is
 // evaluated after the ascinput statement; "NAN" (any case) in the digits becomes "00".
-// Sets HexValue and DisplayValue and returns true; on any failure leaves the row unchanged
-// and returns false.
+// Sets HexValue and DisplayValue and returns true; on any failure (a "SetStr()" text holding
+// a character GBK lacks included) leaves the row unchanged and returns false.
 bool EncodeScriptEdit(ScriptHost &script, ParamRow &row, const QString &text);

@@ -1,6 +1,7 @@
 #include "params/typedcodec.h"
 
 #include "core/gbk.h"
+#include "core/serialchoices.h"
 #include "protocol/hex.h"
 
 #include <QStringList>
@@ -8,35 +9,21 @@
 namespace
 {
 
-struct EnumText {
-    quint8 value;
-    const char16_t *text;
-};
-
-constexpr EnumText ProtocolTexts[] = {
-    {8, u"TCP-HUX"}, {9, u"UDP-HUX"}, {1, u"TCP Client"}, {4, u"UDP Master"}};
-constexpr EnumText SwitchTexts[] = {{0, u"关"}, {1, u"开"}};
-// The device's readings and the texts the editor offers differ for this parameter.
-constexpr EnumText HeartbeatDecodeTexts[] = {
-    {0, u"无心跳包"}, {1, u"有心跳，中心无应答"}, {2, u"有心跳，中心应答"}};
-constexpr EnumText HeartbeatEncodeTexts[] = {
-    {0, u"无心跳包"}, {1, u"有心跳包，中心不应答"}, {2, u"有心跳包，中心应答"}};
-
-template <size_t N> QString enumDecode(const EnumText (&table)[N], const QByteArray &value)
+QString enumDecode(std::span<const EnumChoice> choices, const QByteArray &value)
 {
     if (value.isEmpty())
         return {};
-    for (const EnumText &e : table)
-        if (e.value == quint8(value[0]))
-            return QString::fromUtf16(e.text);
+    for (const EnumChoice &choice : choices)
+        if (choice.value == quint8(value[0]))
+            return ChoiceText(choice.shown);
     return {};
 }
 
-template <size_t N> std::optional<QByteArray> enumEncode(const EnumText (&table)[N], const QString &text)
+std::optional<QByteArray> enumEncode(std::span<const EnumChoice> choices, const QString &text)
 {
-    for (const EnumText &e : table)
-        if (text == QString::fromUtf16(e.text))
-            return QByteArray(1, char(e.value));
+    for (const EnumChoice &choice : choices)
+        if (text == ChoiceText(choice.offered))
+            return QByteArray(1, char(choice.value));
     return std::nullopt;
 }
 
@@ -152,8 +139,8 @@ QString decodeCountedHex(const QByteArray &value)
 
 std::optional<QByteArray> exactLength(const QString &text, qsizetype length)
 {
-    const QByteArray bytes = toGbk(text);
-    if (bytes.size() != length)
+    std::optional<QByteArray> bytes = toGbkExact(text);
+    if (bytes && bytes->size() != length)
         return std::nullopt;
     return bytes;
 }
@@ -162,76 +149,16 @@ std::optional<QByteArray> exactLength(const QString &text, qsizetype length)
 
 TypedClass TypedClassOf(quint16 id)
 {
-    switch (id) {
-    case 0x0007:
-    case 0x0032:
-    case 0x0033:
-    case 0x0034:
-    case 0x0038:
-    case 0x003D:
-    case 0x0045:
-    case 0x0046:
-        return TypedClass::Text;
-    case 0x0030:
-        return TypedClass::TextOf8;
-    case 0x0031:
-        return TypedClass::TextOf6;
-    case 0x0041:
-    case 0x0042:
-        return TypedClass::NonEmptyText;
-    case 0x0001:
-    case 0x0051:
-    case 0x0053:
-    case 0x0055:
-    case 0x0057:
-    case 0x005A:
-    case 0x005B:
-    case 0x005D:
-    case 0x005F:
-        return TypedClass::Byte;
-    case 0x0006:
-        return TypedClass::Level;
-    case 0x0002:
-    case 0x0003:
-    case 0x0004:
-    case 0x0005:
-    case 0x0008:
-    case 0x0048:
-    case 0x0050:
-    case 0x0052:
-    case 0x0054:
-    case 0x0056:
-    case 0x0058:
-    case 0x0059:
-    case 0x005C:
-    case 0x005E:
-        return TypedClass::WordUpTo6500;
-    case 0x0044:
-        return TypedClass::Word;
-    case 0x0035:
-    case 0x0036:
-        return TypedClass::IPv4;
-    case 0x0047:
-        return TypedClass::Switch;
-    case 0x0040:
-        return TypedClass::Protocol;
-    case 0x0049:
-        return TypedClass::HeartbeatMode;
-    case 0x004A:
-    case 0x004B:
-    case 0x004C:
-    case 0x004D:
-    case 0x004E:
-    case 0x004F:
-        return TypedClass::CountedHex;
-    default:
-        return TypedClass::None;
-    }
+    const CatalogueEntry *entry = FindCatalogueEntry(id);
+    return entry ? entry->kind : TypedClass::None;
 }
 
 QString DecodeTyped(quint16 id, const QByteArray &value)
 {
-    switch (TypedClassOf(id)) {
+    const CatalogueEntry *entry = FindCatalogueEntry(id);
+    if (!entry)
+        return {};
+    switch (entry->kind) {
     case TypedClass::None:
         return {};
     case TypedClass::Text:
@@ -248,11 +175,9 @@ QString DecodeTyped(quint16 id, const QByteArray &value)
     case TypedClass::IPv4:
         return decodeIPv4(value);
     case TypedClass::Switch:
-        return enumDecode(SwitchTexts, value);
     case TypedClass::Protocol:
-        return enumDecode(ProtocolTexts, value);
     case TypedClass::HeartbeatMode:
-        return enumDecode(HeartbeatDecodeTexts, value);
+        return enumDecode(entry->editor.choices, value);
     case TypedClass::CountedHex:
         return decodeCountedHex(value);
     }
@@ -261,11 +186,14 @@ QString DecodeTyped(quint16 id, const QByteArray &value)
 
 std::optional<QByteArray> EncodeTyped(quint16 id, const QString &text)
 {
-    switch (TypedClassOf(id)) {
+    const CatalogueEntry *entry = FindCatalogueEntry(id);
+    if (!entry)
+        return std::nullopt;
+    switch (entry->kind) {
     case TypedClass::None:
         return std::nullopt;
     case TypedClass::Text:
-        return toGbk(text);
+        return toGbkExact(text);
     case TypedClass::TextOf8:
         return exactLength(text, 8);
     case TypedClass::TextOf6:
@@ -273,7 +201,7 @@ std::optional<QByteArray> EncodeTyped(quint16 id, const QString &text)
     case TypedClass::NonEmptyText:
         if (text.isEmpty())
             return std::nullopt;
-        return toGbk(text);
+        return toGbkExact(text);
     case TypedClass::Byte:
         return asByte(decimal(text, 255));
     case TypedClass::Level:
@@ -285,11 +213,9 @@ std::optional<QByteArray> EncodeTyped(quint16 id, const QString &text)
     case TypedClass::IPv4:
         return encodeIPv4(text);
     case TypedClass::Switch:
-        return enumEncode(SwitchTexts, text);
     case TypedClass::Protocol:
-        return enumEncode(ProtocolTexts, text);
     case TypedClass::HeartbeatMode:
-        return enumEncode(HeartbeatEncodeTexts, text);
+        return enumEncode(entry->editor.choices, text);
     case TypedClass::CountedHex:
         return encodeCountedHex(text);
     }

@@ -34,6 +34,21 @@ QString dataText(const QByteArray &bytes)
 }
 } // namespace
 
+QString WorkModeText(int result)
+{
+    return ResultText(result, WorkModeTexts);
+}
+
+QString FactoryDefaultsText(int result)
+{
+    return ResultText(result, FactoryDefaultTexts);
+}
+
+QString ResetText(int result)
+{
+    return ResultText(result, ResetTexts);
+}
+
 void SelectChannel(Exchange &ex, int channel)
 {
     if (!ex.state.ExtendedTabVisible || channel == ex.state.ActiveChannel)

@@ -42,6 +42,12 @@ constexpr int MenuCancelled = 1;
 int FactoryDefaultsMenu(Exchange &ex); // "恢复出厂默认设置"
 int ResetMenu(Exchange &ex);           // "复位设备"
 
+// The result texts of the work-mode switch, factory defaults and reset for 0..-4; empty for
+// any other result.
+QString WorkModeText(int result);
+QString FactoryDefaultsText(int result);
+QString ResetText(int result);
+
 // Texts of the results.
 QString StatusText(int state); // "DTU状态=5,在线状态，已登录到数据中心"; empty outside 0..5
 QString ClockTimeText(const QDateTime &localTime); // "2024-03-05 07:08:09"

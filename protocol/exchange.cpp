@@ -7,7 +7,7 @@ const CodeByteMember SignalRead{10000, 0xE023, "[信号读取失败，返回数�
 
 void Exchange::trace(const QString &label, const QByteArray &bytes)
 {
-    if (state.AccessLevel == 1 || state.TraceAll)
+    if (state.TracesFrames())
         ui.addTrace(HexTrace(label, bytes));
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/configfile.h"
 #include "script/interruptiblesort.h"
+#include "script/scripthelpers.h"
 
 #include <QElapsedTimer>
 #include <QStringList>
@@ -82,6 +83,7 @@ ScriptHost::ScriptHost(int timeLimitMs)
 {
     engine_.installExtensions(QJSEngine::ConsoleExtension);
     InstallInterruptibleSort(engine_);
+    InstallScriptHelpers(engine_);
     toText_ = engine_.evaluate(QString::fromUtf8(ToTextSource));
 }
 

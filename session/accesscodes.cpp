@@ -6,10 +6,10 @@
 int AccessLevelForCode(const QString &code)
 {
     if (code == QLatin1String("plorivexmu"))
-        return 2;
+        return AccessLevel::Advanced;
     if (code == QLatin1String("brond"))
-        return 1;
-    return 0;
+        return AccessLevel::Trace;
+    return AccessLevel::Locked;
 }
 
 void UnlockAccess(AppState &state, ParamTable &mainTable, int level)

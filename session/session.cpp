@@ -2,6 +2,7 @@
 
 #include "core/actionerror.h"
 #include "params/catalogue.h"
+#include "params/scriptcodec.h"
 #include "protocol/devicecommands.h"
 #include "session/accesscodes.h"
 
@@ -17,30 +18,37 @@ const QString PendingWritesQuestion = QStringLiteral("您修改了参数，请�
 } // namespace
 
 Session::Session(Frontend &person, Waiter &waiting, SessionOptions options, QObject *parent)
-    : QObject(parent), ui(person), waiter(waiting), options_(options)
+    : QObject(parent), ui_(person), waiter_(waiting), options_(options)
 {
-    connect(&state.Activity, &LinkActivity::busyChanged, this, [this](bool nowBusy) {
+    connect(&state_.Activity, &LinkActivity::busyChanged, this, [this](bool nowBusy) {
         if (!nowBusy)
             applyUnlock();
         Q_EMIT busyChanged(nowBusy);
     });
-    connect(&serial, &SerialPortLink::bytesArrived, this, &Session::receivePending);
-    connect(&tcp, &TcpMaintenanceLink::bytesArrived, this, &Session::receivePending);
-    transparent.countersChanged = [this] {
-        Q_EMIT countersChanged(CounterText(state.RxCount, state.TxCount));
+    connect(&serial_, &SerialPortLink::bytesArrived, this, &Session::receivePending);
+    connect(&tcp_, &TcpMaintenanceLink::bytesArrived, this, &Session::receivePending);
+    transparent_.countersChanged = [this] {
+        Q_EMIT countersChanged(CounterText(state_.RxCount, state_.TxCount));
     };
+    connect(&connection_, &Connection::portStateChanged, this, &Session::portStateChanged);
+    connect(&connection_, &Connection::tcpStateChanged, this, &Session::tcpStateChanged);
+    connect(&connection_, &Connection::tcpReady, this, &Session::selectChannelOnceFree);
+    connect(&device_, &DeviceActions::workModeAttempt, this, &Session::workModeAttempt);
+    connect(&centre_, &DataCentreListener::connected, this, &Session::centreConnected);
+    connect(&centre_, &DataCentreListener::received, this, &Session::centreReceived);
+    connect(&centre_, &DataCentreListener::disconnected, this, &Session::centreDisconnected);
 }
 
 Session::Outcome Session::run(const std::function<void()> &action)
 {
-    if (busy() || state.AppClosing)
+    if (busy() || state_.AppClosing)
         return Outcome::Refused;
-    const ScriptHost::ActionScope scriptTime(script);
+    const ScriptHost::ActionScope scriptTime(script_);
 
     QString scriptError;
     bool failed = false;
     {
-        const LinkActivity::Scope running(state.Activity, LinkActivity::Kind::Action);
+        const LinkActivity::Scope running(state_.Activity, LinkActivity::Kind::Action);
         try {
             action();
         } catch (const ActionError &error) {
@@ -52,68 +60,145 @@ Session::Outcome Session::run(const std::function<void()> &action)
         return Outcome::Done;
     // Shown after the link is free again: the box runs its own loop. When the program is
     // closing nobody is left to read it.
-    if (!state.AppClosing)
-        ui.showScriptError(scriptError);
+    if (!state_.AppClosing)
+        ui_.showScriptError(scriptError);
     return Outcome::ScriptFailed;
+}
+
+void Session::BeginClosing()
+{
+    state_.AppClosing = true;
+}
+
+void Session::SetFastReplies(bool on)
+{
+    state_.FastReplies = on;
+}
+
+void Session::SetTraceAll(bool on)
+{
+    state_.TraceAll = on;
 }
 
 bool Session::LoadScript(const QString &path, QString *reason)
 {
-    return script.LoadScript(path, reason);
+    return script_.LoadScript(path, reason);
 }
 
 DefinitionLoadResult Session::LoadDefinitionFile(const QString &path)
 {
-    const ScriptHost::ActionScope scriptTime(script);
+    const ScriptHost::ActionScope scriptTime(script_);
     DefinitionContext context = definitions();
     return ::LoadDefinitionFile(context, path);
 }
 
 DefinitionLoadResult Session::OpenDefinitionFile(const QString &path)
 {
-    const ScriptHost::ActionScope scriptTime(script);
+    const ScriptHost::ActionScope scriptTime(script_);
     DefinitionContext context = definitions();
     return ::OpenDefinitionFile(context, path);
 }
 
 std::optional<DefinitionLoadResult> Session::ReloadLastFile()
 {
-    const ScriptHost::ActionScope scriptTime(script);
+    const ScriptHost::ActionScope scriptTime(script_);
     DefinitionContext context = definitions();
     return ::ReloadLastFile(context);
 }
 
 PortState Session::OpenPort(const SerialSettings &settings)
 {
-    const PortState port = connection.OpenPort(settings);
+    const PortState port = connection_.OpenPort(settings);
     if (port.open() && options_.storeLinkSettings) {
         try {
             // A convenience: no file loaded, no write; the port is open either way.
-            SaveLinkSettings(store, settings.deviceName, settings.baudText, settings.formatText);
+            SaveLinkSettings(store_, settings.deviceName, settings.baudText, settings.formatText);
         } catch (...) {
         }
     }
     return port;
 }
 
+PortState Session::ClosePort()
+{
+    return connection_.ClosePort();
+}
+
 void Session::ConnectTcp(const TcpSettings &settings)
 {
-    connection.connectTcp(settings);
+    connection_.connectTcp(settings);
+}
+
+TcpConnectOutcome Session::ConnectTcpAndWait(const TcpSettings &settings)
+{
+    bool ended = false;
+    QObject scope; // ends the connection below when this function returns
+    connect(&tcp_, &TcpMaintenanceLink::stateChanged, &scope, [&ended](TcpLinkState tcpState) {
+        ended = tcpState == TcpLinkState::Failed || tcpState == TcpLinkState::Closed;
+    });
+    ConnectTcp(settings);
+    const qint64 until = waiter_.now() + TcpConnectTimeoutMs;
+    while (!tcp_.isConnected() && !ended && waiter_.now() < until)
+        waiter_.sleep(PollStepMs);
+    if (!tcp_.isConnected()) {
+        // An attempt the host never answers ends here, at the time-out, not with a socket error.
+        if (ended)
+            return {TcpConnectOutcome::Result::Failed, tcp_.errorText()};
+        return {TcpConnectOutcome::Result::TimedOut, SocketErrorText(QAbstractSocket::SocketTimeoutError)};
+    }
+    // The connection's own set-up (access level, channel) runs queued after the signal.
+    waiter_.sleep(PollStepMs);
+    return {TcpConnectOutcome::Result::Connected, QString()};
+}
+
+void Session::selectChannelOnceFree()
+{
+    // Whatever runs on the link owns it; the channel is then chosen by the next read, which
+    // selects it whenever none has been chosen since the link was opened.
+    if (tcp_.isConnected())
+        run([this] { SelectChannel(ex_, state_.MainChannel); });
 }
 
 void Session::DisconnectTcp()
 {
-    connection.disconnectTcp();
+    connection_.disconnectTcp();
 }
 
 std::optional<QString> Session::PollReceived()
 {
-    return poll.tick();
+    return poll_.tick();
 }
 
 bool Session::ReceivePollDue() const
 {
-    return links.anyOpen() && state.Activity.running(LinkActivity::Kind::Collecting);
+    return poll_.due();
+}
+
+void Session::SetHexView(bool on)
+{
+    lines_.setHexView(on);
+}
+
+SendOutcome Session::SendTransparent(const QString &input, InputMode mode, const QString &repeatText)
+{
+    return transparent_.Send(input, mode, repeatText);
+}
+
+void Session::ClearCounters()
+{
+    transparent_.ClearCounters();
+}
+
+CentreListening Session::StartCentreListener(quint16 port, const QHostAddress &address)
+{
+    if (!centre_.listen(address, port))
+        return {false, QString(), centre_.errorText()};
+    return {true, centre_.address(), QString()};
+}
+
+void Session::StopCentreListener()
+{
+    centre_.close();
 }
 
 int Session::Unlock(const QString &code)
@@ -140,99 +225,135 @@ void Session::applyUnlock()
         return;
     const int level = pendingUnlock_;
     pendingUnlock_ = 0;
-    UnlockAccess(state, tables.main, level);
+    UnlockAccess(state_, tables_.main, level);
 }
 
 void Session::ShowPage(Page page)
 {
-    if (!state.PendingWrites.isEmpty() && ui.ask(PendingWritesTitle, PendingWritesQuestion))
+    if (!state_.PendingWrites.isEmpty() && ui_.ask(PendingWritesTitle, PendingWritesQuestion))
         WritePendingParams();
     if (page != Page::Console) {
         // Edits left unwritten on a parameter page are dropped.
-        state.PendingWrites.clear();
-        const ParamTable &table = page == Page::MainTable ? tables.main : tables.ext;
-        if (writeHooks.selectRow && table.rowCount() > 0)
-            writeHooks.selectRow(table, 0);
+        state_.PendingWrites.clear();
+        const ParamTable &table = page == Page::MainTable ? tables_.main : tables_.ext;
+        if (table.rowCount() > 0)
+            Q_EMIT rowSelected(table.kind(), 0);
     }
-    SelectChannel(ex, page == Page::ExtendedTable ? 0 : state.MainChannel);
+    SelectChannel(ex_, page == Page::ExtendedTable ? 0 : state_.MainChannel);
+}
+
+const ParamTable *Session::currentTable()
+{
+    return CurrentTable(tables_, state_);
+}
+
+bool Session::FileRowTakes(const ParamRow &row, EditorKind kind, const QString &text, QString *error)
+{
+    ParamRow trial = row;
+    return kind == EditorKind::List ? EncodeScriptList(trial, text, error)
+                                    : EncodeScriptEdit(script_, trial, text);
+}
+
+std::optional<EditorFill> Session::FillEditor(int row)
+{
+    return editor_.FillEditor(row);
+}
+
+void Session::EditTextChanged(int row, const QString &text)
+{
+    editor_.EditTextChanged(row, text);
+}
+
+void Session::EditKeyReleased(int row, const QString &text)
+{
+    editor_.EditKeyReleased(row, text);
+}
+
+void Session::CommitEdit(int row, const QString &text)
+{
+    editor_.CommitEdit(row, text);
+}
+
+void Session::CommitListChoice(int row, const QString &text)
+{
+    editor_.CommitListChoice(row, text);
+}
+
+HideEditorHook Session::hideEditor()
+{
+    return [this] { Q_EMIT editorHidden(); };
 }
 
 ReadOutcome Session::ReadMainTable()
 {
-    const ScriptHost::ActionScope scriptTime(script);
-    return ::ReadMainTable(ex, tables, hideEditor);
+    const ScriptHost::ActionScope scriptTime(script_);
+    return ::ReadMainTable(ex_, tables_, hideEditor());
 }
 
 ReadOutcome Session::ReadExtendedTable()
 {
-    const ScriptHost::ActionScope scriptTime(script);
-    return ::ReadExtendedTable(ex, tables, hideEditor);
+    const ScriptHost::ActionScope scriptTime(script_);
+    return ::ReadExtendedTable(ex_, tables_, hideEditor());
 }
 
 ReadOutcome Session::ReadCurrentTables()
 {
-    const ScriptHost::ActionScope scriptTime(script);
-    return ::ReadCurrentTables(ex, tables, hideEditor);
+    const ScriptHost::ActionScope scriptTime(script_);
+    return ::ReadCurrentTables(ex_, tables_, hideEditor());
 }
 
 ReadOutcome Session::AutoRead()
 {
-    const ScriptHost::ActionScope scriptTime(script);
-    ui.showMessage(PowerCycleMessage);
+    const ScriptHost::ActionScope scriptTime(script_);
+    ui_.showMessage(PowerCycleMessage);
     Q_EMIT serialChoiceSuggested(AutoReadBaudText, FormatEntries.first());
-    state.WorkMode = 0;
-    if (SwitchWorkMode(1) < 0)
+    state_.WorkMode = 0;
+    if (device_.SwitchWorkMode(1).result < 0)
         return {};
     return ReadCurrentTables();
 }
 
-int Session::SwitchWorkMode(quint8 mode)
-{
-    int attempt = 0;
-    link.onWrite = [this, &attempt](int) { Q_EMIT workModeAttempt(++attempt, WorkModeAttempts); };
-    const int result = ::SwitchWorkMode(ex, mode);
-    link.onWrite = nullptr;
-    return result;
-}
-
 CompareOutcome Session::VerifyWrite(const WriteOutcome &written)
 {
-    const ScriptHost::ActionScope scriptTime(script);
+    const ScriptHost::ActionScope scriptTime(script_);
     const CompareOutcome outcome =
-        CompareWithDevice(ex, tables, WrittenValues(tables, state, written), hideEditor);
-    ReportComparison(ui, outcome, VerifyTitle, VerifyExpectedLabel);
+        CompareWithDevice(ex_, tables_, WrittenValues(tables_, state_, written), hideEditor());
+    ReportComparison(ui_, outcome, VerifyTitle, VerifyExpectedLabel);
     return outcome;
 }
 
 CompareOutcome Session::DiffWithDevice()
 {
-    const ScriptHost::ActionScope scriptTime(script);
-    const CompareOutcome outcome = CompareWithDevice(ex, tables, TableValues(tables, state), hideEditor);
-    ReportComparison(ui, outcome, DiffTitle, DiffExpectedLabel);
+    const ScriptHost::ActionScope scriptTime(script_);
+    const CompareOutcome outcome =
+        CompareWithDevice(ex_, tables_, TableValues(tables_, state_), hideEditor());
+    ReportComparison(ui_, outcome, DiffTitle, DiffExpectedLabel);
     return outcome;
 }
 
 WriteHooks Session::hooks()
 {
-    WriteHooks withProgress = writeHooks;
-    withProgress.progress = [this](const WriteProgress &progress) { Q_EMIT writeProgress(progress); };
-    return withProgress;
+    WriteHooks signalled;
+    signalled.selectRow = [this](const ParamTable &table, int row) { Q_EMIT rowSelected(table.kind(), row); };
+    signalled.progress = [this](const WriteProgress &progress) { Q_EMIT writeProgress(progress); };
+    signalled.clearEditor = [this] { Q_EMIT editorEmptied(); };
+    return signalled;
 }
 
 WriteOutcome Session::WritePendingParams()
 {
-    const ScriptHost::ActionScope scriptTime(script);
-    return ::WritePendingParams(ex, tables, hooks());
+    const ScriptHost::ActionScope scriptTime(script_);
+    return ::WritePendingParams(ex_, tables_, hooks());
 }
 
 WriteOutcome Session::WriteAllParams(const QStringList &skip)
 {
-    const ScriptHost::ActionScope scriptTime(script);
-    return ::WriteAllParams(ex, tables, hooks(), skip);
+    const ScriptHost::ActionScope scriptTime(script_);
+    return ::WriteAllParams(ex_, tables_, hooks(), skip);
 }
 
 SaveOutcome Session::SaveDefinitionFile(const std::function<QString()> &chooseFile)
 {
-    const ScriptHost::ActionScope scriptTime(script);
-    return ::SaveDefinitionFile(store, tables.main, chooseFile);
+    const ScriptHost::ActionScope scriptTime(script_);
+    return ::SaveDefinitionFile(store_, tables_.main, chooseFile);
 }

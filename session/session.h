@@ -6,6 +6,7 @@
 #include "core/frontend.h"
 #include "core/waiter.h"
 #include "link/connection.h"
+#include "link/datacentrelistener.h"
 #include "link/links.h"
 #include "link/progresslink.h"
 #include "link/receivepoll.h"
@@ -21,6 +22,7 @@
 #include "params/writing.h"
 #include "protocol/exchange.h"
 #include "script/scripthost.h"
+#include "session/deviceactions.h"
 
 #include <QObject>
 #include <functional>
@@ -30,6 +32,30 @@ struct SessionOptions {
     // Opening the serial port stores its settings in the loaded definition file. The window
     // does this; dtuctl never rewrites its input files.
     bool storeLinkSettings = false;
+};
+
+// How long ConnectTcpAndWait waits for the TCP link to come up.
+constexpr int TcpConnectTimeoutMs = 5000;
+
+// How a TCP connection that was waited for ended.
+struct TcpConnectOutcome {
+    enum class Result { Connected, Failed, TimedOut };
+    Result result = Result::Failed;
+    QString reason; // why it failed or timed out, in Chinese; empty when connected
+    bool connected() const { return result == Result::Connected; }
+};
+
+// The transparent test's byte counters.
+struct ByteCounts {
+    qint32 received = 0;
+    qint32 sent = 0;
+};
+
+// The data-centre listener's start: the address listened on, or why it could not listen.
+struct CentreListening {
+    bool listening = false;
+    QString address; // "HOST:PORT"
+    QString error;
 };
 
 // Which kind of page the person is looking at; showing a parameter table selects its channel.
@@ -54,7 +80,25 @@ public:
     // as busy meanwhile (busyChanged). A ScriptError ends the action and is shown once,
     // after the link is free again.
     Outcome run(const std::function<void()> &action);
-    bool busy() const { return state.Activity.busy(); }
+    bool busy() const { return state_.Activity.busy(); }
+    // The window is closing: no action starts any more, every wait for a reply ends at its next
+    // step, and the working-mode switch and long sends stop between two writes.
+    void BeginClosing();
+    bool closing() const { return state_.AppClosing; }
+
+    // ---- How this run works
+
+    // "快速应答" / dtuctl --fast: a reply ends as soon as it forms one whole frame.
+    void SetFastReplies(bool on);
+    // dtuctl --trace: frames are traced whatever the access level.
+    void SetTraceAll(bool on);
+    int accessLevel() const { return state_.AccessLevel; }
+    // The script's CMD_GETPARAM word is "7000" (known once a port was opened).
+    bool family7000() const { return state_.Family7000; }
+    // An extended definition file is loaded.
+    bool extendedTableLoaded() const { return state_.ExtendedTabVisible; }
+    // Captions of edited rows not written yet.
+    QStringList pendingWrites() const { return state_.PendingWrites; }
 
     // ---- Files
 
@@ -68,16 +112,47 @@ public:
 
     // ---- Links
 
-    // Toggles the serial port; outcomes also arrive as connection.portStateChanged.
+    // Toggles the serial port; outcomes also arrive as portStateChanged.
     PortState OpenPort(const SerialSettings &settings);
+    // Closes the serial port when it is open; the state follows (portStateChanged).
+    PortState ClosePort();
+    PortState portState() const { return connection_.portState(); }
+    bool portOpen() const { return serial_.isOpen(); }
+    // The TCP maintenance connection; outcomes arrive as tcpStateChanged.
     void ConnectTcp(const TcpSettings &settings);
+    // Connects and waits, at most TcpConnectTimeoutMs, until the link is up and set up (access
+    // level, channel) or has failed.
+    TcpConnectOutcome ConnectTcpAndWait(const TcpSettings &settings);
     void DisconnectTcp();
+    bool tcpConnected() const { return tcp_.isConnected(); }
+    // Either link is open.
+    bool linkOpen() const { return links_.anyOpen(); }
     // The receive poll: the counter text to show, or nothing while no link is open or a reply
     // is being collected. Due ReceivePollIntervalMs after receivePending, and again after that
     // while ReceivePollDue() says so; never while nothing arrives.
     std::optional<QString> PollReceived();
     // Bytes may still wait: a reply was being collected when the poll came.
     bool ReceivePollDue() const;
+    // The transparent test's display shows received bytes as hex too.
+    void SetHexView(bool on);
+
+    // ---- The transparent test
+
+    // "发送数据"; the counters arrive as countersChanged.
+    SendOutcome SendTransparent(const QString &input, InputMode mode, const QString &repeatText);
+    // "统计清零".
+    void ClearCounters();
+    ByteCounts counters() const { return {state_.RxCount, state_.TxCount}; }
+
+    // ---- Device commands (factory defaults, reset, the control tab, the working mode)
+
+    DeviceActions &device() { return device_; }
+
+    // ---- The data-centre listener ("数据中心监听", events as centre… signals)
+
+    // Listens on every address at port (0: any free port).
+    CentreListening StartCentreListener(quint16 port, const QHostAddress &address = QHostAddress::Any);
+    void StopCentreListener();
 
     // ---- Access and pages
 
@@ -92,6 +167,34 @@ public:
     // device is switched to the page's channel.
     void ShowPage(Page page);
 
+    // ---- The tables and the value editor
+
+    const ParamTable &table(TableKind kind) const
+    {
+        return kind == TableKind::Main ? tables_.main : tables_.ext;
+    }
+    // The table as a model for a view.
+    QAbstractItemModel *model(TableKind kind)
+    {
+        return kind == TableKind::Main ? &tables_.main : &tables_.ext;
+    }
+    // The table that editing and writing act on now (the device's channel decides); null for none.
+    const ParamTable *currentTable();
+    // The row may not be written at this access level (0091 below AccessLevel::Advanced).
+    bool rowProtected(const ParamRow &row) const { return IsProtectedRow(row, state_); }
+    // Whether the row's codec takes the text, tried on a copy of the row: a list row by its
+    // item name, an edit-box row through the script's SetStr()/SetFloat()/ONSET. Throws
+    // ScriptError. An error text of the script's goes into error.
+    bool FileRowTakes(const ParamRow &row, EditorKind kind, const QString &text, QString *error = nullptr);
+    // The value editor over the current table (ParamEditor): what it shows for a row, and the
+    // edits made in it.
+    std::optional<EditorFill> FillEditor(int row);
+    const EditorFill &editorFill() const { return editor_.fill(); }
+    void EditTextChanged(int row, const QString &text);
+    void EditKeyReleased(int row, const QString &text);
+    void CommitEdit(int row, const QString &text);
+    void CommitListChoice(int row, const QString &text);
+
     // ---- Reading
 
     ReadOutcome ReadMainTable();
@@ -99,8 +202,6 @@ public:
     ReadOutcome ReadCurrentTables();
     // "自动获取参数": power-cycle prompt, working mode 1 while the device starts, then a read.
     ReadOutcome AutoRead();
-    // The working-mode switch, its attempts told as workModeAttempt.
-    int SwitchWorkMode(quint8 mode);
 
     // ---- Writing and saving
 
@@ -119,31 +220,6 @@ public:
     // "保存参数文件": the main table's values into a file that chooseFile names.
     SaveOutcome SaveDefinitionFile(const std::function<QString()> &chooseFile);
 
-    Frontend &ui;
-    Waiter &waiter;
-    AppState state;
-    ScriptHost script;
-    SerialPortLink serial;
-    TcpMaintenanceLink tcp;
-    Links links{serial, tcp};
-    ProgressLink link{links};
-    Exchange ex{state, script, link, waiter, ui};
-    TLineGet lines{state, ui};
-    ReceivePoll poll{state, links, lines, ui};
-    Connection connection{ex, serial, tcp};
-    TransparentConsole transparent{ex};
-    ControlConsole control{ex};
-    ParamTables tables{&state};
-    DefinitionStore store;
-    ParamEditor editor{ex, tables};
-
-    DefinitionContext definitions() { return {state, script, tables, store}; }
-
-    // Called before a read starts (the window hides its value editor).
-    HideEditorHook hideEditor;
-    // How writing selects rows and empties the editor; progress arrives as writeProgress.
-    WriteHooks writeHooks;
-
 Q_SIGNALS:
     // Something started or stopped running on the link.
     void busyChanged(bool busy);
@@ -159,11 +235,47 @@ Q_SIGNALS:
     void receivePending();
     // A send or "统计清零" changed the transparent test's counters.
     void countersChanged(const QString &counterText);
+    // After every OpenPort and ClosePort, and when the port is lost.
+    void portStateChanged(const PortState &state);
+    void tcpStateChanged(TcpLinkState state);
+    // A read is about to replace the rows: whoever edits them puts its editor away.
+    void editorHidden();
+    // A write or a page change made this row the table's selected one; the editor follows it.
+    void rowSelected(TableKind table, int row);
+    // A written text was invalid: the editor's visible text is emptied.
+    void editorEmptied();
+    // The data-centre listener: a DTU connected, delivered bytes, hung up.
+    void centreConnected(const QString &peer);
+    void centreReceived(const QString &peer, const QByteArray &bytes);
+    void centreDisconnected(const QString &peer);
 
 private:
+    friend struct SessionTestAccess; // the test rigs set up and look at the parts directly
+
     void applyUnlock();
+    void selectChannelOnceFree();
+    DefinitionContext definitions() { return {state_, script_, tables_, store_}; }
+    HideEditorHook hideEditor();
     WriteHooks hooks();
 
+    Frontend &ui_;
+    Waiter &waiter_;
     SessionOptions options_;
+    AppState state_;
+    ScriptHost script_;
+    SerialPortLink serial_;
+    TcpMaintenanceLink tcp_;
+    Links links_{serial_, tcp_};
+    ProgressLink link_{links_}; // counts the frames of the working-mode switch
+    Exchange ex_{state_, script_, link_, waiter_, ui_};
+    TLineGet lines_{state_, ui_};
+    ReceivePoll poll_{state_, links_, lines_, ui_};
+    Connection connection_{ex_, serial_, tcp_};
+    TransparentConsole transparent_{ex_};
+    ParamTables tables_{&state_};
+    DefinitionStore store_;
+    ParamEditor editor_{ex_, tables_};
+    DeviceActions device_{ex_, link_};
+    DataCentreListener centre_;
     int pendingUnlock_ = 0;
 };

@@ -106,6 +106,8 @@ CommandWords loadCommandWords(const QString &scriptPath, ScriptHost &script)
 
 int main(int argc, char *argv[])
 {
+    // As the tool's programs do: past the file-size limit a write fails, it does not kill.
+    std::signal(SIGXFSZ, SIG_IGN);
     QCoreApplication app(argc, argv);
     QString message;
     const std::optional<SimOptions> options = ParseSimOptions(app.arguments(), &message);

@@ -24,6 +24,9 @@ struct SimOptions {
     bool hasCentre() const { return centrePort != 0; }
 };
 
+// The part of --help after the options: the faults and the control lines on stdin.
+QString SimControlHelpText();
+
 // Parses the arguments (the program name first). Without --pty and --tcp both run with their
 // defaults. Returns nothing and a message for bad arguments; --help gives the usage as message.
 std::optional<SimOptions> ParseSimOptions(const QStringList &arguments, QString *message);

@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-serialport-dev qt6-declarative-dev nlohmann-json3-dev
           libgl-dev fonts-wqy-microhei qt6-translations-l10n xvfb xauth clang-format
-          dpkg-dev file desktop-file-utils)
+          dpkg-dev file desktop-file-utils help2man lintian)
 tools/install-packages.sh "${packages[@]}"
 
 build_dir=${1:-build}

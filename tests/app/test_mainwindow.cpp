@@ -8,6 +8,7 @@
 #include "app/windowfrontend.h"
 #include "app/windowtesting.h"
 #include "consoles/controlconsole.h"
+#include "support/sessiontestaccess.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -75,9 +76,9 @@ private Q_SLOTS:
         QVERIFY(!window.TabSheet1->VerifyCheck->isChecked());
         QCOMPARE(window.TabSheet1->VerifyCheck->text(), QString("写入后回读校验"));
         QVERIFY(!window.TabSheet1->FastCheck->isChecked());
-        QVERIFY(!window.session().state.FastReplies);
+        QVERIFY(!SessionTestAccess::state(window.session()).FastReplies);
         window.TabSheet1->FastCheck->click();
-        QVERIFY(window.session().state.FastReplies);
+        QVERIFY(SessionTestAccess::state(window.session()).FastReplies);
         QCOMPARE(window.N7->text(), QString("与设备参数比较"));
         QVERIFY(window.findChild<QMenu *>("N2")->actions().contains(window.N7));
 
@@ -135,7 +136,7 @@ private Q_SLOTS:
 
         QTest::keyClicks(window.MaskEdit3, code);
         QTest::keyClick(window.MaskEdit3, Qt::Key(key));
-        QCOMPARE(window.session().state.AccessLevel, level);
+        QCOMPARE(window.session().accessLevel(), level);
         QCOMPARE(window.Memo1->toPlainText(), QStringLiteral("ab"));
         QVERIFY(window.MaskEdit3->text().isEmpty());
     }
@@ -203,7 +204,7 @@ private Q_SLOTS:
         window.session().run([&] {
             window.close();
             stillShownAfterClose = window.isVisible();
-            QVERIFY(window.session().state.AppClosing);
+            QVERIFY(window.session().closing());
         });
         QVERIFY(stillShownAfterClose);
         QTRY_VERIFY(!window.isVisible());

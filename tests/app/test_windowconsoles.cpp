@@ -53,7 +53,7 @@ private Q_SLOTS:
         tab.Button8->click();
         QCOMPARE(dialogs.messages, QStringList{"数据通道未打开，请先打开串口或建立TCP链接"});
         QCOMPARE(tab.Memo3->toPlainText(), QStringLiteral("hello"));
-        QCOMPARE(window.session().state.TxCount, 0);
+        QCOMPARE(window.session().counters().sent, 0);
     }
 
     // Enter typed between two lines of hex in text mode is no digit of the CRC's input.
@@ -142,7 +142,7 @@ private Q_SLOTS:
         QVERIFY(window.TabSheet3->Button9->isEnabled());
 
         QVERIFY(openPort(window, device.pty.slavePath()));
-        QVERIFY(window.session().state.Family7000);
+        QVERIFY(window.session().family7000());
         // The window notices at its next activation.
         QWidget other;
         other.show();

@@ -4,6 +4,7 @@
 #include "app/recordingdialogs.h"
 #include "app/windowtesting.h"
 #include "params/paramtable.h"
+#include "support/sessiontestaccess.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -79,10 +80,10 @@ private Q_SLOTS:
 
     void theProtectedRowNeedsLevelTwo()
     {
-        window_->session().state.AccessLevel = 1;
+        SessionTestAccess::state(window_->session()).AccessLevel = 1;
         select("0091");
         QVERIFY(!editBox()->isVisible());
-        window_->session().state.AccessLevel = 2;
+        SessionTestAccess::state(window_->session()).AccessLevel = 2;
         table()->selectRow(0);
         select("0091");
         QVERIFY(editBox()->isVisible());
@@ -96,7 +97,7 @@ private Q_SLOTS:
         const int row = rowOf(table(), "0030");
         QCOMPARE(table()->model()->index(row, ParamTable::HexValueColumn).data().toString(),
                  QString("HEX:3132"));
-        QCOMPARE(window_->session().state.PendingWrites, QStringList{"0030"});
+        QCOMPARE(window_->session().pendingWrites(), QStringList{"0030"});
         QCOMPARE(table()->model()->index(row, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(0, 0, 200));
     }
 
@@ -113,7 +114,7 @@ private Q_SLOTS:
         select("0040");
         QTest::keyClick(list(), Qt::Key_Down);
         QCOMPARE(list()->currentText(), QString("TCP Client"));
-        QVERIFY(window_->session().state.PendingWrites.isEmpty());
+        QVERIFY(window_->session().pendingWrites().isEmpty());
     }
 
     void leavingATabWithPendingEditsAsks_data()
@@ -132,11 +133,11 @@ private Q_SLOTS:
         window_->PageControl1->setCurrentIndex(1); // the transparent test
         QCOMPARE(dialogs_.questions, QStringList{"参数设置|您修改了参数，请问需要写入吗？"});
         // OK writes (no link: the message box), Cancel keeps the edit for the next change.
-        QCOMPARE(window_->session().state.PendingWrites.isEmpty(), false);
+        QCOMPARE(window_->session().pendingWrites().isEmpty(), false);
         QCOMPARE(dialogs_.messages.contains("数据通道未打开，请先打开串口或建立TCP链接"), answer);
         window_->PageControl1->setCurrentIndex(0);
         QCOMPARE(dialogs_.questions.size(), 2);
-        QVERIFY(window_->session().state.PendingWrites.isEmpty()); // dropped on the parameter tab
+        QVERIFY(window_->session().pendingWrites().isEmpty()); // dropped on the parameter tab
     }
 
     void savingWritesTheValuesAndAFailureSaysSo()
@@ -153,6 +154,43 @@ private Q_SLOTS:
         window_->ba1->trigger();
         QCOMPARE(dialogs_.errors.size(), 1);
         QVERIFY(dialogs_.errors.first().contains("folder/saved.txt"));
+    }
+
+    // The values may go back into the loaded main file; the loaded script and extended file
+    // are refused, also under another name.
+    void savingOntoTheLoadedFiles_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("main file") << "main.txt" << QString();
+        QTest::newRow("script") << "script.js"
+                                << "这是已调入的脚本文件，保存会把它覆盖";
+        QTest::newRow("script through a link") << "script-link.js"
+                                               << "这是已调入的脚本文件，保存会把它覆盖";
+        QTest::newRow("extended file") << "ext.txt"
+                                       << "这是已调入的扩展参数文件，保存会把它覆盖";
+    }
+    void savingOntoTheLoadedFiles()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, refusal);
+        QVERIFY(QFile::link("script.js", dir_->filePath("script-link.js")));
+        QFile file(dir_->filePath(target));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+
+        dialogs_.fileToSave = dir_->filePath(target);
+        window_->ba1->trigger();
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        if (refusal.isEmpty()) {
+            QCOMPARE(dialogs_.errors, QStringList{});
+            QVERIFY(file.readAll().contains("\r\n"));
+        } else {
+            QCOMPARE(dialogs_.errors,
+                     QStringList{"参数文件没有保存：" + dialogs_.fileToSave + "\n" + refusal});
+            QCOMPARE(file.readAll(), before);
+        }
     }
 };
 

@@ -8,7 +8,7 @@
 #include "app/recordingdialogs.h"
 #include "app/windowtesting.h"
 #include "protocol/frame.h"
-#include "session/session.h"
+#include "support/sessiontestaccess.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -149,19 +149,19 @@ private Q_SLOTS:
         QTest::keyClick(field, Qt::Key_Return);
         QVERIFY(field->isVisible());
         QVERIFY(field->text().isEmpty());
-        QCOMPARE(window.session().state.AccessLevel, 0);
+        QCOMPARE(window.session().accessLevel(), 0);
 
         QTest::keyClicks(field, "brond");
         QTest::keyClick(field, Qt::Key_Return);
         QVERIFY(!field->isVisible());
-        QCOMPARE(window.session().state.AccessLevel, 1);
-        QVERIFY(window.session().state.AdvancedMode);
+        QCOMPARE(window.session().accessLevel(), 1);
+        QVERIFY(SessionTestAccess::state(window.session()).AdvancedMode);
         QCOMPARE(window.TabSheet1->ListView1->model()->rowCount(), 48); // the whole built-in catalogue
 
         QTest::keyClick(window.Memo1, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(field, "plorivexmu");
         QTest::keyClick(field, Qt::Key_Return);
-        QCOMPARE(window.session().state.AccessLevel, 2);
+        QCOMPARE(window.session().accessLevel(), 2);
     }
 
     // "读取" against a device that answers the read request with one record; opening the port
@@ -179,7 +179,8 @@ private Q_SLOTS:
         window.show();
         window.N5->trigger();
         window.PageControl1->setTabVisible(window.PageControl1->indexOf(window.TabSheet5), false);
-        window.session().state.ExtendedTabVisible = false; // read the main table on its own channel
+        SessionTestAccess::state(window.session()).ExtendedTabVisible =
+            false; // read the main table on its own channel
 
         QVERIFY(openPort(window, device.pty.slavePath()));
         // Saved in the definition file's own form, which escapes the slashes.

@@ -9,7 +9,7 @@
 #include "app/windowtesting.h"
 #include "link/serialsettings.h"
 #include "protocol/frame.h"
-#include "session/session.h"
+#include "support/sessiontestaccess.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -95,27 +96,33 @@ private Q_SLOTS:
         QCOMPARE(window.StatusPanels[1]->text(), QStringLiteral("/dev/nonexistent-tty打开失败"));
         QCOMPARE(tab.Button3->text(), QStringLiteral("打开串口"));
         QCOMPARE(groupColour(tab), QColor(172, 196, 213));
-        QCOMPARE(window.session().state.AccessLevel, 1);
+        QCOMPARE(window.session().accessLevel(), 1);
     }
 
     // The panel keeps its text; the log pane says what to do about it.
     void aPortTheUserMayNotOpenExplainsTheGroup()
     {
-        PseudoTerminal device; // root's, like /dev/ttyUSB0 is root's and dialout's
+        PseudoTerminal device; // root's alone, as some boards' /dev/ttyS* are
         QVERIFY(device.isValid());
+        const QByteArray node = QFile::encodeName(device.slavePath());
         RecordingDialogs dialogs;
         MainWindow window(dialogs);
         {
-            const ActingAsNobody nobody;
-            if (!nobody.acting())
+            if (geteuid() != 0)
                 QSKIP("needs root, to act as a user without the permission");
+            QVERIFY(::chown(node.constData(), 0, 0) == 0 && ::chmod(node.constData(), 0600) == 0);
+            const ActingAsNobody nobody;
+            QVERIFY(nobody.acting());
             QVERIFY(!openPort(window, device.slavePath()));
         }
         QCOMPARE(window.StatusPanels[1]->text(), device.slavePath() + "打开失败");
-        QCOMPARE(window.session().connection.portState().reason, QString("没有权限"));
-        QVERIFY2(window.Memo1->toPlainText().contains(
-                     "当前用户无权访问该串口：请将用户加入 dialout 组，然后重新登录"),
-                 qPrintable(window.Memo1->toPlainText()));
+        QCOMPARE(window.session().portState().reason, QString("没有权限"));
+        // The hint names the device's owner, group and mode; joining dialout would not help here.
+        const QString log = window.Memo1->toPlainText();
+        QVERIFY2(log.contains("当前用户无权访问该串口 " + device.slavePath() +
+                              "（属主 root，属组 root，权限 0600）：请让管理员修改该设备的属组或权限") &&
+                     !log.contains("dialout"),
+                 qPrintable(log));
         QVERIFY(dialogs.errors.isEmpty() && dialogs.messages.isEmpty());
     }
 
@@ -169,9 +176,9 @@ private Q_SLOTS:
 
         QTest::keyClick(tab.ComboBox1, Qt::Key_Down);
         QCOMPARE(tab.ComboBox1->currentText(), QStringLiteral("115200"));
-        QVERIFY(!window.session().serial.isOpen());
+        QVERIFY(!window.session().portOpen());
         QTest::keyClick(tab.ComboBox1, Qt::Key_Up);
-        QVERIFY(window.session().serial.isOpen());
+        QVERIFY(window.session().portOpen());
         QCOMPARE(window.StatusPanels[1]->text(), device.slavePath() + "打开成功,BaudRate=57600,参数=8N1");
     }
 
@@ -232,7 +239,7 @@ private Q_SLOTS:
         clock.start();
         window.N6->trigger(); // waits up to 3 s for an acknowledgement that never comes
         QVERIFY(clock.elapsed() < 2000);
-        QVERIFY(window.session().state.AppClosing);
+        QVERIFY(window.session().closing());
         QTRY_VERIFY(!window.isVisible());
     }
 
@@ -297,7 +304,7 @@ private Q_SLOTS:
         tab.AutoReconnect->setChecked(autoReconnect);
         QVERIFY(openPort(window, path));
         Session &session = window.session();
-        QSignalSpy states(&session.connection, &Connection::portStateChanged);
+        QSignalSpy states(&session, &Session::portStateChanged);
 
         first.reset();
         QVERIFY(QFile::remove(path));
@@ -313,16 +320,16 @@ private Q_SLOTS:
         PseudoTerminal second;
         QVERIFY(QFile::link(second.slavePath(), path));
         if (autoReconnect) {
-            QTRY_VERIFY(session.serial.isOpen());
+            QTRY_VERIFY(session.portOpen());
         } else {
             QTest::qWait(200);
-            QVERIFY(!session.serial.isOpen());
+            QVERIFY(!session.portOpen());
             tab.Button3->click();
         }
-        QVERIFY(session.serial.isOpen());
+        QVERIFY(session.portOpen());
         QCOMPARE(tab.Edit1->currentText(), path);
         QCOMPARE(window.StatusPanels[1]->text(), path + "打开成功,BaudRate=57600,参数=8N1");
-        session.serial.write("ok");
+        SessionTestAccess::serial(session).write("ok");
         QTRY_VERIFY(second.receive().endsWith("ok"));
         QVERIFY(dialogs.errors.isEmpty() && dialogs.messages.isEmpty());
     }

@@ -25,5 +25,5 @@ inline bool openPort(MainWindow &window, const QString &devicePath)
 {
     window.TabSheet1->Edit1->setEditText(devicePath);
     window.TabSheet1->Button3->click();
-    return window.session().serial.isOpen();
+    return window.session().portOpen();
 }

@@ -1,6 +1,7 @@
 // Runs dtuctl the way a production line would: as a process, against the simulator on a
 // pseudo-terminal and on a loopback port, with the example script and definition files.
 
+#include "cli/schemacheck.h"
 #include "support/dtusimprocess.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
@@ -29,12 +31,36 @@ struct Run {
     QString out, err;
 };
 
+// With --json every run prints exactly one object on stdout that the schema describes, its
+// exit the process's; a run that does not fails the test that made it.
+static void checkJson(const QStringList &arguments, const Run &run)
+{
+    if (!arguments.contains("--json") || arguments.contains("--help") || arguments.contains("listen"))
+        return;
+    static const SchemaCheck schema(qEnvironmentVariable("DTU_SOURCE_DIR") + "/docs/dtuctl.schema.json");
+    QString problem;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(run.out.toUtf8(), &error);
+    if (!schema.loaded())
+        problem = "docs/dtuctl.schema.json cannot be read";
+    else if (!run.out.endsWith('\n') || run.out.count('\n') != 1 || !document.isObject())
+        problem = "stdout is not one JSON object on one line";
+    else if (document.object().value("exit").toInt(-1) != run.rc)
+        problem = "exit is not the exit status";
+    else
+        problem = schema.check(document.object());
+    if (!problem.isEmpty())
+        QTest::qFail(qPrintable(arguments.join(' ') + ": " + problem + "\n" + run.out), __FILE__, __LINE__);
+}
+
 // dtuctl in the examples folder, so ./script.js is the example script; runAs is a command that
 // runs it (setpriv with its options), empty to run it directly.
-static Run dtuctl(const QStringList &arguments, const QStringList &runAs = {})
+static Run dtuctl(const QStringList &arguments, const QStringList &runAs = {}, const QString &folder = {},
+                  const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess p;
-    p.setWorkingDirectory(examples());
+    p.setWorkingDirectory(folder.isEmpty() ? examples() : folder);
+    p.setProcessEnvironment(environment);
     if (runAs.isEmpty())
         p.start(binary("cli/dtuctl"), arguments);
     else
@@ -49,6 +75,7 @@ static Run dtuctl(const QStringList &arguments, const QStringList &runAs = {})
     run.rc = p.exitCode();
     run.out = QString::fromUtf8(p.readAllStandardOutput());
     run.err = QString::fromUtf8(p.readAllStandardError());
+    checkJson(arguments, run);
     return run;
 }
 
@@ -135,7 +162,7 @@ private Q_SLOTS:
             found |= p.toObject().value("id").toString() == id &&
                      !p.toObject().value("value").toString().isEmpty();
         QVERIFY2(found, qPrintable(run.out));
-        QVERIFY(run.out.startsWith("{\"result\":"));
+        QVERIFY(run.out.startsWith("{\"ok\":true,\"exit\":0,\"result\":\"[参数读取完毕]\",\"code\":\"ok\","));
     }
 
     void deviceCommands_data()
@@ -230,7 +257,10 @@ private Q_SLOTS:
         QTest::newRow("broken file") << QStringList{"-s", "PTY", "-d", "script.js", "read"} << "" << 2
                                      << "行";
         QTest::newRow("no extended table")
-            << QStringList{"-s", "PTY", "--table", "ext", "read"} << "" << 2 << "ExParamFile";
+            << QStringList{"-s", "PTY", "--builtin", "--table", "ext", "read"} << "" << 2 << "ExParamFile";
+        QTest::newRow("read without a table")
+            << QStringList{"-s", "PTY", "read"} << "" << 2 << "--defs FILE or --builtin";
+        QTest::newRow("baud typo") << QStringList{"-s", "PTY", "-b", "abc", "status"} << "" << 2 << "115200";
         QTest::newRow("missing serial device")
             << QStringList{"-s", "/dev/no-such-tty", "status"} << "" << 3 << "打开失败";
         QTest::newRow("refused TCP port")
@@ -651,7 +681,7 @@ private Q_SLOTS:
         } else {
             run = dtuctl(arguments);
         }
-        QCOMPARE(run.rc, 2);
+        QCOMPARE(run.rc, 4); // the unit was read; only its backup failed
         QVERIFY2(run.err.contains("参数文件没有保存"), qPrintable(run.err));
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), QByteArray("old backup\n"));
@@ -703,7 +733,10 @@ private Q_SLOTS:
                                {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--"});
         QCOMPARE(run.rc, 3);
         QVERIFY2(run.err.contains(pty + "打开失败: 没有权限\n"), qPrintable(run.err));
-        QVERIFY2(run.err.contains("当前用户无权访问该串口：请将用户加入 dialout 组，然后重新登录"),
+        // A pseudo-terminal is not dialout's (root's, or tty's where the tty group may only write):
+        // the hint names the device's owner and asks for the administrator.
+        QVERIFY2(run.err.contains("当前用户无权访问该串口 " + pty + "（属主 root，") &&
+                     run.err.contains("请让管理员") && !run.err.contains("dialout"),
                  qPrintable(run.err));
     }
 
@@ -714,8 +747,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("missing definition file")
             << QStringList{"-s", "PTY", "-d", "missing.txt", "read"} << "missing.txt：文件不存在";
-        QTest::newRow("missing serial device") << QStringList{"-s", "/dev/no-such-tty", "status"}
-                                               << "/dev/no-such-tty打开失败: 设备不存在或已被占用";
+        QTest::newRow("missing serial device")
+            << QStringList{"-s", "/dev/no-such-tty", "status"} << "/dev/no-such-tty打开失败: 设备不存在";
         QTest::newRow("refused TCP port")
             << QStringList{"-t", "127.0.0.1:1", "status"} << "TCP维护端口连接失败 (127.0.0.1:1): 连接被拒绝";
     }
@@ -726,6 +759,289 @@ private Q_SLOTS:
         arguments.replaceInStrings(QRegularExpression("^PTY$"), pty);
         const Run run = dtuctl(arguments);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    }
+
+    // Every command's JSON, failures included, is one object of the schema (checked in dtuctl()
+    // for every --json run), with the code and the typed fields a script relies on.
+    void jsonOfEveryCommand_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("rc");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("field"); // present, not null, when the command succeeded
+        const QStringList port{"-s", "PTY", "--json"}, defs{"-s", "PTY", "-d", "main.txt", "--json"};
+        QTest::newRow("status") << port + QStringList{"status"} << "" << 0 << "ok"
+                                << "status";
+        QTest::newRow("set-status") << port + QStringList{"set-status", "5"} << "" << 0 << "ok"
+                                    << "";
+        QTest::newRow("csq") << port + QStringList{"csq"} << "" << 0 << "ok"
+                             << "csq";
+        QTest::newRow("version") << port + QStringList{"version"} << "" << 0 << "ok"
+                                 << "version";
+        QTest::newRow("imei") << port + QStringList{"imei"} << "" << 0 << "ok"
+                              << "imei";
+        QTest::newRow("clock") << port + QStringList{"clock"} << "" << 0 << "ok"
+                               << "clock";
+        QTest::newRow("set-clock") << port + QStringList{"set-clock", "2024-03-05 07:08:09"} << "" << 0
+                                   << "ok"
+                                   << "";
+        QTest::newRow("reset") << port + QStringList{"reset"} << "" << 0 << "ok"
+                               << "";
+        QTest::newRow("defaults") << port + QStringList{"defaults"} << "" << 0 << "ok"
+                                  << "";
+        QTest::newRow("mode") << port + QStringList{"mode", "1"} << "" << 0 << "ok"
+                              << "";
+        QTest::newRow("send") << port + QStringList{"send", "--listen", "300", "AT"} << "" << 0 << "ok"
+                              << "sent";
+        QTest::newRow("read") << defs + QStringList{"read"} << "" << 0 << "ok"
+                              << "params";
+        QTest::newRow("diff") << defs + QStringList{"diff"} << "" << 0 << "ok"
+                              << "differences";
+        QTest::newRow("write") << defs + QStringList{"write", "0044=300"} << "" << 0 << "ok"
+                               << "rows";
+        QTest::newRow("write-all") << defs + QStringList{"write-all"} << "" << 0 << "ok"
+                                   << "rows";
+        QTest::newRow("save") << defs + QStringList{"save", "SCRATCH/saved.txt"} << "" << 0 << "ok"
+                              << "file";
+        QTest::newRow("usage error") << port + QStringList{"set-status", "3"} << "" << 2 << "usage"
+                                     << "";
+        QTest::newRow("unknown option") << QStringList{"--json", "--fastest"} << "" << 2 << "usage"
+                                        << "";
+        QTest::newRow("read without a table") << port + QStringList{"read"} << "" << 2 << "usage"
+                                              << "";
+        QTest::newRow("unreadable file")
+            << QStringList{"-s", "PTY", "-d", "missing.txt", "--json", "read"} << "" << 2 << "file"
+            << "";
+        QTest::newRow("port cannot be opened")
+            << QStringList{"-s", "/dev/no-such-tty", "--json", "status"} << "" << 3 << "link"
+            << "";
+        QTest::newRow("TCP refused") << QStringList{"-t", "127.0.0.1:1", "--json", "csq"} << "" << 3 << "link"
+                                     << "";
+        QTest::newRow("refused write")
+            << defs + QStringList{"write", "0041=10.0.0.1"} << "refuse-param 0041" << 1 << "refused"
+            << "";
+        QTest::newRow("invalid value")
+            << defs + QStringList{"write", "0040=FTP"} << "" << 2 << "invalid-value"
+            << "";
+        QTest::newRow("silent device") << port + QStringList{"version"} << "silent" << 1 << "no-reply"
+                                       << "";
+        QTest::newRow("bad checksum") << defs + QStringList{"read"} << "badsum" << 1 << "checksum"
+                                      << "";
+        QTest::newRow("wrong word") << port + QStringList{"status"} << "wrong-word" << 1 << "wrong-word"
+                                    << "";
+        QTest::newRow("differs") << defs + QStringList{"write", "0040=UDP-HUX", "--verify"}
+                                 << "drop-param 0040" << 1 << "differs"
+                                 << "";
+        QTest::newRow("script error")
+            << port + QStringList{"--script", "SCRATCH/long.js", "status"} << "" << 2 << "invalid-value"
+            << "";
+        QTest::newRow("batch") << QStringList{"--json", "batch",    "--ports",  "PTY",
+                                              "-d",     "main.txt", "--report", "SCRATCH/report.csv"}
+                               << "" << 0 << "ok"
+                               << "units";
+    }
+    void jsonOfEveryCommand()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, fault);
+        QFETCH(int, rc);
+        QFETCH(QString, code);
+        QFETCH(QString, field);
+        arguments = withLinks(arguments);
+        arguments.replaceInStrings(QRegularExpression("^SCRATCH"), scratch.path());
+        if (!fault.isEmpty())
+            control("fault " + fault);
+        const Run run = dtuctl(arguments);
+        control("fault none");
+        QCOMPARE(run.rc, rc);
+        const QJsonObject object = QJsonDocument::fromJson(run.out.toUtf8()).object();
+        QCOMPARE(object.value("code").toString(), code);
+        QVERIFY(!object.value("result").toString().isEmpty());
+        if (!field.isEmpty())
+            QVERIFY2(object.contains(field) && !object.value(field).isNull(), qPrintable(run.out));
+        if (arguments.contains("write") || arguments.contains("write-all") || arguments.contains("defaults"))
+            restoreDefaults();
+    }
+
+    // listen prints one object per event and line; a usage error is one object too.
+    void listenAsJson()
+    {
+        QProcess listener;
+        listener.start(binary("cli/dtuctl"), {"listen", "--port", "0", "--host", "127.0.0.1", "--json"});
+        QVERIFY(listener.waitForReadyRead(10000));
+        const QJsonObject listening = QJsonDocument::fromJson(listener.readLine()).object();
+        static const SchemaCheck schema(qEnvironmentVariable("DTU_SOURCE_DIR") + "/docs/dtuctl.schema.json");
+        QCOMPARE(schema.check(listening), QString());
+        QCOMPARE(listening.value("event").toString(), QString("listening"));
+        const QString address = listening.value("address").toString();
+
+        QTcpSocket dtu;
+        dtu.connectToHost(QHostAddress::LocalHost, quint16(address.section(':', -1).toUInt()));
+        QVERIFY(dtu.waitForConnected(5000));
+        dtu.write("hi");
+        QVERIFY(dtu.waitForBytesWritten(5000));
+        QStringList events;
+        QElapsedTimer timer;
+        timer.start();
+        while (events.size() < 2 && timer.elapsed() < 10000) {
+            if (!listener.canReadLine() && !listener.waitForReadyRead(1000))
+                continue;
+            const QJsonObject event = QJsonDocument::fromJson(listener.readLine()).object();
+            QCOMPARE(schema.check(event), QString());
+            events << event.value("event").toString();
+            if (events.last() == "data")
+                QCOMPARE(event.value("hex").toString(), QString("68 69"));
+        }
+        QCOMPARE(events, (QStringList{"connected", "data"}));
+        listener.kill();
+        listener.waitForFinished();
+
+        const Run usage = dtuctl({"listen", "--json"});
+        QCOMPARE(usage.rc, 2);
+        const QJsonObject error = QJsonDocument::fromJson(usage.out.toUtf8()).object();
+        QCOMPARE(schema.check(error), QString());
+        QCOMPARE(error.value("code").toString(), QString("usage"));
+    }
+
+    // A report that cannot be written after the units exits 4 and keeps the old one; a path
+    // that cannot be written is found before the first unit; an input is never the report.
+    void batchReportFaults()
+    {
+        QTemporaryDir dir;
+        const QString report = dir.filePath("tray.csv");
+        QFile old(report);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old report\n");
+        old.close();
+        const QStringList batch{"batch", "--ports", pty, "-d", "main.txt", "--json", "--report"};
+
+        // No file may grow: without SIGXFSZ ignored the process would end by the signal.
+        QProcess p;
+        p.setWorkingDirectory(examples());
+        p.start("sh", QStringList{"-c", "ulimit -f 0; exec \"$0\" \"$@\"", binary("cli/dtuctl")} + batch +
+                          QStringList{report});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 4);
+        const QJsonObject failed = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+        QCOMPARE(failed.value("code").toString(), QString("output-failed"));
+        QCOMPARE(failed.value("units").toArray().size(), 1); // the unit was done
+        QVERIFY(QString::fromUtf8(p.readAllStandardError()).contains("could not be written"));
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("old report\n"));
+        old.close();
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"tray.csv"});
+
+        const Run missingFolder = dtuctl(batch + QStringList{dir.filePath("no/tray.csv")});
+        QCOMPARE(missingFolder.rc, 2);
+        QVERIFY2(missingFolder.err.contains("no unit was touched"), qPrintable(missingFolder.err));
+        QVERIFY(
+            QJsonDocument::fromJson(missingFolder.out.toUtf8()).object().value("units").toArray().isEmpty());
+
+        // The definition file under another name (a hard link) is no report.
+        QVERIFY(QFile::copy(examples() + "/main.txt", dir.filePath("main.txt")));
+        QVERIFY(QFile::copy(examples() + "/ext.txt", dir.filePath("ext.txt")));
+        QCOMPARE(::link(QFile::encodeName(dir.filePath("main.txt")).constData(),
+                        QFile::encodeName(dir.filePath("alias.csv")).constData()),
+                 0);
+        const QByteArray mainBytes = [&] {
+            QFile f(dir.filePath("main.txt"));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        const Run onDefs = dtuctl(
+            {"batch", "--ports", pty, "-d", dir.filePath("main.txt"), "--report", dir.filePath("alias.csv")});
+        QCOMPARE(onDefs.rc, 2);
+        QVERIFY2(onDefs.err.contains("--defs"), qPrintable(onDefs.err));
+        QFile mainFile(dir.filePath("main.txt"));
+        QVERIFY(mainFile.open(QIODevice::ReadOnly));
+        QCOMPARE(mainFile.readAll(), mainBytes);
+    }
+
+    // save never replaces the loaded files or the script, also under another name.
+    void saveNeverReplacesAnInput_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("the extended file") << "ext.txt"
+                                           << "extended";
+        QTest::newRow("the script") << "script.js"
+                                    << "script";
+        QTest::newRow("the main file by a symbolic link") << "link.txt"
+                                                          << "--defs";
+    }
+    void saveNeverReplacesAnInput()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, named);
+        QTemporaryDir dir;
+        for (const char *file : {"main.txt", "ext.txt", "script.js"})
+            QVERIFY(QFile::copy(examples() + "/" + file, dir.filePath(file)));
+        QVERIFY(QFile::link(dir.filePath("main.txt"), dir.filePath("link.txt")));
+        const auto bytes = [&dir] {
+            QByteArray all;
+            for (const char *file : {"main.txt", "ext.txt", "script.js"}) {
+                QFile f(dir.filePath(file));
+                all += f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+            }
+            return all;
+        };
+        const QByteArray before = bytes();
+        const Run run = dtuctl({"-s", pty, "-d", "main.txt", "save", target}, {}, dir.path());
+        QCOMPARE(run.rc, 2);
+        QVERIFY2(run.err.contains(named), qPrintable(run.err));
+        QCOMPARE(bytes(), before);
+    }
+
+    // A name whose bytes are not UTF-8 would be saved under another name: it is refused.
+    void aNameThatIsNotUtf8IsRefused()
+    {
+        QTemporaryDir dir;
+        QProcess p;
+        p.setWorkingDirectory(examples());
+        p.start("sh", {"-c", "exec \"$0\" -s \"$1\" -d main.txt save \"$2/$(printf 'x\\377.txt')\"",
+                       binary("cli/dtuctl"), pty, dir.path()});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 2);
+        QVERIFY(QString::fromUtf8(p.readAllStandardError()).contains("UTF-8"));
+        QVERIFY(QDir(dir.path()).isEmpty());
+    }
+
+    // Without ./script.js the one in ~/dtuconf is used and named; without any, --script is.
+    void scriptFoundElsewhereIsNamed()
+    {
+        QTemporaryDir home, work;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", home.path());
+        QVERIFY(QDir(home.path()).mkpath("dtuconf"));
+        QVERIFY(QFile::copy(examples() + "/script.js", home.filePath("dtuconf/script.js")));
+        const Run found = dtuctl({"-s", pty, "--json", "status"}, {}, work.path(), environment);
+        QCOMPARE(found.rc, 0);
+        QVERIFY2(found.err.contains(home.filePath("dtuconf/script.js")), qPrintable(found.err));
+        QCOMPARE(QJsonDocument::fromJson(found.out.toUtf8()).object().value("script").toString(),
+                 home.filePath("dtuconf/script.js"));
+
+        if (QFile::exists("/usr/share/dtuconf/examples/script.js"))
+            return; // the installed examples' script would be found
+        QVERIFY(QFile::remove(home.filePath("dtuconf/script.js")));
+        const Run none = dtuctl({"-s", pty, "status"}, {}, work.path(), environment);
+        QCOMPARE(none.rc, 2);
+        QVERIFY2(none.err.contains("--script") && none.err.contains("dtuconf/script.js"),
+                 qPrintable(none.err));
+    }
+
+    // A Baudrate that is no rate keeps the window's rule, with a warning that names it.
+    void definitionFileRateThatIsNoRate()
+    {
+        QTemporaryDir dir;
+        QFile file(dir.filePath("main.txt"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(
+            R"json({"Baudrate":"fast","Params":{"0":{"CMDID":"0030","PNAME":"ID","PVALUE":"HEX:3132333435363738",
+            "ONLIST":"Length=8","ONGET":"GetStr()","ONSET":"SetStr()","PNOTE":""}}})json");
+        file.close();
+        const Run run = dtuctl({"-s", pty, "-d", file.fileName(), "status"});
+        QVERIFY2(run.err.contains("Baudrate \"fast\""), qPrintable(run.err));
     }
 
     void helpShowsTheInterface()

@@ -1,5 +1,12 @@
 #include "cli/options.h"
+#include "cli/outputtargets.h"
+#include "cli/runresult.h"
+#include "cli/scriptsearch.h"
+#include "cli/serialoptions.h"
+#include "cli/terminaltext.h"
 
+#include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestOptions : public QObject
@@ -8,7 +15,8 @@ class TestOptions : public QObject
 private Q_SLOTS:
     void accepted()
     {
-        const CliParse p = ParseCommandLine({"--tcp", "127.0.0.1:9000", "-p", "abc", "--json", "read"});
+        const CliParse p =
+            ParseCommandLine({"--tcp", "127.0.0.1:9000", "-p", "abc", "-d", "m.txt", "--json", "read"});
         QVERIFY2(p.options, qPrintable(p.error));
         QCOMPARE(p.options->tcpHost, QString("127.0.0.1"));
         QCOMPARE(int(p.options->tcpPort), 9000);
@@ -58,6 +66,14 @@ private Q_SLOTS:
         QTest::newRow("write-all with a row")
             << QStringList{"-s", "/dev/x", "-d", "m.txt", "write-all", "0030=1"};
         QTest::newRow("write-all without a table") << QStringList{"-s", "/dev/x", "write-all"};
+        QTest::newRow("read without a table") << QStringList{"-s", "/dev/x", "read"};
+        QTest::newRow("write without a table") << QStringList{"-s", "/dev/x", "write", "0030=1"};
+        QTest::newRow("diff without a table") << QStringList{"-s", "/dev/x", "diff"};
+        QTest::newRow("baud typo") << QStringList{"-s", "/dev/x", "-b", "abc", "status"};
+        QTest::newRow("baud not offered") << QStringList{"-s", "/dev/x", "-b", "12345", "status"};
+        QTest::newRow("empty baud") << QStringList{"-s", "/dev/x", "-b", "", "status"};
+        QTest::newRow("format typo") << QStringList{"-s", "/dev/x", "-f", "9Z3", "status"};
+        QTest::newRow("format in lower case") << QStringList{"-s", "/dev/x", "-f", "8n1", "status"};
         QTest::newRow("save without a file") << QStringList{"-s", "/dev/x", "-d", "m.txt", "save"};
         QTest::newRow("save without --defs") << QStringList{"-s", "/dev/x", "save", "out.txt"};
         QTest::newRow("save of the catalogue")
@@ -75,6 +91,114 @@ private Q_SLOTS:
         const CliParse p = ParseCommandLine(arguments);
         QVERIFY(!p.options);
         QVERIFY(!p.error.isEmpty());
+    }
+
+    // The commands that act on a table name both ways of giving one.
+    void aTableCommandWithoutATableNamesBothOptions()
+    {
+        for (const char *command : {"read", "write-all", "diff"}) {
+            const CliParse p = ParseCommandLine({"-s", "/dev/x", command});
+            QVERIFY(p.error.contains("--defs") && p.error.contains("--builtin"));
+        }
+        const CliParse save = ParseCommandLine({"-s", "/dev/x", "save", "o.txt"});
+        QVERIFY2(save.error.contains("--defs") && save.error.contains("--builtin"), qPrintable(save.error));
+        QVERIFY(ParseCommandLine({"-s", "/dev/x", "--builtin", "read"}).options);
+    }
+
+    // The window's lists and the custom rates are taken; a refusal lists the choices.
+    void serialChoices()
+    {
+        for (const char *rate : {"300", "9600", "57600", "921600", "14400", "33600", "76800"})
+            QVERIFY2(ParseCommandLine({"-s", "/dev/x", "-b", rate, "status"}).options, rate);
+        for (const char *format : {"8N1", "7E2", "8O2"})
+            QVERIFY(ParseCommandLine({"-s", "/dev/x", "-f", format, "status"}).options);
+        const QString baud = CheckBaudOption("abc");
+        QVERIFY(baud.contains("\"abc\"") && baud.contains("115200") && baud.contains("76800"));
+        QVERIFY(CheckFormatOption("9Z3").contains("8N1, 8E1"));
+        // From a definition file the window's rule stays; the warning names the text.
+        QVERIFY(FileBaudWarning("fast").contains("\"fast\"") && FileBaudWarning("fast").contains("9600"));
+        QVERIFY(FileBaudWarning("57600").isEmpty() && FileBaudWarning("").isEmpty());
+        QVERIFY(FileFormatWarning("8X1").contains("\"8X1\""));
+        QVERIFY(FileFormatWarning("8N1").isEmpty());
+    }
+
+    void scriptSearch()
+    {
+        QTemporaryDir dir;
+        const QString home = dir.filePath("home"), examples = dir.filePath("examples");
+        QVERIFY(QDir().mkpath(home + "/dtuconf") && QDir().mkpath(examples));
+        const QStringList places = DefaultScriptPlaces(home, examples);
+        QCOMPARE(places, (QStringList{"script.js", home + "/dtuconf/script.js", examples + "/script.js"}));
+        const auto touch = [](const QString &path) {
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly);
+        };
+        const QStringList inDir{dir.filePath("script.js"), places[1], places[2]};
+
+        const ScriptChoice none = FindScript(QString(), inDir);
+        QVERIFY(none.path.isEmpty());
+        QVERIFY(none.error().contains("--script") && none.error().contains(places[2]));
+
+        QVERIFY(touch(places[2]));
+        const ScriptChoice example = FindScript(QString(), inDir);
+        QCOMPARE(example.path, places[2]);
+        QVERIFY(example.announced);
+        QVERIFY(ScriptAnnouncement(example.path).contains(places[2]));
+
+        QVERIFY(touch(places[1]));
+        QCOMPARE(FindScript(QString(), inDir).path, places[1]);
+
+        QVERIFY(touch(inDir[0]));
+        const ScriptChoice here = FindScript(QString(), inDir);
+        QCOMPARE(here.path, inDir[0]);
+        QVERIFY(!here.announced);
+
+        const ScriptChoice given = FindScript("other.js", inDir);
+        QCOMPARE(given.path, QString("other.js"));
+        QVERIFY(!given.announced);
+    }
+
+    void terminalSafeText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plain, Chinese") << "中文 a\\b"
+                                        << "中文 a\\b";
+        QTest::newRow("title and clear") << "\x1b]0;PWN\x07\x1b[2J"
+                                         << "\\x1b]0;PWN\\x07\\x1b[2J";
+        QTest::newRow("line breaks, tab, DEL, C1")
+            << QString("a\r\n\tb\x7f") + QChar(0x9b) << "a\\x0d\\n\\tb\\x7f\\x9b";
+    }
+    void terminalSafeText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QCOMPARE(TerminalSafe(text), shown);
+        QCOMPARE(TerminalSafeFields({"0030", text}), "0030\t" + shown);
+    }
+
+    void nonUtf8Arguments()
+    {
+        const char *good[] = {"dtuctl", "save", "中文.txt"};
+        QCOMPARE(FirstNonUtf8Argument(3, good), 0);
+        const char *bad[] = {"dtuctl", "save", "x\xff.txt"};
+        QCOMPARE(FirstNonUtf8Argument(3, bad), 2);
+        const char *cut[] = {"dtuctl", "\xe4\xb8", "ok"};
+        QCOMPARE(FirstNonUtf8Argument(3, cut), 1);
+    }
+
+    // The common fields come first, whatever a command set; the exit status decides ok.
+    void runResultShape()
+    {
+        RunResult result;
+        result.set("csq", 23);
+        result.end(ExitDevice, OutcomeCode::NoReply, QStringLiteral("信号读取失败"));
+        QCOMPARE(result.line(ExitDevice),
+                 QString(R"({"ok":false,"exit":1,"result":"信号读取失败","code":"no-reply","csq":23})"));
+        // A run that ended otherwise than it recorded gets its exit status's code.
+        QCOMPARE(RunResult().line(ExitLink), QString(R"({"ok":false,"exit":3,"result":"","code":"link"})"));
+        QCOMPARE(QString(FrameResultCode(-1)), QString("refused"));
+        QCOMPARE(QString(FrameResultCode(-4)), QString("checksum"));
     }
 
     void helpNeedsNoCommand()

@@ -22,9 +22,9 @@ private Q_SLOTS:
         QTest::newRow("disk full") << ENOSPC << "磁盘空间不足";
         QTest::newRow("size limit") << EFBIG << "文件过大";
         QTest::newRow("read-only") << EROFS << "文件系统只读";
-        QTest::newRow("device busy") << EBUSY << "设备不存在或已被占用";
-        QTest::newRow("no device") << ENODEV << "设备不存在或已被占用";
-        QTest::newRow("no such device address") << ENXIO << "设备不存在或已被占用";
+        QTest::newRow("device busy") << EBUSY << "设备已被占用";
+        QTest::newRow("no device") << ENODEV << "设备不存在";
+        QTest::newRow("no such device address") << ENXIO << "设备不存在";
         QTest::newRow("not a serial device") << ENOTTY << "不是串口设备";
         QTest::newRow("address in use") << EADDRINUSE << "地址已被占用";
         QTest::newRow("refused") << ECONNREFUSED << "连接被拒绝";

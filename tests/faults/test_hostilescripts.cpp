@@ -98,7 +98,7 @@ class TestHostileScripts : public QObject
                 !tool.session.LoadDefinitionFile(definitions).ok || !tool.openPort(sim.ptyPath).open())
                 return false;
             tool.ui.control.clear();
-            tool.session.run([this] { tool.session.control.ReadStatus(); });
+            tool.session.run([this] { tool.session.device().ReadStatus(); });
             statusLine = tool.ui.control.value(0);
             tool.ui.log.clear();
             tool.ui.control.clear();
@@ -120,7 +120,7 @@ class TestHostileScripts : public QObject
                 return false;
             tool.ui.control.clear();
             const bool done =
-                tool.session.run([this] { tool.session.control.ReadStatus(); }) == Session::Outcome::Done;
+                tool.session.run([this] { tool.session.device().ReadStatus(); }) == Session::Outcome::Done;
             return done && tool.ui.control == QStringList{statusLine};
         }
     };
@@ -162,7 +162,7 @@ private Q_SLOTS:
         ToolRig &tool = bench.tool;
 
         bench.arm(target, fault);
-        const Session::Outcome outcome = tool.session.run([&] { tool.session.control.ReadStatus(); });
+        const Session::Outcome outcome = tool.session.run([&] { tool.session.device().ReadStatus(); });
         if (error.isEmpty()) {
             QCOMPARE(outcome, Session::Outcome::Done);
             QCOMPARE(tool.ui.control, QStringList{bench.statusLine});
@@ -242,7 +242,7 @@ private Q_SLOTS:
         ToolRig &tool = bench.tool;
 
         bench.arm("ONLIST", fault);
-        const std::optional<EditorFill> fill = tool.session.editor.FillEditor(bench.at());
+        const std::optional<EditorFill> fill = tool.session.FillEditor(bench.at());
         QVERIFY(fill);
         QCOMPARE(fill->kind, EditorKind::EditBox);
         QCOMPARE(fill->maxLength, 0);
@@ -251,7 +251,7 @@ private Q_SLOTS:
         QCOMPARE(tool.ui.scriptErrors, QStringList{});
         QCOMPARE(tool.ui.messages, QStringList{});
 
-        const std::optional<EditorFill> again = tool.session.editor.FillEditor(bench.at());
+        const std::optional<EditorFill> again = tool.session.FillEditor(bench.at());
         QCOMPARE(again->maxLength, 5);
         QCOMPARE(again->allowedChars, QString("0123456789"));
         QVERIFY(bench.usable());
@@ -276,7 +276,7 @@ private Q_SLOTS:
         Bench bench;
         QVERIFY(bench.start());
         ToolRig &tool = bench.tool;
-        ParamEditor &editor = tool.session.editor;
+        ParamEditor &editor = tool.editor;
 
         QVERIFY(editor.FillEditor(bench.at()));
         bench.arm("ONSET", fault);

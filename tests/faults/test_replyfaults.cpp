@@ -125,7 +125,7 @@ private Q_SLOTS:
         };
         QVERIFY(tool.openPort(device.pty.slavePath()).open());
 
-        const std::function<void()> readStatus = [&] { tool.session.control.ReadStatus(); };
+        const std::function<void()> readStatus = [&] { tool.session.device().ReadStatus(); };
         const std::function<void()> readParams = [&] { tool.session.ReadMainTable(); };
         QElapsedTimer took;
         took.start();
@@ -180,7 +180,7 @@ private Q_SLOTS:
             return kind == LinkKind::Serial ? tool.openPort(sim.ptyPath).open()
                                             : tool.connectTcp(sim.tcpPort);
         };
-        const auto readStatus = [&] { tool.session.control.ReadStatus(); };
+        const auto readStatus = [&] { tool.session.device().ReadStatus(); };
 
         DtuSimProcess gone;
         QVERIFY(connect(gone));

@@ -4,7 +4,7 @@
 #include "app/recordingdialogs.h"
 #include "app/windowtesting.h"
 #include "protocol/frame.h"
-#include "session/session.h"
+#include "support/sessiontestaccess.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -91,9 +91,9 @@ private Q_SLOTS:
         window.show();
         QVERIFY(openPort(window, device.pty.slavePath()));
         if (fault == Fault::ScriptLoops)
-            window.session().script.evaluate("fault = \"loop\";");
+            SessionTestAccess::script(window.session()).evaluate("fault = \"loop\";");
         if (fault == Fault::ScriptThrowsMegabytes)
-            window.session().script.evaluate("fault = \"huge throw\";");
+            SessionTestAccess::script(window.session()).evaluate("fault = \"huge throw\";");
 
         ControlTab &tab = *window.TabSheet3;
         tab.Button9->click();
@@ -111,7 +111,7 @@ private Q_SLOTS:
         QVERIFY(tab.Button9->isEnabled());
         // What the stream left on the line belongs to no reply.
         QTest::qWait(300);
-        while (!window.session().serial.takeAvailable().isEmpty())
+        while (!SessionTestAccess::serial(window.session()).takeAvailable().isEmpty())
             QTest::qWait(100);
         tab.Memo4->clear();
         tab.Button9->click();

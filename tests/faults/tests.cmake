@@ -13,3 +13,8 @@ target_link_libraries(test_failedsaves PRIVATE dtu_session)
 
 dtu_test(test_windowfaults faults/test_windowfaults.cpp app/ptydevice.h app/recordingdialogs.h app/windowtesting.h)
 target_link_libraries(test_windowfaults PRIVATE dtu_app)
+
+# The whole-file writer run as an unprivileged user (setpriv) and under a file-size limit.
+add_executable(writewhole faults/writewhole.cpp)
+target_link_libraries(writewhole PRIVATE dtu_core)
+add_dependencies(test_failedsaves writewhole)

@@ -46,7 +46,7 @@ private Q_SLOTS:
         ToolRig &tool = bench.tool;
         QVERIFY(tool.session.ReadMainTable().ok());
 
-        ParamEditor &editor = tool.session.editor;
+        ParamEditor &editor = tool.editor;
         const int id = rowOf(tool, 0x0030);       // SetStr()
         const int port = rowOf(tool, 0x0042);     // a script OnSet
         const int protocol = rowOf(tool, 0x0040); // a list
@@ -126,8 +126,8 @@ private Q_SLOTS:
         QVERIFY(tool.session.ReadMainTable().ok());
         const QString onDevice = displayOf(tool, 0x0030);
         const int id = rowOf(tool, 0x0030);
-        tool.session.editor.FillEditor(id);
-        tool.session.editor.CommitEdit(id, "87654321");
+        tool.session.FillEditor(id);
+        tool.session.CommitEdit(id, "87654321");
 
         QCOMPARE(bench.sim.control("fault drop-param 0030"), QString("ok: fault drop-param 0030"));
         const WriteOutcome written = tool.session.WritePendingParams();
@@ -160,8 +160,8 @@ private Q_SLOTS:
         const QString onDevice = displayOf(tool, 0x0030);
 
         const int id = rowOf(tool, 0x0030);
-        tool.session.editor.FillEditor(id);
-        tool.session.editor.CommitEdit(id, "87654321");
+        tool.session.FillEditor(id);
+        tool.session.CommitEdit(id, "87654321");
         const ParamRow before = tool.tables.main.row(id);
         const CompareOutcome diff = tool.session.DiffWithDevice();
         QCOMPARE(diff.differences.size(), 1);

@@ -49,9 +49,9 @@ inline QString fileMember(const QString &path, const QString &name)
 // The whole session as the window builds it: the real links and the connection, the example
 // script and definition files, and the 100 ms receive poll on a timer.
 struct ToolRig : LinkRig {
-    ParamTables &tables = session.tables;
-    DefinitionStore &store = session.store;
-    TLineGet &lineGet = session.lines;
+    ParamTables &tables = SessionTestAccess::tables(session);
+    ParamEditor &editor = SessionTestAccess::editor(session);
+    TLineGet &lineGet = SessionTestAccess::lines(session);
     QTimer pollTimer; // Timer1
     int pollTicks = 0;
     QString counterText; // the transparent test's status bar

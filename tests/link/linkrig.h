@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/eventloopwaiter.h"
-#include "session/session.h"
 #include "support/fakes.h"
+#include "support/sessiontestaccess.h"
 
 // The whole session with the real serial and TCP links and the event-loop waiter, as the
 // window builds it (opening the port stores the link keys); the person is a recorder. Suites
@@ -11,13 +11,14 @@ struct LinkRig {
     RecordingFrontend ui;
     EventLoopWaiter waiter;
     Session session{ui, waiter, SessionOptions{.storeLinkSettings = true}};
-    AppState &state = session.state;
-    ScriptHost &script = session.script;
-    SerialPortLink &serial = session.serial;
-    TcpMaintenanceLink &tcp = session.tcp;
-    Links &links = session.links;
-    Exchange &ex = session.ex;
-    Connection &connection = session.connection;
+    AppState &state = SessionTestAccess::state(session);
+    ScriptHost &script = SessionTestAccess::script(session);
+    SerialPortLink &serial = SessionTestAccess::serial(session);
+    TcpMaintenanceLink &tcp = SessionTestAccess::tcp(session);
+    Links &links = SessionTestAccess::links(session);
+    Exchange &ex = SessionTestAccess::ex(session);
+    Connection &connection = SessionTestAccess::connection(session);
+    DefinitionStore &store = SessionTestAccess::store(session);
 };
 
 // What the person sees of the serial port: whether it is open, and the panel's text.

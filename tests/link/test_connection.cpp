@@ -24,13 +24,13 @@ struct ConnectionRig : LinkRig {
         setGetParam(getParam);
         script.evaluate("function PrevCmd(){ return ''; }");
         // A loaded definition file, so that opening the port has somewhere to store its keys.
-        session.store.mainDocument = Json::object();
-        session.store.currentPath = dir.filePath("main.txt");
+        store.mainDocument = Json::object();
+        store.currentPath = dir.filePath("main.txt");
     }
     // The serial device stored in the definition file; empty while nothing was stored.
     QString storedComport() const
     {
-        QFile file(session.store.currentPath);
+        QFile file(store.currentPath);
         if (!file.open(QIODevice::ReadOnly))
             return QString();
         return QJsonDocument::fromJson(file.readAll()).object().value("Comport").toString();
@@ -122,7 +122,7 @@ private Q_SLOTS:
         QFile blocker(rig.dir.filePath("folder"));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        rig.session.store.currentPath = rig.dir.filePath("folder/main.txt");
+        rig.store.currentPath = rig.dir.filePath("folder/main.txt");
         QVERIFY(rig.session.OpenPort({pty.slavePath(), "57600", "8N1"}).open());
         QVERIFY(rig.serial.isOpen());
     }
@@ -219,6 +219,36 @@ private Q_SLOTS:
         rig.connection.disconnectTcp();
         QTRY_COMPARE(labelAt(label.size() - 1), QString("TCP维护端口连接失败"));
         QVERIFY(!rig.links.anyOpen());
+    }
+
+    // dtuctl's connection: waited for, with the session's own limit, until it is set up or failed.
+    void aTcpConnectionIsWaitedFor_data()
+    {
+        QTest::addColumn<bool>("listening");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("connected") << true << int(TcpConnectOutcome::Result::Connected) << QString();
+        QTest::newRow("refused") << false << int(TcpConnectOutcome::Result::Failed)
+                                 << SocketErrorText(QAbstractSocket::ConnectionRefusedError);
+    }
+    void aTcpConnectionIsWaitedFor()
+    {
+        QFETCH(bool, listening);
+        QFETCH(int, result);
+        QFETCH(QString, reason);
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        const quint16 port = server.serverPort();
+        if (!listening)
+            server.close();
+        ConnectionRig rig;
+
+        const TcpConnectOutcome outcome = rig.session.ConnectTcpAndWait({"127.0.0.1", port, "908172"});
+        QCOMPARE(int(outcome.result), result);
+        QCOMPARE(outcome.reason, reason);
+        QCOMPARE(rig.session.tcpConnected(), listening);
+        // Once connected, the connection's own set-up has run.
+        QCOMPARE(rig.session.accessLevel(), listening ? 1 : 0);
     }
 
     // The channel selection after a TCP connection runs as an action of its own; while

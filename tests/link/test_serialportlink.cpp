@@ -3,7 +3,40 @@
 
 #include <QSerialPort>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+// While it lives the process acts as nobody: root opens any device. Root comes back at its end
+// (the real user id stays root).
+class ActingAsNobody
+{
+public:
+    ActingAsNobody() : acting_(geteuid() == 0 && seteuid(65534) == 0) {}
+    ~ActingAsNobody()
+    {
+        if (acting_ && seteuid(0) != 0)
+            qFatal("cannot become root again");
+    }
+    ActingAsNobody(const ActingAsNobody &) = delete;
+    ActingAsNobody &operator=(const ActingAsNobody &) = delete;
+    bool acting() const { return acting_; }
+
+private:
+    bool acting_;
+};
+
+gid_t groupId(const char *name)
+{
+    const group *found = getgrnam(name);
+    return found ? found->gr_gid : gid_t(-1);
+}
+} // namespace
 
 class TestSerialPortLink : public QObject
 {
@@ -78,6 +111,83 @@ private Q_SLOTS:
         link.write("dropped");
         QCOMPARE(link.takeAvailable(), QByteArray());
         QCOMPARE(lost.count(), 0);
+    }
+
+    // Why an opening failed, as the person reads it.
+    void failuresReadInChinese()
+    {
+        SerialPortLink missing;
+        QVERIFY(!missing.open({"/dev/dtuconf-no-such-device", "57600", "8N1"}));
+        QCOMPARE(missing.errorText(), QString("设备不存在"));
+        QVERIFY(missing.permissionHint().isEmpty());
+
+        // Another program holding the port is not a missing device.
+        PseudoTerminal pty;
+        QVERIFY(pty.isValid());
+        SerialPortLink holder;
+        QVERIFY(holder.open({pty.slavePath(), "57600", "8N1"}));
+        SerialPortLink second;
+        QVERIFY(!second.open({pty.slavePath(), "57600", "8N1"}));
+        QCOMPARE(second.errorText(), QString("设备已被占用"));
+        QVERIFY(second.permissionHint().isEmpty());
+
+        QTemporaryDir dir;
+        QFile plain(dir.filePath("ttyFILE"));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        SerialPortLink notSerial;
+        QVERIFY(!notSerial.open({plain.fileName(), "57600", "8N1"}));
+        QCOMPARE(notSerial.errorText(), QString("不是串口设备"));
+    }
+
+    // The hint names the device's owner, group and mode; joining the group is advised only
+    // where the group may read and write the device.
+    void aDeviceTheUserMayNotOpenNamesItsOwnerGroupAndMode_data()
+    {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("advice");
+        const QString administrator = "请让管理员修改该设备的属组或权限（例如用 udev 规则）";
+        QTest::newRow("root's alone") << "root" << 0600 << administrator;
+        QTest::newRow("a USB adapter") << "dialout" << 0660 << "请将用户加入 dialout 组，然后重新登录";
+        QTest::newRow("dialout may not read") << "dialout" << 0620 << administrator;
+        QTest::newRow("a pseudo-terminal") << "tty" << 0620 << administrator;
+    }
+    void aDeviceTheUserMayNotOpenNamesItsOwnerGroupAndMode()
+    {
+        QFETCH(QString, group);
+        QFETCH(int, mode);
+        QFETCH(QString, advice);
+        if (geteuid() != 0)
+            QSKIP("needs root, to act as a user without the permission");
+        const gid_t gid = groupId(qPrintable(group));
+        if (gid == gid_t(-1))
+            QSKIP("the group does not exist here");
+        PseudoTerminal pty;
+        QVERIFY(pty.isValid());
+        const QByteArray node = QFile::encodeName(pty.slavePath());
+        QVERIFY(::chown(node.constData(), 0, gid) == 0);
+        QVERIFY(::chmod(node.constData(), mode_t(mode)) == 0);
+
+        SerialPortLink link;
+        {
+            const ActingAsNobody nobody;
+            QVERIFY(nobody.acting());
+            QVERIFY(!link.open({pty.slavePath(), "57600", "8N1"}));
+        }
+        QCOMPARE(link.errorText(), QString("没有权限"));
+        QCOMPARE(link.permissionHint(),
+                 QStringLiteral("当前用户无权访问该串口 %1（属主 root，属组 %2，权限 %3）：%4")
+                     .arg(pty.slavePath(), group)
+                     .arg(mode, 4, 8, QLatin1Char('0'))
+                     .arg(advice));
+    }
+
+    void devicePaths()
+    {
+        QCOMPARE(SerialDevicePath("ttyUSB0"), QString("/dev/ttyUSB0"));
+        QCOMPARE(SerialDevicePath("/dev/serial/by-id/usb-1a86"), QString("/dev/serial/by-id/usb-1a86"));
+        QCOMPARE(SerialDevicePath("./tty"), QString("./tty"));
     }
 
     // When the device goes away the port must end up closed, reported once, without the

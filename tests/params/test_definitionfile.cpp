@@ -1,6 +1,7 @@
 #include "core/configfile.h"
 #include "paramrig.h"
 #include "params/definitionwriter.h"
+#include "params/scriptcodec.h"
 
 #include <QTest>
 #include <sys/stat.h>
@@ -394,6 +395,57 @@ private Q_SLOTS:
         QVERIFY(!ReloadLastFile(rig.ctx, dir.path())); // a file is open already
     }
 
+    // lastfile.log holds any path the file system holds: GBK text, or UTF-8 after a byte-order
+    // mark when GBK lacks a character of it.
+    void lastFileLogHoldsAnyPath_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("gbk");
+        QTest::newRow("Chinese") << "中文€.txt" << true;
+        QTest::newRow("beyond the BMP") << "𠮷.txt" << false;
+        QTest::newRow("a letter GBK lacks") << "ÿ.txt" << false;
+    }
+    void lastFileLogHoldsAnyPath()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, gbk);
+        QTemporaryDir dir;
+        const QString path = writeGbk(dir, name, mainFile({}, {entry("0101", "a", "HEX:")}));
+        ParamRig rig;
+        QVERIFY(OpenDefinitionFile(rig.ctx, path, dir.path()).ok);
+        QFile log(LastFileLogPath(dir.path()));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QCOMPARE(log.readAll(), gbk ? *toGbkExact(path + "\r\n") : "\xEF\xBB\xBF" + (path + "\r\n").toUtf8());
+        QCOMPARE(ReadLastFile(dir.path()), std::optional<QString>(path));
+    }
+
+    // lastfile.log is read as every configuration file is: what is no regular file, or far
+    // too large for one path, is not read (a FIFO would block the start for ever).
+    void lastFileLogThatIsNoFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("fifo") << "fifo";
+        QTest::newRow("folder") << "dir";
+        QTest::newRow("huge") << "huge";
+    }
+    void lastFileLogThatIsNoFile()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString log = LastFileLogPath(dir.path());
+        if (kind == "fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(log).constData(), 0600), 0);
+        } else if (kind == "dir") {
+            QVERIFY(QDir(dir.path()).mkdir("lastfile.log"));
+        } else {
+            QFile file(log); // sparse
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(MaxConfigFileBytes));
+        }
+        QCOMPARE(ReadLastFile(dir.path()), std::nullopt);
+        ParamRig rig;
+        QVERIFY(!ReloadLastFile(rig.ctx, dir.path()));
+    }
+
     // Saving writes a file that loads to the same rows, and opening the port stores its keys.
     void savedDocumentLoadsTheSame()
     {
@@ -436,6 +488,33 @@ private Q_SLOTS:
 
         ParamRig none;
         QVERIFY(!SaveLinkSettings(none.store, "x", "y", "z"));
+    }
+
+    // With the shipped script a text value shows the same after loading a saved file as after
+    // a read: the script's GetStr() decodes GBK as the program does.
+    void readAndReloadShowTheSameText_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::newRow("Chinese") << toGbk("中文测试");
+        QTest::newRow("euro sign") << QByteArray("\x80"
+                                                 "100");
+        QTest::newRow("bytes that are no GBK text") << QByteArray("a\xFF\xB0");
+    }
+    void readAndReloadShowTheSameText()
+    {
+        QFETCH(QByteArray, value);
+        const QDir examples(qEnvironmentVariable("DTU_SOURCE_DIR") + "/examples");
+        ParamRig rig;
+        QVERIFY(rig.script.LoadScript(examples.filePath("script.js")));
+        rig.mainCurrent();
+        AddFileRow(
+            rig.script, rig.tables.main,
+            {"0101", "name", "HEX:" + QString::fromLatin1(value.toHex().toUpper()), "", "", "GetStr()", ""});
+        const QString reloaded = rig.tables.main.row(0).DisplayValue;
+
+        DecodeParam(rig.ex, rig.tables, 0x0101, value);
+        QCOMPARE(rig.tables.main.row(0).DisplayValue, reloaded);
+        QCOMPARE(reloaded, fromGbk(value));
     }
 
     // The shipped examples load with the shipped script and are strict JSON under their GBK.

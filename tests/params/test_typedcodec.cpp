@@ -1,6 +1,9 @@
 #include "core/gbk.h"
+#include "core/serialchoices.h"
+#include "params/paramtable.h"
 #include "params/typedcodec.h"
 
+#include <QSet>
 #include <QTest>
 
 static QByteArray hex(const char *text)
@@ -12,6 +15,32 @@ class TestTypedCodec : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // Every item a built-in list offers is written as bytes of its own that read back as the
+    // item (the heartbeat mode reads back in the device's own words, as its choices say).
+    void everyListItemEncodesAndDecodesBack()
+    {
+        QStringList listed;
+        for (const CatalogueEntry &entry : Catalogue()) {
+            if (!entry.editor.isList)
+                continue;
+            listed << CaptionOf(entry.id);
+            const QStringList items = ListItems(entry);
+            QVERIFY(!items.isEmpty());
+            QSet<QByteArray> written;
+            for (qsizetype i = 0; i < items.size(); ++i) {
+                const QString where = CaptionOf(entry.id) + " " + items[i];
+                const std::optional<QByteArray> bytes = EncodeTyped(entry.id, items[i]);
+                QVERIFY2(bytes, qPrintable(where));
+                written.insert(*bytes);
+                const QString readBack =
+                    entry.editor.choices.empty() ? items[i] : ChoiceText(entry.editor.choices[i].shown);
+                QVERIFY2(DecodeTyped(entry.id, *bytes) == readBack, qPrintable(where));
+            }
+            QCOMPARE(written.size(), items.size());
+        }
+        QCOMPARE(listed, (QStringList{"0045", "0046", "0047", "0040", "0049", "0007", "0006"}));
+    }
+
     void decode_data()
     {
         QTest::addColumn<int>("id");
@@ -29,6 +58,7 @@ private Q_SLOTS:
         QTest::newRow("ipv4 long") << 0x0036 << hex("C0A8010203") << "192.168.1.2";
         QTest::newRow("text") << 0x0032 << QByteArray("CMNET") << "CMNET";
         QTest::newRow("text gbk") << 0x0041 << toGbk("中心") << "中心";
+        QTest::newRow("text euro") << 0x0041 << hex("803130") << "€10";
         QTest::newRow("switch on") << 0x0047 << hex("01") << "开";
         QTest::newRow("switch off") << 0x0047 << hex("00") << "关";
         QTest::newRow("switch other") << 0x0047 << hex("02") << "";
@@ -86,6 +116,11 @@ private Q_SLOTS:
         QTest::newRow("text of 8, 7") << 0x0030 << "1234567" << false << QByteArray();
         // Four Chinese characters are eight GBK bytes.
         QTest::newRow("text of 8 gbk") << 0x0030 << "一二三四" << true << toGbk("一二三四");
+        // GBK exactly: the euro sign is one byte, and a text GBK cannot hold is no value.
+        QTest::newRow("text euro") << 0x0032 << "€1" << true << hex("8031");
+        QTest::newRow("text beyond the BMP") << 0x0032 << "a𠮷" << false << QByteArray();
+        QTest::newRow("text GBK lacks") << 0x0041 << "ÿ" << false << QByteArray();
+        QTest::newRow("text of 8, one character GBK lacks") << 0x0030 << "1234567ÿ" << false << QByteArray();
         QTest::newRow("text of 6") << 0x0031 << "abcdef" << true << QByteArray("abcdef");
         QTest::newRow("text of 6, 7") << 0x0031 << "abcdefg" << false << QByteArray();
         QTest::newRow("non-empty text") << 0x0041 << "a.b" << true << QByteArray("a.b");

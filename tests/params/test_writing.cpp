@@ -196,18 +196,27 @@ private Q_SLOTS:
         QVERIFY(rig.link.written.isEmpty());
     }
 
-    // A typed address reaches the typed encoder; after it was sent the row keeps those bytes,
-    // and the refilled editor still shows the typed text. An invalid one is not sent.
+    // A typed text reaches the typed encoder; after it was sent the row keeps those bytes,
+    // and the refilled editor still shows the typed text. An invalid one is not sent: a text
+    // the device's GBK cannot hold is invalid too.
     void builtinRowTypedText_data()
     {
+        QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QByteArray>("frame");
         QTest::addColumn<QString>("result");
-        QTest::newRow("valid") << "10.0.0.1" << FrameBytes({}, 0x0035, hex("0A000001")) << "[参数设置成功]";
-        QTest::newRow("invalid") << "10.0.0.256" << QByteArray() << "[参数设置失败，输入了非法内容！]";
+        QTest::newRow("valid") << "0035"
+                               << "10.0.0.1" << FrameBytes({}, 0x0035, hex("0A000001")) << "[参数设置成功]";
+        QTest::newRow("invalid") << "0035"
+                                 << "10.0.0.256" << QByteArray() << "[参数设置失败，输入了非法内容！]";
+        QTest::newRow("euro sign") << "0032"
+                                   << "€中" << FrameBytes({}, 0x0032, hex("80D6D0")) << "[参数设置成功]";
+        QTest::newRow("beyond GBK") << "0032"
+                                    << "中𠮷" << QByteArray() << "[参数设置失败，输入了非法内容！]";
     }
     void builtinRowTypedText()
     {
+        QFETCH(QString, caption);
         QFETCH(QString, typed);
         QFETCH(QByteArray, frame);
         QFETCH(QString, result);
@@ -215,7 +224,7 @@ private Q_SLOTS:
         rig.mainCurrent();
         BuildCatalogue(rig.tables.main, rig.state);
         ParamEditor editor(rig.ex, rig.tables);
-        const int at = rowOf(rig.tables.main, "0035");
+        const int at = rowOf(rig.tables.main, qPrintable(caption));
         editor.FillEditor(at);
         for (int i = 1; i <= typed.size(); ++i)
             editor.EditKeyReleased(at, typed.left(i));
@@ -235,7 +244,8 @@ private Q_SLOTS:
         QCOMPARE(record.editorCleared, frame.isEmpty() ? 1 : 0);
         const ParamRow &row = rig.tables.main.row(at);
         QCOMPARE(row.DisplayValue, typed);
-        QCOMPARE(row.KeptBytes, frame.isEmpty() ? std::optional<QByteArray>{} : hex("0A000001"));
+        QCOMPARE(row.KeptBytes, frame.isEmpty() ? std::optional<QByteArray>{}
+                                                : std::optional(frame.mid(6, frame.size() - 8)));
     }
 
     // Values read from the device go back byte for byte, also those whose text does not encode

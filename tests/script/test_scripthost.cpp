@@ -56,6 +56,32 @@ private Q_SLOTS:
         QCOMPARE(host.evaluate(code), text);
     }
 
+    // GbkText(hex) decodes GBK as the program does; a script's own function of the name wins.
+    void gbkTextHelper_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Chinese") << "GbkText('D6D0CEC4')"
+                                 << "中文";
+        QTest::newRow("euro sign, lower case digits") << "GbkText('80d6d0')"
+                                                      << "€中";
+        QTest::newRow("a lone lead byte is kept") << "GbkText('41B0').charCodeAt(1).toString(16)"
+                                                  << "dcb0";
+        QTest::newRow("a lone last digit") << "GbkText('414')"
+                                           << "A";
+        QTest::newRow("no text") << "GbkText() + GbkText(null) + GbkText('')"
+                                 << "";
+        QTest::newRow("the script's own") << "function GbkText(h) { return 'own ' + h; } GbkText('41')"
+                                          << "own 41";
+    }
+    void gbkTextHelper()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, text);
+        ScriptHost host;
+        QCOMPARE(host.evaluate(code), text);
+    }
+
     void globalsPersist()
     {
         ScriptHost host;

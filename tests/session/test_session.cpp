@@ -1,10 +1,11 @@
 #include "link/pseudoterminal.h"
 #include "script/scripterror.h"
-#include "session/session.h"
 #include "support/fakes.h"
+#include "support/sessiontestaccess.h"
 
 #include <QFile>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -29,7 +30,7 @@ private Q_SLOTS:
             QVERIFY(rig.session.busy());
             nested = rig.session.run([] {});
             // A transparent send inside the action is part of it, not a second action.
-            QVERIFY(!rig.session.state.Activity.running(LinkActivity::Kind::Sending));
+            QVERIFY(!SessionTestAccess::state(rig.session).Activity.running(LinkActivity::Kind::Sending));
         });
         QCOMPARE(outcome, Session::Outcome::Done);
         QCOMPARE(nested, Session::Outcome::Refused);
@@ -50,8 +51,27 @@ private Q_SLOTS:
         QCOMPARE(rig.ui.scriptErrors, QStringList{"ReferenceError: x"});
         QVERIFY(!busyWhenShown);
 
-        rig.session.state.AppClosing = true; // nobody is left to read it, and nothing starts
-        QCOMPARE(rig.session.run([] {}), Session::Outcome::Refused);
+        // An action that fails once the window began closing has nobody left to tell.
+        QCOMPARE(rig.session.run([&] {
+            rig.session.BeginClosing();
+            throw ScriptError("ReferenceError: y");
+        }),
+                 Session::Outcome::ScriptFailed);
+        QCOMPARE(rig.ui.scriptErrors, QStringList{"ReferenceError: x"});
+        QCOMPARE(rig.session.run([] {}), Session::Outcome::Refused); // and nothing starts
+    }
+
+    // A host that never answers ends the wait at the session's limit, as a time-out.
+    void aTcpConnectionThatNeverComesUpTimesOut()
+    {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        SessionRig rig; // virtual time runs no events: the connection never comes up
+        const TcpConnectOutcome outcome =
+            rig.session.ConnectTcpAndWait({"127.0.0.1", server.serverPort(), "x"});
+        QCOMPARE(outcome.result, TcpConnectOutcome::Result::TimedOut);
+        QCOMPARE(outcome.reason, SocketErrorText(QAbstractSocket::SocketTimeoutError));
+        QCOMPARE(rig.clock.now(), qint64(TcpConnectTimeoutMs));
     }
 
     // A right code typed while a read waits on a silent device is taken at once; the
@@ -74,22 +94,22 @@ private Q_SLOTS:
         int rowsDuringAction = -1;
         rig.session.run([&] {
             taken = rig.session.Unlock(code);
-            rowsDuringAction = rig.session.tables.main.rowCount();
+            rowsDuringAction = rig.session.table(TableKind::Main).rowCount();
         });
         QCOMPARE(taken, level);
         QCOMPARE(unlocked.count(), level > 0 ? 1 : 0);
         QCOMPARE(rowsDuringAction, 0); // the running action kept its rows
-        QCOMPARE(rig.session.tables.main.rowCount(), level > 0 ? 48 : 0);
-        QCOMPARE(rig.session.state.AccessLevel, level);
-        QCOMPARE(rig.session.state.AdvancedMode, level > 0);
+        QCOMPARE(rig.session.table(TableKind::Main).rowCount(), level > 0 ? 48 : 0);
+        QCOMPARE(rig.session.accessLevel(), level);
+        QCOMPARE(SessionTestAccess::state(rig.session).AdvancedMode, level > 0);
     }
 
     void anAccessCodeWhileIdleUnlocksAtOnce()
     {
         SessionRig rig;
         QCOMPARE(rig.session.Unlock("plorivexmu"), 2);
-        QCOMPARE(rig.session.tables.main.rowCount(), 48);
-        QCOMPARE(rig.session.state.AccessLevel, 2);
+        QCOMPARE(rig.session.table(TableKind::Main).rowCount(), 48);
+        QCOMPARE(rig.session.accessLevel(), 2);
     }
 
     void showingAParameterPageDropsPendingEdits_data()
@@ -105,9 +125,9 @@ private Q_SLOTS:
         QFETCH(int, page);
         QFETCH(bool, dropped);
         SessionRig rig;
-        rig.session.state.PendingWrites = {"0030"};
+        SessionTestAccess::state(rig.session).PendingWrites = {"0030"};
         rig.session.ShowPage(Page(page));
-        QCOMPARE(rig.session.state.PendingWrites.isEmpty(), dropped);
+        QCOMPARE(rig.session.pendingWrites().isEmpty(), dropped);
     }
 
     // dtuctl leaves its input files alone; the window stores the port it opened.
@@ -126,12 +146,14 @@ private Q_SLOTS:
         RecordingFrontend ui;
         VirtualClock clock;
         Session session(ui, clock, SessionOptions{.storeLinkSettings = store});
-        session.script.evaluate("function GetCmd(n){ return 'E001'; } function PrevCmd(){ return ''; }");
-        session.store.mainDocument = Json::object();
-        session.store.currentPath = dir.filePath("main.txt");
+        SessionTestAccess::script(session).evaluate(
+            "function GetCmd(n){ return 'E001'; } function PrevCmd(){ return ''; }");
+        DefinitionStore &kept = SessionTestAccess::store(session);
+        kept.mainDocument = Json::object();
+        kept.currentPath = dir.filePath("main.txt");
 
         QVERIFY(session.OpenPort({pty.slavePath(), "57600", "8N1"}).open());
-        QCOMPARE(QFile::exists(session.store.currentPath), store);
+        QCOMPARE(QFile::exists(kept.currentPath), store);
     }
 };
 

@@ -1,0 +1,75 @@
+#include "cli/runresult.h"
+
+#include "protocol/frame.h"
+
+const char *FrameResultCode(int frameResult)
+{
+    switch (frameResult) {
+    case FrameResult::Acknowledged:
+        return OutcomeCode::Ok;
+    case FrameResult::Refused:
+        return OutcomeCode::Refused;
+    case FrameResult::BadHeader:
+        return OutcomeCode::BadHeader;
+    case FrameResult::BadChecksum:
+        return OutcomeCode::Checksum;
+    case FrameResult::LinkClosed:
+        return OutcomeCode::LinkLost;
+    case FrameResult::UnknownWord:
+        return OutcomeCode::WrongWord;
+    default:
+        return OutcomeCode::NoReply;
+    }
+}
+
+void RunResult::set(const char *key, nlohmann::ordered_json value)
+{
+    fields_[key] = std::move(value);
+}
+
+int RunResult::end(int exit, const char *code, const QString &result)
+{
+    ended_ = true;
+    exit_ = exit;
+    code_ = code;
+    result_ = result;
+    return exit;
+}
+
+namespace
+{
+const char *impliedCode(int exit)
+{
+    switch (exit) {
+    case ExitOk:
+        return OutcomeCode::Ok;
+    case ExitUsage:
+        return OutcomeCode::Usage;
+    case ExitLink:
+        return OutcomeCode::Link;
+    case ExitOutput:
+        return OutcomeCode::OutputFailed;
+    default:
+        return OutcomeCode::NoReply;
+    }
+}
+} // namespace
+
+nlohmann::ordered_json RunResult::object(int exit) const
+{
+    const bool same = ended_ && exit_ == exit;
+    nlohmann::ordered_json object{{"ok", exit == ExitOk},
+                                  {"exit", exit},
+                                  {"result", result_.toStdString()},
+                                  {"code", same ? code_ : std::string(impliedCode(exit))}};
+    for (auto it = fields_.begin(); it != fields_.end(); ++it)
+        object[it.key()] = it.value();
+    return object;
+}
+
+QString RunResult::line(int exit) const
+{
+    // Invalid UTF-16 (a lone surrogate from a script) is replaced, never a reason to throw.
+    return QString::fromStdString(
+        object(exit).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "cli/exitcodes.h"
+
+#include <QString>
+#include <nlohmann/json.hpp>
+
+// Stable, language-free words for how a run ended: the JSON "code". Scripts branch on them,
+// never on the Chinese result texts.
+namespace OutcomeCode
+{
+inline constexpr const char *Ok = "ok";
+inline constexpr const char *NoReply = "no-reply";
+inline constexpr const char *Refused = "refused";
+inline constexpr const char *Checksum = "checksum";
+inline constexpr const char *BadHeader = "bad-header";
+inline constexpr const char *WrongWord = "wrong-word";
+inline constexpr const char *Echo = "echo";
+inline constexpr const char *Differs = "differs";          // a read back or diff found other values
+inline constexpr const char *LinkLost = "link-lost";       // the link closed during the command
+inline constexpr const char *UnitsFailed = "units-failed"; // batch: a unit did not pass
+inline constexpr const char *InvalidValue = "invalid-value";
+inline constexpr const char *NothingToWrite = "nothing-to-write";
+inline constexpr const char *Usage = "usage";
+inline constexpr const char *File = "file";
+inline constexpr const char *Script = "script";
+inline constexpr const char *Link = "link";
+inline constexpr const char *OutputFailed = "output-failed";
+} // namespace OutcomeCode
+
+// The code of an exchange's FrameResult (Acknowledged: "ok").
+const char *FrameResultCode(int frameResult);
+
+// How one dtuctl run ended. Every command reports through it; with --json it is printed once,
+// at the end, as one object: ok, exit, result, code, then the command's own fields.
+class RunResult
+{
+public:
+    // A command's own field ("params", "status", …), in the order set; setting it again
+    // replaces it.
+    void set(const char *key, nlohmann::ordered_json value);
+    // Records the outcome and returns exit.
+    int end(int exit, const char *code, const QString &result);
+    bool ended() const { return ended_; }
+    int exit() const { return exit_; }
+    QString result() const { return result_; }
+
+    // The object for a run that ended with exit (the status main returns decides; a run that
+    // never called end gets the code its exit status implies).
+    nlohmann::ordered_json object(int exit) const;
+    // object(exit) as one line of UTF-8 JSON.
+    QString line(int exit) const;
+
+private:
+    bool ended_ = false;
+    int exit_ = ExitOk;
+    std::string code_;
+    QString result_;
+    nlohmann::ordered_json fields_ = nlohmann::ordered_json::object();
+};
+
+// A JSON string from a QString.
+inline nlohmann::ordered_json JsonText(const QString &text)
+{
+    return text.toStdString();
+}
