@@ -8,13 +8,6 @@
 namespace
 {
 
-std::optional<QByteArray> rowBytes(const ParamRow &row)
-{
-    if (row.Builtin)
-        return BuiltinWriteBytes(ParamIdOf(row.Caption), row, row.DisplayValue);
-    return HexPairsToBytes(row.HexValue.mid(HexPrefix.size()));
-}
-
 // Holds the values of both tables and puts them back when it ends, whatever the read did.
 // Meanwhile every value is emptied, so a row the device's reply leaves out shows as not read.
 class ValuesKeeper
@@ -83,30 +76,19 @@ QList<ExpectedValue> TableValues(ParamTables &tables, const AppState &state)
         for (const ParamRow &row : table->rows()) {
             if (row.isGroup() || IsProtectedRow(row, state))
                 continue;
-            if (const std::optional<QByteArray> bytes = rowBytes(row))
+            if (const std::optional<QByteArray> bytes = RowWriteBytes(row))
                 values.append({row.Caption, row.Name, *bytes, row.DisplayValue});
         }
     }
     return values;
 }
 
-QList<ExpectedValue> WrittenValues(ParamTables &tables, const AppState &state, const WriteOutcome &written)
+QList<ExpectedValue> WrittenValues(const WriteOutcome &written)
 {
     QList<ExpectedValue> values;
-    const QList<ParamTable *> current = CurrentTables(tables, state);
-    for (const WriteOutcome::Row &row : written.rows) {
-        if (row.result != FrameResult::Acknowledged)
-            continue;
-        ExpectedValue value{row.caption, QString(), row.sent, QString()};
-        for (ParamTable *table : current) {
-            if (const int at = table->findForWrite(row.caption); at >= 0) {
-                value.name = table->row(at).Name;
-                value.text = table->row(at).DisplayValue;
-                break;
-            }
-        }
-        values.append(value);
-    }
+    for (const WriteOutcome::Row &row : written.rows)
+        if (row.acknowledged())
+            values.append({row.caption, row.name, row.sent, row.value});
     return values;
 }
 

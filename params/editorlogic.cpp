@@ -5,6 +5,7 @@
 #include "params/catalogue.h"
 #include "params/paramtable.h"
 #include "params/scriptcodec.h"
+#include "params/writing.h"
 #include "protocol/exchange.h"
 #include "protocol/hex.h"
 
@@ -78,14 +79,35 @@ std::optional<EditorFill> ParamEditor::FillEditor(int index)
         return fill_;
 
     // A list that cannot be read is reported and the row gets an edit box instead.
-    if (IsListOnList(row.OnList) && fillList(row))
+    QString listError;
+    fill_ = editorOf(row, &listError);
+    if (!listError.isEmpty())
+        ex_.ui.showMessage(listError);
+
+    if (fill_.kind == EditorKind::List && !row.Builtin) {
+        if (fill_.selectedItem >= 0)
+            fill_.text = fill_.items.at(fill_.selectedItem);
+        try {
+            const QString shown =
+                EvaluateWithHexInput(ex_.script, row.HexValue.mid(HexPrefix.size()), row.OnGet);
+            if (!shown.isEmpty())
+                fill_.text = shown;
+        } catch (const ScriptError &e) {
+            // The list stays shown with its items.
+            ex_.ui.showScriptError(e.text());
+        }
         return fill_;
+    }
 
     if (row.Builtin) {
-        fill_ = BuiltinEditor(ParamIdOf(row.Caption));
         fill_.text = row.DisplayValue;
-    } else {
-        fillFileEditBox(row);
+    } else if (row.HexValue.size() > HexPrefix.size()) {
+        try {
+            fill_.text =
+                DecodeOnGet(ex_.script, row.OnGet, HexPairsToBytes(row.HexValue.mid(HexPrefix.size())));
+        } catch (const ScriptError &) {
+            // The box starts empty.
+        }
     }
     // An edit box holds at most 32,767 characters. A longer value (a script may show megabytes)
     // would be shown cut, and the first key released in the box would write the cut text back
@@ -96,57 +118,34 @@ std::optional<EditorFill> ParamEditor::FillEditor(int index)
     return fill_;
 }
 
-bool ParamEditor::fillList(const ParamRow &row)
+EditorFill ParamEditor::editorOf(const ParamRow &row, QString *listError)
 {
-    int selected = -1;
-    OnListTable table;
-    try {
-        table = ReadOnList(row.OnList);
-        selected = LastListMatch(table, row.HexValue);
-    } catch (const OnListError &e) {
-        ex_.ui.showMessage(e.text());
-        return false;
-    }
-    fill_ = list(table.names);
-    fill_.selectedItem = selected;
-    if (selected >= 0)
-        fill_.text = table.names.at(selected);
-    try {
-        const QString shown = EvaluateWithHexInput(ex_.script, row.HexValue.mid(HexPrefix.size()), row.OnGet);
-        if (!shown.isEmpty())
-            fill_.text = shown;
-    } catch (const ScriptError &e) {
-        // The list stays shown with its items.
-        ex_.ui.showScriptError(e.text());
-    }
-    return true;
-}
-
-void ParamEditor::fillFileEditBox(const ParamRow &row)
-{
-    const QString digits = row.HexValue.mid(HexPrefix.size());
-    if (row.OnList.isEmpty()) {
-        fill_ = editBox(FreeTextMaxLength);
-    } else {
-        // OnList sets the script variables Length and Mask; each one that fails is left out.
-        fill_ = editBox(0);
+    if (IsListOnList(row.OnList)) {
         try {
-            EvaluateWithHexInput(ex_.script, digits, row.OnList);
-            if (row.OnList.contains(QLatin1String("Length")))
-                fill_.maxLength = scriptInteger(ex_.script, QStringLiteral("Length"));
-            if (row.OnList.contains(QLatin1String("Mask")))
-                fill_.allowedChars = ex_.script.evaluate(QStringLiteral("Mask"));
-        } catch (const ScriptError &) {
-            // The box shows with what was obtained.
+            const OnListTable table = ReadOnList(row.OnList);
+            EditorFill fill = list(table.names);
+            fill.selectedItem = LastListMatch(table, row.HexValue);
+            return fill;
+        } catch (const OnListError &e) {
+            *listError = e.text();
         }
     }
-    if (row.HexValue.size() > HexPrefix.size()) {
-        try {
-            fill_.text = DecodeOnGet(ex_.script, row.OnGet, HexPairsToBytes(digits));
-        } catch (const ScriptError &) {
-            // The box starts empty.
-        }
+    if (row.Builtin)
+        return BuiltinEditor(ParamIdOf(row.Caption));
+    if (row.OnList.isEmpty())
+        return editBox(FreeTextMaxLength);
+    // OnList sets the script variables Length and Mask; each one that fails is left out.
+    EditorFill fill = editBox(0);
+    try {
+        EvaluateWithHexInput(ex_.script, row.HexValue.mid(HexPrefix.size()), row.OnList);
+        if (row.OnList.contains(QLatin1String("Length")))
+            fill.maxLength = scriptInteger(ex_.script, QStringLiteral("Length"));
+        if (row.OnList.contains(QLatin1String("Mask")))
+            fill.allowedChars = ex_.script.evaluate(QStringLiteral("Mask"));
+    } catch (const ScriptError &) {
+        // The box shows with what was obtained.
     }
+    return fill;
 }
 
 void ParamEditor::EditTextChanged(int row, const QString &text)
@@ -210,4 +209,85 @@ void ParamEditor::CommitListChoice(int row, const QString &text)
     table->setValues(row, edited.HexValue, edited.DisplayValue);
     if (!converted)
         ex_.ui.showMessage(error);
+}
+
+ValueCheck ParamEditor::CheckValue(const QString &caption, const QString &text)
+{
+    ValueCheck check;
+    auto refuse = [&](RefusalReason reason, const ParamRow &row) {
+        check.refusal = ValueRefusal{reason, row.Caption, row.Name, text, {}, {}, 0, {}};
+        return check;
+    };
+    ParamTable *table = CurrentTable(tables_, ex_.state);
+    const int at = table && !caption.isEmpty() ? table->findForWrite(caption) : -1;
+    if (at < 0) {
+        ParamRow unknown;
+        unknown.Caption = caption;
+        return refuse(RefusalReason::NoSuchRow, unknown);
+    }
+    const ParamRow row = table->row(at);
+    if (IsProtectedRow(row, ex_.state))
+        return refuse(RefusalReason::Protected, row);
+
+    QString listError;
+    const EditorFill fill = editorOf(row, &listError);
+    // The editor would show the list's error and offer an edit box the list was not meant to
+    // have: what it took would not be one of the list's values.
+    if (!listError.isEmpty()) {
+        refuse(RefusalReason::NotConverted, row);
+        check.refusal->error = listError;
+        return check;
+    }
+    // The row's present value decides whether the editor can show it (see FillEditor).
+    if (fill.kind == EditorKind::EditBox && row.DisplayValue.size() > EditBoxCapacity)
+        return refuse(RefusalReason::NoEditor, row);
+    if (const std::optional<RefusalReason> reason = EditorRefusal(fill, text)) {
+        refuse(*reason, row);
+        check.refusal->items = fill.items;
+        check.refusal->allowedChars = fill.allowedChars;
+        check.refusal->maxLength = fill.maxLength;
+        return check;
+    }
+    const bool sentAsGbk = row.Builtin || SetsGbkText(row.OnSet);
+    if (fill.kind == EditorKind::EditBox && sentAsGbk && !GbkHolds(text))
+        return refuse(RefusalReason::NotGbk, row);
+
+    ParamRow values = row;
+    if (row.Builtin) {
+        if (text != row.DisplayValue) {
+            values.DisplayValue = text;
+            values.KeptBytes = std::nullopt;
+        }
+    } else if (fill.kind == EditorKind::List) {
+        QString error;
+        if (!EncodeScriptList(values, text, &error)) {
+            refuse(RefusalReason::NotConverted, row);
+            check.refusal->error = error;
+            return check;
+        }
+    } else if (text != row.DisplayValue && !EncodeScriptEdit(ex_.script, values, text)) {
+        return refuse(RefusalReason::NotConverted, row);
+    }
+    const std::optional<QByteArray> bytes = RowWriteBytes(values);
+    if (!bytes)
+        return refuse(RefusalReason::Invalid, row);
+    check.accepted = {at, values, *bytes};
+    return check;
+}
+
+void ParamEditor::ApplyValue(const AcceptedValue &value)
+{
+    ParamTable *table = CurrentTable(tables_, ex_.state);
+    if (!table || value.row < 0 || value.row >= table->size() ||
+        table->row(value.row).Caption != value.values.Caption)
+        return;
+    if (AddPending(ex_.state, value.values.Caption))
+        table->pendingChanged();
+    const ParamRow &row = table->row(value.row);
+    if (row.Builtin) {
+        if (value.values.DisplayValue != row.DisplayValue || value.values.KeptBytes != row.KeptBytes)
+            table->setBuiltinValue(value.row, value.values.DisplayValue, value.values.KeptBytes);
+    } else {
+        table->setValues(value.row, value.values.HexValue, value.values.DisplayValue);
+    }
 }

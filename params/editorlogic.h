@@ -1,6 +1,7 @@
 #pragma once
 
 #include "params/paramrow.h"
+#include "params/valuecheck.h"
 
 #include <QString>
 #include <QStringList>
@@ -71,9 +72,19 @@ public:
     // row's OnList table, the last matching name winning) or kept as the text (a built-in row).
     void CommitListChoice(int row, const QString &text);
 
+    // The check of a text for the row with this caption in the current table, as the row's
+    // editor and codec would take it: refused with a reason, or accepted with the row's values
+    // and the bytes it will be written with. A file row's OnSet runs here, once; a text equal
+    // to the shown value keeps the row's bytes, as a commit does. Nothing changes and nothing
+    // is shown; the editor's fill stays as it is.
+    ValueCheck CheckValue(const QString &caption, const QString &text);
+    // Applies an accepted text: the row pending, and its values those the check gave.
+    void ApplyValue(const AcceptedValue &value);
+
 private:
-    bool fillList(const ParamRow &row);
-    void fillFileEditBox(const ParamRow &row);
+    // The editor a row gets, without its text: a list's items and selection, an edit box's
+    // limits. A list OnList that cannot be used gives an edit box, and its error in listError.
+    EditorFill editorOf(const ParamRow &row, QString *listError);
     // The selected row of the current table, made pending; null for none, a group row or the
     // protected row.
     ParamTable *pendingSelectedRow(int row, ParamRow *selected);

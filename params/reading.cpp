@@ -92,9 +92,8 @@ ReadOutcome ReadParamTable(Exchange &ex, ParamTables &tables, const QByteArray &
     reply = SkipToHeader(reply);
     if (!HasHeader(reply))
         return fail(ex, ReadResult::BadHeader, BadHeaderText);
-    // A line that echoes (a loopback plug, a modem with echo on) hands the request back; its
-    // command word shares the reply's high byte, so only the whole frame tells them apart.
-    if (reply == ex.LastFrame)
+    // The request's command word shares the reply's high byte: its echo would pass for a reply.
+    if (IsEcho(reply, ex.LastFrame))
         return fail(ex, ReadResult::BadCommand, BadCommandText);
 
     // Nothing is read past the reply's end: a reply too short for its command word, its

@@ -175,6 +175,11 @@ QString PlainCallName(const QString &expression)
     return match.hasMatch() ? match.captured(1) : QString();
 }
 
+bool SetsGbkText(const QString &onSet)
+{
+    return onSet.contains(SetStrMarker);
+}
+
 QString DecodeOnGet(ScriptHost &script, const QString &onGet, const QByteArray &value)
 {
     if (onGet.contains(GetStrMarker))

@@ -57,6 +57,9 @@ QString EvaluateWithHexInput(ScriptHost &script, const QString &hexDigits, const
 // without arguments ("GetStr()", " WordValue() ; "), else the empty text.
 QString PlainCallName(const QString &expression);
 
+// True when an OnSet hands the edited text to the device as its GBK bytes ("SetStr()").
+bool SetsGbkText(const QString &onSet);
+
 // The conversions the program makes itself for the GetStr()/GetFloat() markers.
 QString GetStrText(const QByteArray &value);   // the bytes as GBK text
 QString GetFloatText(const QByteArray &value); // first 4 bytes as a big-endian float, "%.3f";

@@ -9,17 +9,13 @@
 namespace
 {
 
-// -4 says what the other set commands say for it.
-const ResultTexts WriteTexts{"[参数设置成功]", "[参数设置失败]", "[参数设置失败，设备无响应！]",
-                             "[参数设置失败，输入了非法内容！]", "[参数设置失败，返回帧校验错误！]"};
-
-// The text shown for a result: any failure the table has no text for (an acknowledgement word
-// other than F0/F1, the link gone) is a failed write too. Without a text the panel would keep
-// saying "正在设置，请稍候..." after the write had ended.
-int shownResult(int result)
-{
-    return ResultText(result, WriteTexts).isEmpty() ? FrameResult::Refused : result;
-}
+// -4 says what the other set commands say for it; an echo what a read says for it.
+const ResultTexts WriteTexts{"[参数设置成功]",
+                             "[参数设置失败]",
+                             "[参数设置失败，设备无响应！]",
+                             "[参数设置失败，输入了非法内容！]",
+                             "[参数设置失败，返回帧校验错误！]",
+                             "[参数设置失败，返回数据包命令字非法！]"};
 
 // Empties PendingWrites on every way out of a write run that got past its link check, a
 // script error included, so no row stays painted as pending after its run.
@@ -52,40 +48,77 @@ void reportProgress(const WriteHooks &hooks, const ParamRow &row, int number, in
         hooks.progress({row.Caption, row.Name, number, total});
 }
 
+WriteOutcome::Row rowResult(const ParamRow &row, int result)
+{
+    WriteOutcome::Row written;
+    written.caption = row.Caption;
+    written.name = row.Name;
+    written.value = row.DisplayValue;
+    written.result = result;
+    written.text = WriteResultText(result);
+    return written;
+}
+
+// The rows a lost link left: each gets its result, and the loss is said once.
+void giveUpRows(Exchange &ex, WriteOutcome &outcome, const QList<ParamRow> &rows)
+{
+    if (rows.isEmpty())
+        return;
+    for (const ParamRow &row : rows)
+        outcome.rows.append(rowResult(row, WriteResult::LinkLost));
+    ex.ui.report(LinkLostText);
+}
+
 // WriteParam on the row found in one given table: the write run writes the rows of the table
 // it walks, also when both tables are current.
-int writeParamIn(Exchange &ex, ParamTable &table, const QString &caption, const QString &text,
-                 QByteArray *sent)
+WriteOutcome::Row writeParamIn(Exchange &ex, ParamTable &table, const QString &caption)
 {
     const int at = table.findForWrite(caption);
     if (at < 0)
-        return WriteResult::NoSuchRow;
+        return {};
     // A copy: the tables stay live while the acknowledgement is awaited.
     const ParamRow row = table.row(at);
-    const quint16 id = ParamIdOf(caption);
 
     ex.ui.setResult(WritingText);
     ex.ui.addLog(WriteLogLine(row));
-    const std::optional<QByteArray> data =
-        row.Builtin ? BuiltinWriteBytes(id, row, text) : HexPairsToBytes(row.HexValue.mid(HexPrefix.size()));
+    const std::optional<QByteArray> data = RowWriteBytes(row);
     int result = WriteResult::Invalid;
     if (data) {
-        result = SetParam(ex, id, *data);
-        if (sent)
-            *sent = *data;
+        result = SetParam(ex, ParamIdOf(caption), *data);
+        // Silence or a reply cut short, from a link that is gone: the row was not written.
+        const bool unanswered = result == FrameResult::NoReply || result == FrameResult::BadChecksum;
+        if (unanswered && !ex.link.anyOpen())
+            result = WriteResult::LinkLost;
     }
-    ReportResult(ex.ui, shownResult(result), WriteTexts);
-    return result;
+    WriteOutcome::Row written = rowResult(row, result);
+    if (data)
+        written.sent = *data;
+    ex.ui.report(written.text);
+    return written;
 }
 
 } // namespace
+
+QString WriteResultText(int result)
+{
+    if (result == WriteResult::LinkLost)
+        return LinkLostText;
+    const QString text = ResultText(result, WriteTexts);
+    // An acknowledgement word other than F0/F1 is a failed write too.
+    return text.isEmpty() ? ResultText(FrameResult::Refused, WriteTexts) : text;
+}
+
+bool WriteOutcome::Row::acknowledged() const
+{
+    return result == FrameResult::Acknowledged;
+}
 
 bool WriteOutcome::ok() const
 {
     if (!linkOpen)
         return false;
     for (const Row &row : rows)
-        if (row.result != FrameResult::Acknowledged)
+        if (!row.acknowledged())
             return false;
     return true;
 }
@@ -112,25 +145,41 @@ WriteOutcome WritePendingParams(Exchange &ex, ParamTables &tables, const WriteHo
         auto [table, at] = toWrite.at(n);
         if (at >= table->size())
             break;
+        if (!ex.link.anyOpen()) {
+            QList<ParamRow> left;
+            for (int m = n; m < toWrite.size(); ++m) {
+                const auto [leftTable, leftAt] = toWrite.at(m);
+                if (leftAt < leftTable->size() && !IsProtectedRow(leftTable->row(leftAt), ex.state))
+                    left.append(leftTable->row(leftAt));
+            }
+            giveUpRows(ex, outcome, left);
+            break;
+        }
         reportProgress(hooks, table->row(at), n + 1, int(toWrite.size()));
         if (hooks.selectRow)
             hooks.selectRow(*table, at);
-        const QString caption = table->row(at).Caption;
-        QByteArray sent;
-        if (const std::optional<int> result = WriteSelectedParam(ex, *table, at, hooks, &sent))
-            outcome.rows.append({caption, *result, sent});
+        if (std::optional<WriteOutcome::Row> written = WriteSelectedParam(ex, *table, at, hooks))
+            outcome.rows.append(*written);
     }
     return outcome;
+}
+
+QList<int> RowsToWriteAll(const ParamTable &table, const AppState &state, const QStringList &skip)
+{
+    QList<int> rows;
+    for (int i = 0; i < table.size(); ++i) {
+        const ParamRow &row = table.row(i);
+        if (!row.isGroup() && !IsProtectedRow(row, state) && !skip.contains(row.Caption, Qt::CaseInsensitive))
+            rows.append(i);
+    }
+    return rows;
 }
 
 WriteOutcome WriteAllParams(Exchange &ex, ParamTables &tables, const WriteHooks &hooks,
                             const QStringList &skip)
 {
     ParamTable &main = tables.main;
-    QList<int> rows;
-    for (int i = 0; i < main.size(); ++i)
-        if (!main.row(i).isGroup() && !skip.contains(main.row(i).Caption, Qt::CaseInsensitive))
-            rows.append(i);
+    const QList<int> rows = RowsToWriteAll(main, ex.state, skip);
 
     // Each row's run writes one row; the batch reports its own progress over all of them.
     WriteHooks runHooks = hooks;
@@ -138,12 +187,21 @@ WriteOutcome WriteAllParams(Exchange &ex, ParamTables &tables, const WriteHooks 
 
     WriteOutcome outcome;
     outcome.linkOpen = true;
+    bool wasOpen = false;
     for (int n = 0; n < rows.size(); ++n) {
         if (ex.state.AppClosing)
             break;
         const int at = rows.at(n);
         if (at >= main.size())
             break;
+        // A link that went after the batch had begun ends it without a message box per row.
+        if (wasOpen && !ex.link.anyOpen()) {
+            QList<ParamRow> left;
+            for (int m = n; m < rows.size() && rows.at(m) < main.size(); ++m)
+                left.append(main.row(rows.at(m)));
+            giveUpRows(ex, outcome, left);
+            break;
+        }
         const ParamRow row = main.row(at);
         reportProgress(hooks, row, n + 1, int(rows.size()));
         if (AddPending(ex.state, row.Caption))
@@ -151,14 +209,15 @@ WriteOutcome WriteAllParams(Exchange &ex, ParamTables &tables, const WriteHooks 
         if (hooks.selectRow)
             hooks.selectRow(main, at);
         const WriteOutcome run = WritePendingParams(ex, tables, runHooks);
+        wasOpen = wasOpen || run.linkOpen;
         outcome.linkOpen = outcome.linkOpen && run.linkOpen;
         outcome.rows += run.rows;
     }
     return outcome;
 }
 
-std::optional<int> WriteSelectedParam(Exchange &ex, ParamTable &table, int at, const WriteHooks &hooks,
-                                      QByteArray *sentOut)
+std::optional<WriteOutcome::Row> WriteSelectedParam(Exchange &ex, ParamTable &table, int at,
+                                                    const WriteHooks &hooks)
 {
     if (at < 0 || at >= table.size())
         return std::nullopt;
@@ -166,36 +225,37 @@ std::optional<int> WriteSelectedParam(Exchange &ex, ParamTable &table, int at, c
     if (row.isGroup() || IsProtectedRow(row, ex.state))
         return std::nullopt;
 
-    // A built-in row has no hex value: its shown text is what the typed encoder takes.
-    const QString text = row.Builtin ? row.DisplayValue : row.HexValue.mid(HexPrefix.size());
-    QByteArray sent;
-    const int result = writeParamIn(ex, table, row.Caption, text, &sent);
-    if (sentOut)
-        *sentOut = sent;
-    if (result == WriteResult::Invalid && hooks.clearEditor)
+    WriteOutcome::Row written = writeParamIn(ex, table, row.Caption);
+    if (written.result == WriteResult::Invalid && hooks.clearEditor)
         hooks.clearEditor();
     const bool sameRow = at < table.size() && table.row(at).Caption == row.Caption;
-    if (result == FrameResult::Acknowledged && sameRow) {
+    if (written.acknowledged() && sameRow) {
         if (row.Builtin)
-            table.setBuiltinValue(at, table.row(at).DisplayValue, sent);
+            table.setBuiltinValue(at, table.row(at).DisplayValue, written.sent);
         else
-            table.setValues(at, HexPrefix + text, table.row(at).DisplayValue);
+            table.setValues(at, row.HexValue, table.row(at).DisplayValue);
     }
-    return result;
+    return written;
 }
 
-int WriteParam(Exchange &ex, ParamTables &tables, const QString &caption, const QString &text,
-               QByteArray *sent)
+WriteOutcome::Row WriteParam(Exchange &ex, ParamTables &tables, const QString &caption)
 {
     ParamTable *table = CurrentTable(tables, ex.state);
     if (!table)
-        return WriteResult::NoSuchRow;
-    return writeParamIn(ex, *table, caption, text, sent);
+        return {};
+    return writeParamIn(ex, *table, caption);
 }
 
 int SetParam(Exchange &ex, quint16 id, const QByteArray &data)
 {
     return ex.Command(id, data);
+}
+
+std::optional<QByteArray> RowWriteBytes(const ParamRow &row)
+{
+    if (row.Builtin)
+        return BuiltinWriteBytes(ParamIdOf(row.Caption), row, row.DisplayValue);
+    return HexPairsToBytes(row.HexValue.mid(HexPrefix.size()));
 }
 
 std::optional<QByteArray> BuiltinWriteBytes(quint16 id, const ParamRow &row, const QString &text)

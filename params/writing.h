@@ -11,6 +11,7 @@
 
 class Exchange;
 class ParamTable;
+struct AppState;
 struct ParamTables;
 
 // The results of one parameter write: the FrameResult of its set frame, or Invalid when the
@@ -19,10 +20,20 @@ struct ParamTables;
 namespace WriteResult
 {
 constexpr int Invalid = -3;
-constexpr int NoSuchRow = -7; // the caption names no row of the current table; nothing sent or said
+// The link was gone when the row's turn came, or went while its reply was awaited.
+constexpr int LinkLost = -5;
+constexpr int NoSuchRow = -8; // the caption names no row of the current table; nothing sent or said
 } // namespace WriteResult
 
 inline const QString WritingText = QStringLiteral("正在设置，请稍候...");
+// The result of a row that a lost link left unwritten.
+inline const QString LinkLostText = QStringLiteral("[参数设置失败，数据通道已断开！]");
+// A batch write, a clone or a production run over a table that has no row to write.
+inline const QString NothingToWriteText = QStringLiteral("[参数设置失败，参数表中没有可写入的参数！]");
+
+// The text a write result is reported with. Every failure has one: without it the panel would
+// keep saying "正在设置，请稍候..." after the write had ended.
+QString WriteResultText(int result);
 
 // Where a write stands: the row being written and its place among the rows of this write.
 struct WriteProgress {
@@ -42,16 +53,20 @@ struct WriteHooks {
     std::function<void()> clearEditor;
 };
 
-// What a write run or a batch did, for the window's progress and dtuctl's exit code.
+// What a write run or a batch did, row by row, for the window and for dtuctl.
 struct WriteOutcome {
     struct Row {
         QString caption;
-        int result;
-        QByteArray sent; // the bytes of the set frame; empty when none went out
+        QString name;
+        QString value; // the value as shown when the row was written
+        int result = WriteResult::NoSuchRow;
+        QString text;    // the result's text (WriteResultText)
+        QByteArray sent; // the data of the set frame; empty when none went out
+        bool acknowledged() const;
     };
     bool linkOpen = false; // false: the message box was shown and nothing was sent
-    QList<Row> rows;       // the rows written, in order, with their results
-    bool ok() const;       // the link was open and every row written was accepted
+    QList<Row> rows;       // the rows of the run, in order, with their results
+    bool ok() const;       // the link was open and every row written was acknowledged
 };
 
 // The write run of "设置": the link check, then every row of each current table whose caption
@@ -60,28 +75,36 @@ struct WriteOutcome {
 // check leaves it as it was. The run stops between rows once the window is closing.
 WriteOutcome WritePendingParams(Exchange &ex, ParamTables &tables, const WriteHooks &hooks = {});
 
-// "批量写参数": every row of the main table with a caption is made pending, selected and written
-// by a write run of its own. Progress counts the rows of the whole batch. Rows whose caption is
-// in skip (case-insensitive) are left out: a clone keeps the target unit's own identity.
+// When the link goes during a run, the row being written and every row after it get LinkLost,
+// with LinkLostText reported once; nothing more is sent.
+
+// "批量写参数": every row of RowsToWriteAll is made pending, selected and written by a write run
+// of its own. Progress counts the rows of the whole batch.
 WriteOutcome WriteAllParams(Exchange &ex, ParamTables &tables, const WriteHooks &hooks = {},
                             const QStringList &skip = {});
+
+// The rows of a table that a batch write writes: every row with a caption but the protected one
+// below its access level and those whose caption is in skip (case-insensitive; a clone keeps
+// the target unit's own identity). None: the batch would write nothing (NothingToWriteText).
+QList<int> RowsToWriteAll(const ParamTable &table, const AppState &state, const QStringList &skip = {});
 
 // Writes one row of a table: skipped (no result) for a group row, and for the protected
 // "0091" below AccessLevel 2. After Invalid the editor is emptied; after success the row keeps
 // the bytes that were sent.
-// sent receives the bytes of the set frame when one went out.
-std::optional<int> WriteSelectedParam(Exchange &ex, ParamTable &table, int row, const WriteHooks &hooks = {},
-                                      QByteArray *sent = nullptr);
+std::optional<WriteOutcome::Row> WriteSelectedParam(Exchange &ex, ParamTable &table, int row,
+                                                    const WriteHooks &hooks = {});
 
 // Encodes, sends and reports one parameter of the current table, found by the lookup that
-// writing uses. A file row sends its HexValue's bytes; a built-in row the bytes of text (see
-// BuiltinWriteBytes). Logs "设置参数：" Name "=" value and reports the result's text.
-// sent receives the bytes of the set frame when one went out.
-int WriteParam(Exchange &ex, ParamTables &tables, const QString &caption, const QString &text,
-               QByteArray *sent = nullptr);
+// writing uses, with the bytes of RowWriteBytes. Logs "设置参数：" Name "=" value and reports
+// the result's text.
+WriteOutcome::Row WriteParam(Exchange &ex, ParamTables &tables, const QString &caption);
 
 // One set frame with the ParamId as its command word, and its acknowledgement.
 int SetParam(Exchange &ex, quint16 id, const QByteArray &data);
+
+// The bytes a row is written with: a file row's HexValue digits, pair by pair; a built-in row's
+// BuiltinWriteBytes for its shown text. Nothing when a built-in text is invalid.
+std::optional<QByteArray> RowWriteBytes(const ParamRow &row);
 
 // The bytes a built-in row is written with for a text: the bytes the row keeps when the text
 // is the one shown for them, so an unedited value goes back exactly as it came; otherwise the

@@ -6,15 +6,27 @@
 
 namespace
 {
-const ResultTexts WorkModeTexts{"[工作模式切换成功]", "[工作模式切换失败]",
-                                "[工作模式切换失败，设备无响应！]", "[工作模式切换失败，非法的返回串！]",
-                                "[工作模式切换失败，返回帧校验错误！]"};
+// The echo of a request says what a reply with the wrong command word says when a read gets it.
+const ResultTexts WorkModeTexts{"[工作模式切换成功]",
+                                "[工作模式切换失败]",
+                                "[工作模式切换失败，设备无响应！]",
+                                "[工作模式切换失败，非法的返回串！]",
+                                "[工作模式切换失败，返回帧校验错误！]",
+                                "[工作模式切换失败，返回数据包命令字非法！]"};
 
-const ResultTexts FactoryDefaultTexts{"[参数设置成功]", "[参数设置失败]", "[参数设置失败，设备无响应！]",
-                                      "[参数设置失败，非法的返回串！]", "[参数设置失败，返回帧校验错误！]"};
+const ResultTexts FactoryDefaultTexts{"[参数设置成功]",
+                                      "[参数设置失败]",
+                                      "[参数设置失败，设备无响应！]",
+                                      "[参数设置失败，非法的返回串！]",
+                                      "[参数设置失败，返回帧校验错误！]",
+                                      "[参数设置失败，返回数据包命令字非法！]"};
 
-const ResultTexts ResetTexts{"[复位设备成功]", "[复位设备失败]", "[复位设备失败，设备无响应！]",
-                             "[复位设备失败，非法的返回串！]", "[复位设备失败，返回帧校验错误！]"};
+const ResultTexts ResetTexts{"[复位设备成功]",
+                             "[复位设备失败]",
+                             "[复位设备失败，设备无响应！]",
+                             "[复位设备失败，非法的返回串！]",
+                             "[复位设备失败，返回帧校验错误！]",
+                             "[复位设备失败，返回数据包命令字非法！]"};
 
 QString dataText(const QByteArray &bytes)
 {

@@ -64,7 +64,7 @@ QByteArray Exchange::CollectReply(int timeoutMs, int limitMs)
 int Exchange::AwaitAck()
 {
     const QByteArray reply = CollectReply(state.Family7000 ? AckTimeout7000Ms : AckTimeoutMs);
-    return CheckAck(reply, int(state.LastPrefix.size()));
+    return CheckAck(reply, int(state.LastPrefix.size()), LastFrame);
 }
 
 int Exchange::AwaitShortAck()
@@ -72,12 +72,12 @@ int Exchange::AwaitShortAck()
     // Only the work-mode switch waits for it, 40 times in a row while the device powers up.
     // Each attempt keeps to its 500 ms even on a line that never falls silent (a DTU streams
     // its data meanwhile), so the switch ends within the 20 s its attempts promise.
-    return CheckShortAck(CollectReply(ShortAckTimeoutMs, ShortAckTimeoutMs));
+    return CheckShortAck(CollectReply(ShortAckTimeoutMs, ShortAckTimeoutMs), LastFrame);
 }
 
 int Exchange::AwaitCodeByte(const CodeByteMember &member)
 {
-    const CodeByteCheck check = CheckCodeByte(CollectReply(member.timeoutMs), member.replyWord);
+    const CodeByteCheck check = CheckCodeByte(CollectReply(member.timeoutMs), member.replyWord, LastFrame);
     if (check.wrongReplyWord)
         ui.report(QString::fromUtf8(member.failureText));
     return check.value;
@@ -86,7 +86,7 @@ int Exchange::AwaitCodeByte(const CodeByteMember &member)
 QByteArray Exchange::AwaitData(bool withPrefix)
 {
     const QByteArray reply = CollectReply(DataTimeoutMs);
-    return CheckData(reply, withPrefix, int(state.LastPrefix.size())).value_or(QByteArray());
+    return CheckData(reply, withPrefix, int(state.LastPrefix.size()), LastFrame).value_or(QByteArray());
 }
 
 void Exchange::SendRaw(const QByteArray &bytes)

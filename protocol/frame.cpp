@@ -50,6 +50,11 @@ QByteArray SkipToHeader(const QByteArray &reply)
     return at > 0 ? reply.mid(at) : reply;
 }
 
+bool IsEcho(const QByteArray &reply, const QByteArray &request)
+{
+    return !request.isEmpty() && SkipToHeader(reply) == request;
+}
+
 bool HasHeader(const QByteArray &reply)
 {
     return reply.size() >= 2 && quint8(reply[0]) == 0xAA && quint8(reply[1]) == 0x55;
@@ -88,10 +93,13 @@ static int ackWord(quint16 word)
     return FrameResult::UnknownWord;
 }
 
-static int checkAckAt(const QByteArray &received, int expectedLength, int wordOffset)
+static int checkAckAt(const QByteArray &received, const QByteArray &request, int expectedLength,
+                      int wordOffset)
 {
     if (received.isEmpty())
         return FrameResult::NoReply;
+    if (IsEcho(received, request))
+        return FrameResult::Echo;
     const QByteArray reply = SkipToHeader(received);
     if (!HasHeader(reply))
         return FrameResult::BadHeader;
@@ -103,22 +111,25 @@ static int checkAckAt(const QByteArray &received, int expectedLength, int wordOf
     return ackWord(WordAt(reply, wordOffset));
 }
 
-int CheckAck(const QByteArray &reply, int prefixLength)
+int CheckAck(const QByteArray &reply, int prefixLength, const QByteArray &request)
 {
-    return checkAckAt(reply, prefixLength + 4, prefixLength + 4);
+    return checkAckAt(reply, request, prefixLength + 4, prefixLength + 4);
 }
 
-int CheckShortAck(const QByteArray &reply)
+int CheckShortAck(const QByteArray &reply, const QByteArray &request)
 {
-    return checkAckAt(reply, 4, 4);
+    return checkAckAt(reply, request, 4, 4);
 }
 
-CodeByteCheck CheckCodeByte(const QByteArray &reply, quint16 expectedWord)
+CodeByteCheck CheckCodeByte(const QByteArray &reply, quint16 expectedWord, const QByteArray &request)
 {
     if (reply.isEmpty())
         return {FrameResult::NoReply, false};
     if (!HasHeader(reply))
         return {FrameResult::BadHeader, false};
+    // The echo is answered like a reply with another word, whatever word the request had.
+    if (IsEcho(reply, request))
+        return {FrameResult::UnknownWord, true};
     if (reply.size() < 6)
         return {FrameResult::BadChecksum, false};
     if (WordAt(reply, 4) != expectedWord)
@@ -131,9 +142,10 @@ CodeByteCheck CheckCodeByte(const QByteArray &reply, quint16 expectedWord)
     return {quint8(reply[6]), false};
 }
 
-std::optional<QByteArray> CheckData(const QByteArray &reply, bool withPrefix, int prefixLength)
+std::optional<QByteArray> CheckData(const QByteArray &reply, bool withPrefix, int prefixLength,
+                                    const QByteArray &request)
 {
-    if (!HasHeader(reply))
+    if (!HasHeader(reply) || IsEcho(reply, request))
         return std::nullopt;
     int length = 0;
     if (checkSum(reply, &length) != 0)

@@ -16,6 +16,7 @@ constexpr int BadHeader = -3;   // the reply does not begin with AA 55
 constexpr int BadChecksum = -4; // checksum mismatch, or a reply cut short of its length field
 constexpr int LinkClosed = -5;  // no link to send on
 constexpr int UnknownWord = -6; // an acknowledgement word other than F0/F1, or an unexpected reply word
+constexpr int Echo = -7;        // the reply is byte for byte the request just sent: the line's echo
 } // namespace FrameResult
 
 constexpr quint16 AckAccepted = 0x00F0;
@@ -58,18 +59,30 @@ bool IsCompleteFrame(const QByteArray &bytes);
 // Drops everything before the first AA 55 (the reply is left as it is when there is none).
 QByteArray SkipToHeader(const QByteArray &reply);
 
-// Acknowledgement after a frame with a prefix of prefixLength bytes; garbage before the header is skipped.
-int CheckAck(const QByteArray &reply, int prefixLength);
+// A line that echoes (a loopback plug, a modem with echo on) hands the request back. Its
+// words may pass for a reply's (a read request shares the reply's high byte, a set request
+// without data has the acknowledgement's length), so only the whole frame tells them apart:
+// the reply, from its first AA 55 on, is byte for byte the request. Never true for an empty
+// request (none known).
+bool IsEcho(const QByteArray &reply, const QByteArray &request);
+
+// Each check below takes the request that was sent (empty when it is not known); a reply that
+// is its echo fails the check.
+
+// Acknowledgement after a frame with a prefix of prefixLength bytes; garbage before the header
+// is skipped. An echo gives Echo.
+int CheckAck(const QByteArray &reply, int prefixLength, const QByteArray &request = {});
 // The short acknowledgement of the work-mode switch: no prefix, length field 4.
-int CheckShortAck(const QByteArray &reply);
+int CheckShortAck(const QByteArray &reply, const QByteArray &request = {});
 
 // Status and signal replies: a reply word and one data byte, exactly 9 bytes.
 struct CodeByteCheck {
     int value;           // the data byte 0..255, or a negative FrameResult
-    bool wrongReplyWord; // the reply carried another reply word (value is UnknownWord)
+    bool wrongReplyWord; // the reply carried another reply word, or was the echo (value is UnknownWord)
 };
-CodeByteCheck CheckCodeByte(const QByteArray &reply, quint16 expectedWord);
+CodeByteCheck CheckCodeByte(const QByteArray &reply, quint16 expectedWord, const QByteArray &request = {});
 
 // Data replies (version, IMEI, clock): the data between the reply word and the checksum,
-// or nothing when the reply is not sound.
-std::optional<QByteArray> CheckData(const QByteArray &reply, bool withPrefix, int prefixLength);
+// or nothing when the reply is not sound or is the echo.
+std::optional<QByteArray> CheckData(const QByteArray &reply, bool withPrefix, int prefixLength,
+                                    const QByteArray &request = {});

@@ -1,10 +1,15 @@
 #include "protocol/resulttexts.h"
 
+#include "protocol/frame.h"
+
 QString ResultText(int result, const ResultTexts &texts)
 {
+    constexpr std::size_t echoText = 5;
+    if (result == FrameResult::Echo)
+        return QString::fromUtf8(texts[echoText] ? texts[echoText] : texts[-FrameResult::Refused]);
     if (result > 0 || result < -4)
         return QString();
-    return QString::fromUtf8(texts[-result]);
+    return QString::fromUtf8(texts[std::size_t(-result)]);
 }
 
 void ReportResult(Frontend &ui, int result, const ResultTexts &texts)

@@ -5,8 +5,10 @@
 #include <QString>
 #include <array>
 
-// An operation's texts for the results 0, -1, -2, -3 and -4, in that order (UTF-8).
-using ResultTexts = std::array<const char *, 5>;
+// An operation's texts for the results 0, -1, -2, -3 and -4 and for the line's echo
+// (FrameResult::Echo), in that order (UTF-8). An operation without an echo text shows its
+// plain failure text (-1) for the echo.
+using ResultTexts = std::array<const char *, 6>;
 
 // The text for a result; empty for any other value.
 QString ResultText(int result, const ResultTexts &texts);

@@ -11,14 +11,17 @@
 static const QByteArray Ack = FrameBytes({}, 0x00F0, {});
 static const QByteArray Refusal = FrameBytes({}, 0x00F1, {});
 
+// Stands for the frame just written: a line that echoes it.
+static const QByteArray EchoOfRequest = "echo";
+
 // A device that answers each set frame with the next of the given replies (an empty reply:
 // silence) and acknowledges once they run out.
 static void answerWrites(ParamRig &rig, QList<QByteArray> replies)
 {
-    rig.link.onWrite = [&rig, replies](const QByteArray &) mutable {
+    rig.link.onWrite = [&rig, replies](const QByteArray &frame) mutable {
         const QByteArray reply = replies.isEmpty() ? Ack : replies.takeFirst();
         if (!reply.isEmpty())
-            rig.link.deliverIn(30, reply);
+            rig.link.deliverIn(30, reply == EchoOfRequest ? frame : reply);
     };
 }
 
@@ -101,6 +104,9 @@ private Q_SLOTS:
         QTest::newRow("bad checksum") << badSum << "[参数设置失败，返回帧校验错误！]" << -4;
         QTest::newRow("other acknowledgement word")
             << FrameBytes({}, 0x00F2, {}) << "[参数设置失败]" << int(FrameResult::UnknownWord);
+        // The line answered: not "设备无响应", but what a read says of an echo.
+        QTest::newRow("echo") << EchoOfRequest << "[参数设置失败，返回数据包命令字非法！]"
+                              << int(FrameResult::Echo);
     }
     void replies()
     {
@@ -118,7 +124,16 @@ private Q_SLOTS:
         QCOMPARE(rig.link.written, QList<QByteArray>{FrameBytes({}, 0x0120, hex("0A0B"))});
         QCOMPARE(rig.ui.log, (QStringList{"设置参数：name 0120=0A0B", text}));
         QCOMPARE(rig.ui.panel, text);
-        QCOMPARE(outcome.rows.value(0).result, result);
+        QCOMPARE(outcome.rows.size(), 1);
+        const WriteOutcome::Row &written = outcome.rows.at(0);
+        QCOMPARE(written.result, result);
+        QCOMPARE(written.text, text);
+        QCOMPARE(written.acknowledged(), result == FrameResult::Acknowledged);
+        QCOMPARE(outcome.ok(), result == FrameResult::Acknowledged);
+        QCOMPARE(written.caption, "0120");
+        QCOMPARE(written.name, "name 0120");
+        QCOMPARE(written.value, "0A0B");
+        QCOMPARE(written.sent, hex("0A0B"));
         QCOMPARE(rig.tables.main.row(0).HexValue, "HEX:0A0B");
         QCOMPARE(rig.tables.main.row(0).DisplayValue, "0A0B");
     }
@@ -292,6 +307,96 @@ private Q_SLOTS:
         rig.script.evaluate("PrevCmd = function() { throw new Error('no prefix'); };");
         QVERIFY_THROWS_EXCEPTION(ScriptError, WritePendingParams(rig.ex, rig.tables));
         QVERIFY(rig.state.PendingWrites.isEmpty());
+    }
+
+    // The link goes while the second of four rows awaits its reply: that row and the two after
+    // it get "the link was lost", said once, and nothing more is sent; the run has failed.
+    void linkLostDuringTheRun_data()
+    {
+        QTest::addColumn<bool>("batch");
+        QTest::addColumn<bool>("tcp");
+        QTest::newRow("pending rows, serial") << false << false;
+        QTest::newRow("pending rows, TCP") << false << true;
+        QTest::newRow("batch, serial") << true << false;
+        QTest::newRow("batch, TCP") << true << true;
+    }
+    void linkLostDuringTheRun()
+    {
+        QFETCH(bool, batch);
+        QFETCH(bool, tcp);
+        ParamRig rig;
+        rig.mainCurrent();
+        rig.link.serial = !tcp;
+        rig.link.tcp = tcp;
+        const QStringList captions{"0101", "0102", "0103", "0104"};
+        for (const QString &caption : captions) {
+            rig.tables.main.append(hexRow(caption, "HEX:01"));
+            if (!batch)
+                AddPending(rig.state, caption);
+        }
+        rig.link.onWrite = [&rig](const QByteArray &) {
+            if (rig.link.written.size() == 1)
+                rig.link.deliverIn(30, Ack);
+            else
+                rig.link.serial = rig.link.tcp = false;
+        };
+
+        const WriteOutcome outcome =
+            batch ? WriteAllParams(rig.ex, rig.tables) : WritePendingParams(rig.ex, rig.tables);
+
+        QCOMPARE(rig.link.written.size(), 2);
+        QCOMPARE(outcome.rows.size(), 4);
+        QVERIFY(outcome.rows.at(0).acknowledged());
+        for (int i = 1; i < 4; ++i) {
+            QCOMPARE(outcome.rows.at(i).caption, captions.at(i));
+            QCOMPARE(outcome.rows.at(i).result, WriteResult::LinkLost);
+            QCOMPARE(outcome.rows.at(i).text, LinkLostText);
+        }
+        QVERIFY(!outcome.ok());
+        QCOMPARE(rig.ui.log.count(LinkLostText), 2); // the row that was being written, then the rest
+        QCOMPARE(rig.ui.panel, LinkLostText);
+        QVERIFY(rig.ui.messages.isEmpty());
+        QVERIFY(rig.state.PendingWrites.isEmpty());
+    }
+
+    // The rows a batch writes; a table without one makes the batch a failure of its own.
+    void rowsToWriteAll_data()
+    {
+        QTest::addColumn<QStringList>("captions");
+        QTest::addColumn<int>("accessLevel");
+        QTest::addColumn<QStringList>("skip");
+        QTest::addColumn<QStringList>("written");
+        QTest::newRow("empty table") << QStringList{} << 0 << QStringList{} << QStringList{};
+        QTest::newRow("group rows only") << QStringList{"", ""} << 0 << QStringList{} << QStringList{};
+        QTest::newRow("the protected row below level 2")
+            << QStringList{"", "0091"} << 1 << QStringList{} << QStringList{};
+        QTest::newRow("the protected row at level 2")
+            << QStringList{"", "0091"} << 2 << QStringList{} << QStringList{"0091"};
+        QTest::newRow("everything skipped")
+            << QStringList{"0030", "0101"} << 0 << QStringList{"0030", "0101"} << QStringList{};
+        QTest::newRow("skip ignores case")
+            << QStringList{"00AB", "0101"} << 0 << QStringList{"00ab"} << QStringList{"0101"};
+    }
+    void rowsToWriteAll()
+    {
+        QFETCH(QStringList, captions);
+        QFETCH(int, accessLevel);
+        QFETCH(QStringList, skip);
+        QFETCH(QStringList, written);
+        ParamRig rig;
+        rig.mainCurrent();
+        rig.state.AccessLevel = accessLevel;
+        for (const QString &caption : captions)
+            rig.tables.main.append(hexRow(caption, "HEX:01"));
+        QStringList rows;
+        for (int at : RowsToWriteAll(rig.tables.main, rig.state, skip))
+            rows << rig.tables.main.row(at).Caption;
+        QCOMPARE(rows, written);
+
+        answerWrites(rig, {});
+        const WriteOutcome outcome = WriteAllParams(rig.ex, rig.tables, {}, skip);
+        QCOMPARE(rig.link.written.size(), written.size());
+        QCOMPARE(outcome.rows.size(), written.size());
     }
 
     // Closing the window ends a batch between two rows.

@@ -22,6 +22,11 @@ struct Rig : ExchangeRig {
         link.onWrite = [this, reply](const QByteArray &) { link.deliverIn(20, reply); };
     }
     quint16 wordOfFrame(int i) const { return WordAt(link.written.at(i), 4); }
+    // A line that hands every frame back (a loopback plug, a modem with echo on).
+    void echoLine()
+    {
+        link.onWrite = [this](const QByteArray &bytes) { link.deliverIn(20, bytes); };
+    }
 };
 
 class TestDeviceCommands : public QObject
@@ -224,6 +229,48 @@ private Q_SLOTS:
         QCOMPARE(rig.ui.log, QStringList{text});
         QCOMPARE(rig.link.written.size(), answer ? 1 : 0);
         QCOMPARE(int(rig.state.WorkMode), reset ? 0 : 1);
+    }
+
+    // An echoed request is named as a reply with the wrong command word, not as silence, in
+    // each command's own words; the reads of data give nothing.
+    void echoedRequests_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("reset") << "reset"
+                               << "[复位设备失败，返回数据包命令字非法！]";
+        QTest::newRow("factory defaults") << "defaults"
+                                          << "[参数设置失败，返回数据包命令字非法！]";
+        QTest::newRow("work mode") << "mode"
+                                   << "[工作模式切换失败，返回数据包命令字非法！]";
+        QTest::newRow("status read") << "status"
+                                     << "[状态读取失败，返回数据包命令字非法！]";
+    }
+    void echoedRequests()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, text);
+        Rig rig;
+        rig.echoLine();
+        if (command == "reset")
+            QCOMPARE(ResetMenu(rig.ex), int(FrameResult::Echo));
+        else if (command == "defaults")
+            QCOMPARE(FactoryDefaultsMenu(rig.ex), int(FrameResult::Echo));
+        else if (command == "mode")
+            QCOMPARE(SwitchWorkMode(rig.ex, 1), int(FrameResult::Echo));
+        else
+            QCOMPARE(GetStatus(rig.ex), int(FrameResult::UnknownWord));
+        QCOMPARE(rig.ui.panel, text);
+    }
+    void echoedCommandsWithData()
+    {
+        Rig rig;
+        rig.echoLine();
+        QCOMPARE(SetClock(rig.ex, QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9))), int(FrameResult::Echo));
+        QCOMPARE(SetStatus(rig.ex, 5), int(FrameResult::Echo));
+        QCOMPARE(GetImei(rig.ex), QString());
+        QCOMPARE(GetVersion(rig.ex), QString());
+        QCOMPARE(GetClock(rig.ex), QString());
     }
 
     void menuOperationsCheckTheLink()

@@ -127,6 +127,46 @@ private Q_SLOTS:
         QCOMPARE(check.wrongReplyWord, wrongWord);
     }
 
+    // A reply that is byte for byte the request just sent is the line's echo, whatever its
+    // words would pass for; a reply that differs from the request in one byte is judged as a reply.
+    void echo_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<int>("ack");      // CheckAck with the request's prefix
+        QTest::addColumn<int>("shortAck"); // CheckShortAck
+        QTest::addColumn<int>("codeByte"); // CheckCodeByte for the word E004
+        QTest::addColumn<bool>("data");    // CheckData gives data
+        const QByteArray set = FrameBytes({}, 0x0120, {});
+        const QByteArray setWithData = FrameBytes({}, 0x0120, hex("0A0B"));
+        const QByteArray status = FrameBytes({}, 0xE004, hex("05"));
+        const int unknown = FrameResult::UnknownWord;
+        const int echo = FrameResult::Echo;
+        QTest::newRow("set without data") << set << set << echo << echo << unknown << false;
+        QTest::newRow("garbage, then the echo") << set << hex("77") + set << echo << echo << -3 << false;
+        QTest::newRow("set with data") << setWithData << setWithData << echo << echo << unknown << false;
+        QTest::newRow("request with the reply's word")
+            << status << status << echo << echo << unknown << false;
+        QTest::newRow("no request known") << QByteArray() << set << unknown << unknown << unknown << true;
+        QTest::newRow("the acknowledgement") << set << hex("AA55000400F000F4") << 0 << 0 << unknown << true;
+        QTest::newRow("a status reply") << FrameBytes({}, 0xE003, {}) << status << -2 << -2 << 5 << true;
+    }
+    void echo()
+    {
+        QFETCH(QByteArray, request);
+        QFETCH(QByteArray, reply);
+        QFETCH(int, ack);
+        QFETCH(int, shortAck);
+        QFETCH(int, codeByte);
+        QFETCH(bool, data);
+        QCOMPARE(CheckAck(reply, 0, request), ack);
+        QCOMPARE(CheckShortAck(reply, request), shortAck);
+        const CodeByteCheck check = CheckCodeByte(reply, 0xE004, request);
+        QCOMPARE(check.value, codeByte);
+        QCOMPARE(check.wrongReplyWord, codeByte == FrameResult::UnknownWord);
+        QCOMPARE(CheckData(reply, false, 0, request).has_value(), data);
+    }
+
     void data()
     {
         const QByteArray imei = FrameBytes({}, 0xE025, "861234567890123");
