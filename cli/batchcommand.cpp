@@ -4,6 +4,7 @@
 #include "cli/outputtargets.h"
 #include "cli/scriptsearch.h"
 #include "core/systemerror.h"
+#include "core/wholefile.h"
 #include "params/definitionwriter.h"
 
 #include <QElapsedTimer>
@@ -192,11 +193,11 @@ int RunBatch(const CliOptions &given)
     }
     result.set("units", units);
     const QByteArray csv = (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
-    QString error;
-    if (!WriteFileAtomically(options.report, csv, &error))
+    const WholeFileWrite written = WriteWholeFile(options.report, csv);
+    if (!written.ok)
         return endBatch(console, result, ExitOutput, OutcomeCode::OutputFailed,
                         QStringLiteral("the units were done, but the report %1 could not be written: %2")
-                            .arg(options.report, error));
+                            .arg(options.report, written.error));
     if (!allPassed)
         return endBatch(console, result, ExitDevice, OutcomeCode::UnitsFailed,
                         QStringLiteral("not every unit passed: see %1").arg(options.report));

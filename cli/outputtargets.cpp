@@ -39,12 +39,10 @@ QList<InputFile> LoadedInputs(const CliSession &s)
     QList<InputFile> inputs;
     if (!s.options.defs.isEmpty()) {
         inputs.append({s.options.defs, QStringLiteral("the --defs file")});
-        if (s.core.store.mainDocument) {
-            const QString ext = MemberText(*s.core.store.mainDocument, "ExParamFile");
-            if (!ext.trimmed().isEmpty())
-                inputs.append({ResolveExtendedPath(ext, s.options.defs),
-                               QStringLiteral("the extended definition file (ExParamFile)")});
-        }
+        const QString ext = s.core.extendedFileMember();
+        if (!ext.trimmed().isEmpty())
+            inputs.append({ResolveExtendedPath(ext, s.options.defs),
+                           QStringLiteral("the extended definition file (ExParamFile)")});
     }
     if (!s.scriptPath.isEmpty())
         inputs.append({s.scriptPath, QStringLiteral("the script")});

@@ -14,9 +14,9 @@ constexpr char16_t KeptBase = 0xDC00;
 // Kept bytes: any byte a lead byte may take as its trail, and every byte from 0x81 on.
 constexpr int KeptFirst = 0x40;
 
-QChar kept(unsigned char byte)
+char16_t kept(unsigned char byte)
 {
-    return QChar(char16_t(KeptBase + byte));
+    return char16_t(KeptBase + byte);
 }
 
 // The two-byte code of each BMP character GBK holds (lead byte high), 0 for the others.
@@ -50,15 +50,16 @@ char32_t nextCharacter(const QString &text, qsizetype &i)
 
 template <typename Missing> QByteArray encode(const QString &text, Missing missing)
 {
-    QByteArray bytes;
-    bytes.reserve(text.size() * 2);
-    char pair[2];
+    // Never more than two bytes a UTF-16 unit: written in place, then cut to length.
+    QByteArray bytes(text.size() * 2, Qt::Uninitialized);
+    char *out = bytes.data();
     for (qsizetype i = 0; i < text.size();) {
-        const int n = EncodeGbkCharacter(nextCharacter(text, i), pair);
-        if (n == 0 && !missing(bytes))
+        const int n = EncodeGbkCharacter(nextCharacter(text, i), out);
+        if (n == 0 && !missing(out))
             return {};
-        bytes.append(pair, n);
+        out += n;
     }
+    bytes.truncate(out - bytes.constData());
     return bytes;
 }
 
@@ -106,39 +107,42 @@ bool isEncodedSurrogate(std::string_view s, size_t i)
 
 QString fromGbk(const QByteArray &bytes)
 {
-    QString text;
-    text.reserve(bytes.size());
+    // Never more characters than bytes: written in place, then cut to length.
+    QString text(bytes.size(), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    char16_t *const start = out;
     const auto *b = reinterpret_cast<const unsigned char *>(bytes.constData());
     const qsizetype size = bytes.size();
     for (qsizetype i = 0; i < size;) {
         const unsigned char lead = b[i];
         if (lead < EuroByte) {
-            text += QChar(char16_t(lead));
+            *out++ = lead;
             ++i;
         } else if (lead == EuroByte) {
-            text += QChar(Euro);
+            *out++ = Euro;
             ++i;
         } else if (lead == 0xFF) {
-            text += kept(lead);
+            *out++ = kept(lead);
             ++i;
         } else {
             // A lead byte takes the next byte when that can be a trail byte, as every GBK reader
             // divides the bytes; a code that stands for nothing keeps both.
             const int index = i + 1 < size ? GbkTrailIndex(b[i + 1]) : -1;
             if (index < 0) {
-                text += kept(lead);
+                *out++ = kept(lead);
                 ++i;
                 continue;
             }
             if (const char16_t c = GbkRows[lead - GbkLeadFirst][index]) {
-                text += QChar(c);
+                *out++ = c;
             } else {
-                text += kept(lead);
-                text += kept(b[i + 1]);
+                *out++ = kept(lead);
+                *out++ = kept(b[i + 1]);
             }
             i += 2;
         }
     }
+    text.truncate(out - start);
     return text;
 }
 
@@ -174,7 +178,7 @@ int EncodeGbkCharacter(char32_t character, char *out)
 std::optional<QByteArray> toGbkExact(const QString &text)
 {
     bool complete = true;
-    QByteArray bytes = encode(text, [&](QByteArray &) { return complete = false; });
+    QByteArray bytes = encode(text, [&](char *&) { return complete = false; });
     if (!complete)
         return std::nullopt;
     return bytes;
@@ -182,8 +186,8 @@ std::optional<QByteArray> toGbkExact(const QString &text)
 
 QByteArray toGbk(const QString &text)
 {
-    return encode(text, [](QByteArray &bytes) {
-        bytes += '?';
+    return encode(text, [](char *&out) {
+        *out++ = '?';
         return true;
     });
 }

@@ -2,6 +2,7 @@
 
 #include "core/actionerror.h"
 #include "params/catalogue.h"
+#include "params/lenientjson.h"
 #include "params/scriptcodec.h"
 #include "protocol/devicecommands.h"
 #include "session/accesscodes.h"
@@ -37,6 +38,11 @@ Session::Session(Frontend &person, Waiter &waiting, SessionOptions options, QObj
     connect(&centre_, &DataCentreListener::connected, this, &Session::centreConnected);
     connect(&centre_, &DataCentreListener::received, this, &Session::centreReceived);
     connect(&centre_, &DataCentreListener::disconnected, this, &Session::centreDisconnected);
+}
+
+QString Session::extendedFileMember() const
+{
+    return store_.mainDocument ? MemberText(*store_.mainDocument, "ExParamFile") : QString();
 }
 
 Session::Outcome Session::run(const std::function<void()> &action)

@@ -97,6 +97,8 @@ public:
     bool family7000() const { return state_.Family7000; }
     // An extended definition file is loaded.
     bool extendedTableLoaded() const { return state_.ExtendedTabVisible; }
+    // The loaded main file's ExParamFile member as written there; empty when none is loaded.
+    QString extendedFileMember() const;
     // Captions of edited rows not written yet.
     QStringList pendingWrites() const { return state_.PendingWrites; }
 
