@@ -52,8 +52,17 @@ int acknowledged(const WriteOutcome &outcome)
 {
     int n = 0;
     for (const WriteOutcome::Row &row : outcome.rows)
-        n += row.result == FrameResult::Acknowledged ? 1 : 0;
+        n += row.acknowledged() ? 1 : 0;
     return n;
+}
+
+// The text of the first row that was not acknowledged; empty when there is none.
+QString firstFailure(const WriteOutcome &outcome)
+{
+    for (const WriteOutcome::Row &row : outcome.rows)
+        if (!row.acknowledged())
+            return row.text;
+    return QString();
 }
 
 // Opens the unit's port, names the unit, writes every row but the skipped ones and, when asked,
@@ -74,7 +83,8 @@ void provisionUnit(CliSession &s, UnitReport &report)
     const WriteOutcome outcome = s.core.WriteAllParams(s.options.skip);
     report.written = acknowledged(outcome);
     if (!outcome.ok()) {
-        report.result = QStringLiteral("write failed: ") + s.ui.result();
+        const QString failure = outcome.linkOpen ? firstFailure(outcome) : NoLinkMessage;
+        report.result = QStringLiteral("write failed: ") + failure;
         return;
     }
     if (s.options.verify) {
@@ -168,6 +178,9 @@ int RunBatch(const CliOptions &given)
             return endBatch(console, result, rc, OutcomeCode::File, probe.result.result());
         if (int rc = probe.loadDefinitions(); rc != ExitOk)
             return endBatch(console, result, rc, OutcomeCode::File, probe.result.result());
+        if (probe.core.RowsToWriteAll(options.skip).isEmpty())
+            return endBatch(console, result, ExitUsage, OutcomeCode::NothingToWrite,
+                            NothingToWriteText + QStringLiteral(" (no unit was touched)"));
         options.script = probe.scriptPath;
         if (FindScript(given.script).announced)
             result.set("script", JsonText(probe.scriptPath));

@@ -32,6 +32,9 @@ private:
 // Before the link opens: a save never replaces an input (the definition files, the script).
 // Returns ExitOk or ExitUsage.
 int CheckSaveTarget(CliSession &session);
+// Before the link opens: write-all and clone have a row to write. Returns ExitOk, or ExitUsage
+// with NothingToWriteText.
+int CheckRowsToWrite(CliSession &session);
 
 // Ends a command: the text on stdout when it succeeded (not with --json), on stderr otherwise;
 // the outcome goes to the run's result with code when it failed.

@@ -28,6 +28,9 @@ int run(CliSession &s)
     if (s.options.command == "save")
         if (int rc = CheckSaveTarget(s); rc != ExitOk)
             return rc;
+    if (s.options.command == "write-all" || s.options.command == "clone")
+        if (int rc = CheckRowsToWrite(s); rc != ExitOk)
+            return rc;
     if (int rc = s.openLink(s.serialSettings()); rc != ExitOk)
         return rc;
     s.showTable();

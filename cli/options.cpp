@@ -49,8 +49,11 @@ Commands:
   read                     read all parameters of the table.
                            text: one line per non-group row: ID<TAB>NAME<TAB>VALUE<TAB>HEX   (HEX is the HexValue, e.g. HEX:0A0B; empty for built-in rows)
                            json: {"ok":true,"exit":0,"result":"[参数读取完毕]","code":"ok","params":[{"id":"0030","name":"…","value":"…","hex":"HEX:…"}, …]}
-  write ID=VALUE [...]     give each row the text VALUE as the editor would (file rows through their codec: list rows by item name, edit-box rows through SetStr()/SetFloat()/ONSET; built-in rows through the typed codec), mark them pending, then run the write run; one result text per row
+  write ID=VALUE [...]     give each row the text VALUE as the editor would (file rows through their codec: list rows by item name, edit-box rows through SetStr()/SetFloat()/ONSET; built-in rows through the typed codec), mark them pending, then run the write run; one result text per row;
+                           every text is checked before anything is sent: one the row's editor or codec refuses exits 2 (invalid-value), nothing written
   write-all                the batch write of the main table ("批量写参数"), values as loaded
+                           write-all, clone and batch over a table with no row to write exit 2 (nothing-to-write) before the link opens;
+                           when the link is lost, the row being written and every row after it say [参数设置失败，数据通道已断开！] (link-lost, exit 1)
                            write and write-all take --verify: read the written rows back and compare the device's bytes with those sent;
                            a row that differs is printed as ID<TAB>NAME<TAB>设备值=…<TAB>写入值=… and the exit status is 1
   diff                     read the table from the device and print each row whose value differs from the file's:

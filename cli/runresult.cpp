@@ -17,6 +17,8 @@ const char *FrameResultCode(int frameResult)
         return OutcomeCode::LinkLost;
     case FrameResult::UnknownWord:
         return OutcomeCode::WrongWord;
+    case FrameResult::Echo:
+        return OutcomeCode::Echo;
     default:
         return OutcomeCode::NoReply;
     }

@@ -48,11 +48,6 @@ struct CompareOutcome {
 QList<ExpectedValue> TableValues(ParamTables &tables, const AppState &state);
 // The rows a write run had acknowledged, with the bytes it sent.
 QList<ExpectedValue> WrittenValues(const WriteOutcome &written);
-// The same, for callers that still hand over the tables (the rows carry all it needs now).
-inline QList<ExpectedValue> WrittenValues(ParamTables &, const AppState &, const WriteOutcome &written)
-{
-    return WrittenValues(written);
-}
 
 // Reads the current tables from the device and compares each expected row with what the device
 // holds. The tables keep the values they had: a later write never sends the device's own

@@ -7,22 +7,8 @@
 namespace
 {
 
-// What a message quotes of a value or a mask, and of a list of items.
+// What a message quotes of a value, a mask, a list of items or an error.
 constexpr qsizetype MaxQuotedLength = 200;
-constexpr qsizetype MaxItemsLength = 1000;
-
-// The code points of a text, a pair of surrogates counting once.
-qsizetype mostGbkBytes(const QString &text)
-{
-    qsizetype most = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            ++i;
-        most += c.unicode() < 0x80 ? 1 : 2;
-    }
-    return most;
-}
 
 } // namespace
 
@@ -48,10 +34,7 @@ std::optional<RefusalReason> EditorRefusal(const EditorFill &fill, const QString
 
 bool GbkHolds(const QString &text)
 {
-    // A character GBK lacks does not come back from the bytes, or takes more than the two
-    // bytes GBK gives any character.
-    const QByteArray bytes = toGbk(text);
-    return bytes.size() <= mostGbkBytes(text) && fromGbk(bytes) == text;
+    return toGbkExact(text).has_value();
 }
 
 QString RefusalMessage(const ValueRefusal &r)
@@ -69,7 +52,7 @@ QString RefusalMessage(const ValueRefusal &r)
         return QStringLiteral("%1 has no value editor").arg(r.caption);
     case RefusalReason::NotListItem:
         return row + QStringLiteral("is not one of: %1")
-                         .arg(BoundedText(r.items.join(QStringLiteral(", ")), MaxItemsLength));
+                         .arg(BoundedText(r.items.join(QStringLiteral(", ")), MaxQuotedLength));
     case RefusalReason::BreaksMask:
         return row + QStringLiteral("holds a character outside \"%1\"")
                          .arg(BoundedText(r.allowedChars, MaxQuotedLength));
@@ -81,7 +64,7 @@ QString RefusalMessage(const ValueRefusal &r)
         return row + QStringLiteral("is not a valid value");
     case RefusalReason::NotConverted:
         return row + (r.error.isEmpty() ? QStringLiteral("does not convert (OnSet)")
-                                        : BoundedText(r.error, MaxItemsLength));
+                                        : BoundedText(r.error, MaxQuotedLength));
     }
     return row;
 }

@@ -59,5 +59,6 @@ struct ValueCheck {
 // characters its key filter lets through, up to its maximum length in GBK bytes.
 std::optional<RefusalReason> EditorRefusal(const EditorFill &fill, const QString &text);
 
-// True when GBK holds every character of the text, so it reaches the device as it reads.
+// True when GBK holds every character of the text, so it reaches the device as it reads (a
+// kept byte, a lone surrogate from a value that was no GBK text, goes back as that byte).
 bool GbkHolds(const QString &text);

@@ -253,13 +253,6 @@ const ParamTable *Session::currentTable()
     return CurrentTable(tables_, state_);
 }
 
-bool Session::FileRowTakes(const ParamRow &row, EditorKind kind, const QString &text, QString *error)
-{
-    ParamRow trial = row;
-    return kind == EditorKind::List ? EncodeScriptList(trial, text, error)
-                                    : EncodeScriptEdit(script_, trial, text);
-}
-
 std::optional<EditorFill> Session::FillEditor(int row)
 {
     return editor_.FillEditor(row);
@@ -322,8 +315,7 @@ ReadOutcome Session::AutoRead()
 CompareOutcome Session::VerifyWrite(const WriteOutcome &written)
 {
     const ScriptHost::ActionScope scriptTime(script_);
-    const CompareOutcome outcome =
-        CompareWithDevice(ex_, tables_, WrittenValues(tables_, state_, written), hideEditor());
+    const CompareOutcome outcome = CompareWithDevice(ex_, tables_, WrittenValues(written), hideEditor());
     ReportComparison(ui_, outcome, VerifyTitle, VerifyExpectedLabel);
     return outcome;
 }
@@ -352,10 +344,21 @@ WriteOutcome Session::WritePendingParams()
     return ::WritePendingParams(ex_, tables_, hooks());
 }
 
+AssignmentsOutcome Session::WriteAssignments(const QList<ValueAssignment> &assignments)
+{
+    const ScriptHost::ActionScope scriptTime(script_);
+    return ::WriteAssignments(ex_, tables_, editor_, assignments, hooks());
+}
+
 WriteOutcome Session::WriteAllParams(const QStringList &skip)
 {
     const ScriptHost::ActionScope scriptTime(script_);
     return ::WriteAllParams(ex_, tables_, hooks(), skip);
+}
+
+QList<int> Session::RowsToWriteAll(const QStringList &skip) const
+{
+    return ::RowsToWriteAll(tables_.main, state_, skip);
 }
 
 SaveOutcome Session::SaveDefinitionFile(const std::function<QString()> &chooseFile)

@@ -13,6 +13,7 @@
 #include "link/serialportlink.h"
 #include "link/tcpmaintenancelink.h"
 #include "link/tlineget.h"
+#include "params/assignments.h"
 #include "params/comparing.h"
 #include "params/definitionfile.h"
 #include "params/editorlogic.h"
@@ -184,10 +185,6 @@ public:
     const ParamTable *currentTable();
     // The row may not be written at this access level (0091 below AccessLevel::Advanced).
     bool rowProtected(const ParamRow &row) const { return IsProtectedRow(row, state_); }
-    // Whether the row's codec takes the text, tried on a copy of the row: a list row by its
-    // item name, an edit-box row through the script's SetStr()/SetFloat()/ONSET. Throws
-    // ScriptError. An error text of the script's goes into error.
-    bool FileRowTakes(const ParamRow &row, EditorKind kind, const QString &text, QString *error = nullptr);
     // The value editor over the current table (ParamEditor): what it shows for a row, and the
     // edits made in it.
     std::optional<EditorFill> FillEditor(int row);
@@ -209,8 +206,16 @@ public:
 
     // "设置": the pending rows of the current tables.
     WriteOutcome WritePendingParams();
+    // Values by id for rows of the current table: every text is checked as the row's editor
+    // and codec take it before anything is changed; any refusal, and nothing is sent and the
+    // refusals come back. Otherwise the rows are made pending with their new values and
+    // written by the write run of "设置". A row's OnSet runs once.
+    AssignmentsOutcome WriteAssignments(const QList<ValueAssignment> &assignments);
     // "批量写参数": every row of the main table, one write run each, but those named in skip.
     WriteOutcome WriteAllParams(const QStringList &skip = {});
+    // The main table's rows that WriteAllParams(skip) would write; none: it would write
+    // nothing (NothingToWriteText).
+    QList<int> RowsToWriteAll(const QStringList &skip = {}) const;
     // "写入后回读校验": reads the current tables back and compares the device's bytes with the
     // bytes each acknowledged row of written sent. The differing rows go to the log pane, the
     // verdict to the result panel; the tables keep their values.

@@ -118,6 +118,9 @@ private Q_SLOTS:
         tcp = QStringLiteral("127.0.0.1:%1").arg(sim.tcpPort);
 
         QCOMPARE(::mkfifo(QFile::encodeName(scratch.filePath("fifo.txt")).constData(), 0600), 0);
+        QFile empty(scratch.filePath("empty.txt"));
+        QVERIFY(empty.open(QIODevice::WriteOnly));
+        empty.write(R"({"Params":{}})");
         QFile script(scratch.filePath("long.js"));
         QVERIFY(script.open(QIODevice::WriteOnly));
         script.write("function GetCmd(n) { return 'E003'; }\n"
@@ -274,6 +277,11 @@ private Q_SLOTS:
             << QStringList{"-s", "PTY", "--script", "SCRATCH/long.js", "status"} << "" << 2 << "命令帧过长";
         QTest::newRow("echoing line") << QStringList{"-s", "PTY", "-d", "main.txt", "read"} << "echo" << 1
                                       << "[参数读取失败，返回数据包命令字非法！]";
+        QTest::newRow("echoing line, write")
+            << QStringList{"-s", "PTY", "-d", "main.txt", "write", "0030=ABCDEFGH"} << "echo" << 1
+            << "[参数设置失败，返回数据包命令字非法！]";
+        QTest::newRow("echoing line, reset")
+            << QStringList{"-s", "PTY", "reset"} << "echo" << 1 << "[复位设备失败，返回数据包命令字非法！]";
         // 9081 is the start of the password: the device closes once the data shows it is wrong.
         QTest::newRow("peer closes the link")
             << QStringList{"-t", "TCP", "-p", "9081", "send", "--listen", "5000", "xyz"} << "" << 1
@@ -582,6 +590,74 @@ private Q_SLOTS:
         QCOMPARE(values.value("0030"), QString("12345678"));
         QCOMPARE(values.value("0102"), QString("2.250"));
         restoreDefaults();
+    }
+
+    // A table with no row to write fails write-all, clone and batch before anything is sent.
+    void nothingToWrite_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("write-all") << QStringList{"-s",     "PTY",      "-d", "SCRATCH/empty.txt",
+                                                  "--json", "write-all"};
+        QTest::newRow("clone") << QStringList{"-s",    "PTY",         "--json",
+                                              "clone", "--from-file", "SCRATCH/empty.txt"};
+        QTest::newRow("clone, every row skipped") << QStringList{
+            "-s", "PTY", "--json", "clone", "--from-file", "SCRATCH/one.txt", "--skip", "0030"};
+        QTest::newRow("batch") << QStringList{"batch",
+                                              "--ports",
+                                              "PTY",
+                                              "--defs",
+                                              "SCRATCH/empty.txt",
+                                              "--json",
+                                              "--report",
+                                              "SCRATCH/nothing.csv"};
+    }
+    void nothingToWrite()
+    {
+        QFETCH(QStringList, arguments);
+        QFile one(scratch.filePath("one.txt"));
+        QVERIFY(one.open(QIODevice::WriteOnly));
+        one.write(R"json({"Params":{"0":{"CMDID":"0030","PNAME":"ID","PVALUE":"HEX:3132333435363738",
+            "ONLIST":"Length=8","ONGET":"GetStr()","ONSET":"SetStr()","PNOTE":""}}})json");
+        one.close();
+        arguments.replaceInStrings(QRegularExpression("^PTY$"), pty);
+        arguments.replaceInStrings(QRegularExpression("^SCRATCH"), scratch.path());
+        const qsizetype seen = sim.log().size();
+
+        const Run run = dtuctl(arguments);
+
+        QCOMPARE(run.rc, 2);
+        QVERIFY2(run.err.contains("[参数设置失败，参数表中没有可写入的参数！]"), qPrintable(run.err));
+        const QJsonObject object = QJsonDocument::fromJson(run.out.toUtf8()).object();
+        QCOMPARE(object.value("code").toString(), QString("nothing-to-write"));
+        QCOMPARE(sim.log().size(), seen); // not a frame reached the device
+        QVERIFY(!QFile::exists(scratch.filePath("nothing.csv")));
+    }
+
+    // The device goes away during write-all: the row being written and every row after it say
+    // "the link was lost", and the run fails.
+    void linkLostDuringWriteAll()
+    {
+        DtuSimProcess unit;
+        QVERIFY(unit.start({"--pty", "--script", examples() + "/script.js", "--defs",
+                            examples() + "/main.txt", "--fault", "turnaround 300"}));
+        QProcess p;
+        p.setWorkingDirectory(examples());
+        p.start(binary("cli/dtuctl"), {"-s", unit.ptyPath, "-d", "main.txt", "--json", "write-all"});
+        QElapsedTimer waited;
+        waited.start();
+        while (!unit.log().contains("frame 0041") && waited.elapsed() < 20000)
+            QTest::qWait(10);
+        unit.kill(); // while 0041 awaits its reply
+        QVERIFY(p.waitForFinished(30000));
+
+        QCOMPARE(p.exitCode(), 1);
+        const QJsonObject object = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+        QCOMPARE(object.value("code").toString(), QString("link-lost"));
+        const QJsonArray rows = object.value("rows").toArray();
+        QCOMPARE(rows.size(), 9);
+        QCOMPARE(rows[0]["result"].toString(), QString("[参数设置成功]"));
+        for (qsizetype i = 1; i < rows.size(); ++i)
+            QCOMPARE(rows[i]["result"].toString(), QString("[参数设置失败，数据通道已断开！]"));
     }
 
     // Three units on a line, the middle one faulty: the others are still provisioned and the

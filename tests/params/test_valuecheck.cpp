@@ -1,4 +1,5 @@
 #include "paramrig.h"
+#include "params/assignments.h"
 #include "params/catalogue.h"
 #include "params/editorlogic.h"
 #include "params/writing.h"
@@ -182,6 +183,52 @@ private Q_SLOTS:
         QCOMPARE(rig.onSetCalls(), 1);
     }
 
+    // Values by id: all are checked before anything changes; one refusal and nothing is sent.
+    // Accepted, they are written in row order with the bytes the check gave them.
+    void assignments_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("refused"); // the captions refused, in order
+        QTest::addColumn<QList<QByteArray>>("frames");
+        QTest::newRow("all accepted")
+            << QStringList{"0101=12", "0030=ABCDEFGH", "0105=关"} << QStringList{}
+            << QList<QByteArray>{FrameBytes({}, 0x0030, "ABCDEFGH"), FrameBytes({}, 0x0101, "12"),
+                                 FrameBytes({}, 0x0105, hex("00"))};
+        QTest::newRow("a refusal after a good value")
+            << QStringList{"0101=12", "0030=123456789"} << QStringList{"0030"} << QList<QByteArray>{};
+        QTest::newRow("every refusal comes back") << QStringList{"0F0F=1", "0101=12", "0047=半开"}
+                                                  << QStringList{"0F0F", "0047"} << QList<QByteArray>{};
+        QTest::newRow("no equals sign is an empty value")
+            << QStringList{"0101"} << QStringList{} << QList<QByteArray>{FrameBytes({}, 0x0101, {})};
+    }
+    void assignments()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, refused);
+        QFETCH(QList<QByteArray>, frames);
+        CheckRig rig;
+        rig.link.onWrite = [&rig](const QByteArray &) { rig.link.deliverIn(20, FrameBytes({}, 0x00F0, {})); };
+        const QList<ParamRow> before = rig.tables.main.rows();
+        QList<ValueAssignment> assignments;
+        for (const QString &argument : arguments)
+            assignments.append(AssignmentFromArgument(argument));
+
+        const AssignmentsOutcome outcome = WriteAssignments(rig.ex, rig.tables, rig.editor, assignments);
+
+        QStringList captions;
+        for (const ValueRefusal &refusal : outcome.refusals)
+            captions << refusal.caption;
+        QCOMPARE(captions, refused);
+        QCOMPARE(rig.link.written, frames);
+        QCOMPARE(outcome.written.rows.size(), frames.size());
+        QCOMPARE(outcome.written.ok(), !frames.isEmpty());
+        if (!refused.isEmpty()) {
+            QVERIFY(rig.state.PendingWrites.isEmpty());
+            for (int i = 0; i < before.size(); ++i)
+                QCOMPARE(rig.tables.main.row(i).DisplayValue, before.at(i).DisplayValue);
+        }
+    }
+
     // A built-in text takes the typed encoder's bytes; the text the row shows for the bytes
     // it read keeps those bytes, even where the text would encode to others.
     void builtinKeepsTheReadBytes()
@@ -243,7 +290,8 @@ private Q_SLOTS:
         QTest::newRow("euro sign") << "€100" << true;
         QTest::newRow("beyond the BMP") << "a𠮷" << false;
         QTest::newRow("not in GBK") << "ẞ" << false;
-        QTest::newRow("lone low surrogate") << QString(QChar(0xDC81)) + "a" << false;
+        QTest::newRow("replacement character") << "a\uFFFD" << false;
+        QTest::newRow("a kept byte") << QString(QChar(0xDC81)) + "a" << true;
     }
     void gbkHolds()
     {
