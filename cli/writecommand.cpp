@@ -3,8 +3,6 @@
 #include "cli/comparisonoutput.h"
 #include "cli/exitcodes.h"
 #include "cli/terminaltext.h"
-#include "protocol/frame.h"
-#include "protocol/hex.h"
 
 #include <nlohmann/json.hpp>
 #include <unistd.h>
