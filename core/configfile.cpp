@@ -1,5 +1,6 @@
 #include "core/configfile.h"
 
+#include "core/filedescriptor.h"
 #include "core/gbk.h"
 #include "core/systemerror.h"
 
@@ -22,31 +23,13 @@ QString tooLarge(qint64 maxBytes)
     return QStringLiteral("文件超过 %1 MiB，不是参数或脚本文件").arg(maxBytes / (1024 * 1024));
 }
 
-// Closes the descriptor on every path out.
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 } // namespace
 
 std::optional<QByteArray> ReadConfigFile(const QString &path, QString *error, qint64 maxBytes)
 {
     // Non-blocking, so a FIFO without a writer cannot hold open(); the type is checked on the
     // descriptor itself, so nothing can be swapped in between the check and the read.
-    const Descriptor file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    const FileDescriptor file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (file.get() < 0) {
         *error = systemError();
         return std::nullopt;

@@ -1,6 +1,7 @@
 #include "core/wholefile.h"
 
 #include "core/configfile.h"
+#include "core/filedescriptor.h"
 #include "core/systemerror.h"
 
 #include <QFile>
@@ -15,30 +16,6 @@
 
 namespace
 {
-
-// Closes the descriptor on every path out, unless it was closed (and checked) before.
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd = -1) : fd_(fd) {}
-    ~Descriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return fd_; }
-    bool close()
-    {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
 
 // Writes data from the file's start; a short write is followed by another, which fails with
 // the reason. *written counts the bytes that made it.
@@ -137,7 +114,7 @@ bool carryOver(int fd, const struct stat &old)
 WholeFileWrite writeInPlace(const QByteArray &name, const QByteArray &bytes, WholeFileWrite result)
 {
     result.inPlace = true;
-    Descriptor file(::open(name.constData(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+    FileDescriptor file(::open(name.constData(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
     struct stat info {
     };
     if (file.get() < 0 || ::fstat(file.get(), &info) != 0)
@@ -211,7 +188,7 @@ WholeFileWrite WriteWholeFile(const QString &path, const QByteArray &bytes)
         return failed(result, SystemErrorText(errno));
 
     QByteArray tempPath;
-    Descriptor temp(makeTemporary(name, replacing, &tempPath));
+    FileDescriptor temp(makeTemporary(name, replacing, &tempPath));
     if (temp.get() < 0) {
         if (replacing)
             return writeInPlace(name, bytes, result);

@@ -9,6 +9,7 @@
 #include "app/windowtesting.h"
 #include "link/serialsettings.h"
 #include "protocol/frame.h"
+#include "support/actingasnobody.h"
 #include "support/sessiontestaccess.h"
 
 #include <QCheckBox>
@@ -34,26 +35,6 @@ QColor groupColour(const CommsTab &tab)
 {
     return tab.GroupBox2->palette().color(QPalette::Window);
 }
-
-// While it lives the process acts as nobody, a user outside the dialout group: root opens any
-// device. Root comes back at its end (the real user id stays root).
-class ActingAsNobody
-{
-public:
-    static constexpr uid_t Nobody = 65534;
-    ActingAsNobody() : acting_(geteuid() == 0 && seteuid(Nobody) == 0) {}
-    ~ActingAsNobody()
-    {
-        if (acting_ && seteuid(0) != 0)
-            qFatal("cannot become root again");
-    }
-    ActingAsNobody(const ActingAsNobody &) = delete;
-    ActingAsNobody &operator=(const ActingAsNobody &) = delete;
-    bool acting() const { return acting_; }
-
-private:
-    bool acting_;
-};
 } // namespace
 
 // The serial controls of the first tab driven the way a person would, against a

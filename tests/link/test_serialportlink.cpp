@@ -1,5 +1,6 @@
 #include "link/serialportlink.h"
 #include "pseudoterminal.h"
+#include "support/actingasnobody.h"
 
 #include <QSerialPort>
 #include <QSignalSpy>
@@ -12,25 +13,6 @@
 
 namespace
 {
-// While it lives the process acts as nobody: root opens any device. Root comes back at its end
-// (the real user id stays root).
-class ActingAsNobody
-{
-public:
-    ActingAsNobody() : acting_(geteuid() == 0 && seteuid(65534) == 0) {}
-    ~ActingAsNobody()
-    {
-        if (acting_ && seteuid(0) != 0)
-            qFatal("cannot become root again");
-    }
-    ActingAsNobody(const ActingAsNobody &) = delete;
-    ActingAsNobody &operator=(const ActingAsNobody &) = delete;
-    bool acting() const { return acting_; }
-
-private:
-    bool acting_;
-};
-
 gid_t groupId(const char *name)
 {
     const group *found = getgrnam(name);
