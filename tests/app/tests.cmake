@@ -10,3 +10,5 @@ dtu_test(test_windowediting app/test_windowediting.cpp app/recordingdialogs.h ap
 target_link_libraries(test_windowediting PRIVATE dtu_app)
 dtu_test(test_qttranslations app/test_qttranslations.cpp)
 target_link_libraries(test_qttranslations PRIVATE dtu_app)
+dtu_test(test_windowlayout app/test_windowlayout.cpp)
+target_link_libraries(test_windowlayout PRIVATE dtu_app)

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QLabel>
+
+// A status-bar panel: keeps its whole text (text(), and the tooltip while it does not fit) but
+// draws only what fits, ending in "…", so a long text never spills over the next panel.
+class ElidedLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit ElidedLabel(const QString &text = QString(), QWidget *parent = nullptr);
+
+    // Whether the whole text would not fit the panel as it is now.
+    bool elides() const;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void updateToolTip();
+};
