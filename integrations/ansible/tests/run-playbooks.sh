@@ -65,4 +65,12 @@ expect_changed 0
 echo "== check mode again: nothing would change"
 play --check
 expect_changed 0
+echo "== a unit that cannot be reached fails with dtuctl's text and code"
+if ansible-playbook -i "$work/inventory" "$here/site.yml" --limit unit1 \
+     -e "wanted_file=$work/main.txt script_file=$examples/script.js dtuctl_program=$dtuctl dtu_tcp=127.0.0.1:1" \
+     > "$work/play.out"; then
+  echo "an unreachable unit did not fail"; cat "$work/play.out"; exit 1
+fi
+grep -qE '^unit1 +:.*failed=1' "$work/play.out" && grep -q '"code": "link"' "$work/play.out" \
+  || { echo "the failure does not carry dtuctl's outcome:"; cat "$work/play.out"; exit 1; }
 echo "ansible playbook runs: passed"
