@@ -35,7 +35,3 @@ int CheckSaveTarget(CliSession &session);
 // Before the link opens: write-all and clone have a row to write. Returns ExitOk, or ExitUsage
 // with NothingToWriteText.
 int CheckRowsToWrite(CliSession &session);
-
-// Ends a command: the text on stdout when it succeeded (not with --json), on stderr otherwise;
-// the outcome goes to the run's result with code when it failed.
-int Finish(CliSession &session, bool ok, const QString &text, const char *code);

@@ -22,9 +22,9 @@ int run(CliSession &s)
         return rc;
     const bool extended = s.options.table == CliOptions::Table::Extended;
     if (extended && !s.core.extendedTableLoaded())
-        return s.fail(
-            ExitUsage, OutcomeCode::Usage,
-            QStringLiteral("--table ext needs a definition file that names an extended file (ExParamFile)"));
+        return s.end({ExitUsage, OutcomeCode::Usage,
+                      QStringLiteral(
+                          "--table ext needs a definition file that names an extended file (ExParamFile)")});
     if (s.options.command == "save")
         if (int rc = CheckSaveTarget(s); rc != ExitOk)
             return rc;
@@ -59,7 +59,7 @@ int usageError(const QStringList &arguments, const QString &error)
     QTextStream(stderr) << "dtuctl: " << error << "\n(dtuctl --help shows the usage)\n";
     if (arguments.contains(QStringLiteral("--json"))) {
         RunResult result;
-        result.end(ExitUsage, OutcomeCode::Usage, error);
+        result.end({ExitUsage, OutcomeCode::Usage, error});
         QTextStream out(stdout);
         out.setEncoding(QStringConverter::Utf8);
         out << result.line(ExitUsage) << '\n';
@@ -110,10 +110,10 @@ int main(int argc, char *argv[])
         rc = run(session);
     } catch (const ScriptError &error) {
         session.ui.showScriptError(error.text());
-        rc = session.result.end(ExitUsage, OutcomeCode::Script,
-                                QStringLiteral("script error: ") + error.text());
+        rc = session.result.end(
+            {ExitUsage, OutcomeCode::Script, QStringLiteral("script error: ") + error.text()});
     } catch (const ActionError &error) { // a frame too long to send: nothing went out
-        rc = session.fail(ExitUsage, OutcomeCode::InvalidValue, error.text());
+        rc = session.end({ExitUsage, OutcomeCode::InvalidValue, error.text()});
     }
     session.closeLink();
     if (session.options.json)

@@ -192,7 +192,7 @@ private Q_SLOTS:
     {
         RunResult result;
         result.set("csq", 23);
-        result.end(ExitDevice, OutcomeCode::NoReply, QStringLiteral("信号读取失败"));
+        result.end({ExitDevice, OutcomeCode::NoReply, QStringLiteral("信号读取失败")});
         QCOMPARE(result.line(ExitDevice),
                  QString(R"({"ok":false,"exit":1,"result":"信号读取失败","code":"no-reply","csq":23})"));
         // A run that ended otherwise than it recorded gets its exit status's code.
