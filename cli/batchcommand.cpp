@@ -125,53 +125,46 @@ nlohmann::ordered_json unitJson(const UnitReport &r)
             {"differed", r.differed},       {"seconds", r.seconds}};
 }
 
-// Ends the batch: the message on stderr when it failed, the run's JSON object with --json.
-int endBatch(CliFrontend &console, RunResult &result, const RunOutcome &outcome)
+// Ends the batch: the message on stderr when it failed, but not for a unit that failed (it has
+// said so on its line and in the report).
+int endBatch(CliSession &s, const RunOutcome &outcome)
 {
-    // A failed unit has said so on its line and in the report.
     if (outcome.exit != ExitOk && outcome.exit != ExitDevice)
-        console.err(outcome.text);
-    result.end(outcome);
-    if (console.json())
-        console.out(result.line(outcome.exit));
-    return outcome.exit;
+        s.ui.err(outcome.text);
+    return s.result.end(outcome);
 }
 } // namespace
 
 // batch: the units one after another, each with a session of its own, so one unit's failure
 // or state never reaches the next. The report is written whole at the end, never half.
-int RunBatch(const CliOptions &given)
+int RunBatch(CliSession &s)
 {
-    CliFrontend console(given.json, false);
-    RunResult result;
-    result.set("report", JsonText(given.report));
-    result.set("units", nlohmann::ordered_json::array());
+    const CliOptions &given = s.options;
+    s.result.set("report", JsonText(given.report));
+    s.result.set("units", nlohmann::ordered_json::array());
     // Every unit loads the script found once.
     CliOptions options = given;
     {
         // Files that cannot be loaded would fail every unit the same way: say so once.
         CliSession probe(options);
         if (int rc = probe.loadScript(); rc != ExitOk)
-            return endBatch(console, result, {ExitCode(rc), OutcomeCode::File, probe.result.result()});
+            return endBatch(s, {ExitCode(rc), OutcomeCode::File, probe.result.result()});
         if (int rc = probe.loadDefinitions(); rc != ExitOk)
-            return endBatch(console, result, {ExitCode(rc), OutcomeCode::File, probe.result.result()});
+            return endBatch(s, {ExitCode(rc), OutcomeCode::File, probe.result.result()});
         if (probe.core.RowsToWriteAll(options.skip).isEmpty())
-            return endBatch(console, result,
-                            {ExitUsage, OutcomeCode::NothingToWrite,
-                             NothingToWriteText + QStringLiteral(" (no unit was touched)")});
+            return endBatch(s, {ExitUsage, OutcomeCode::NothingToWrite,
+                                NothingToWriteText + QStringLiteral(" (no unit was touched)")});
         options.script = probe.scriptPath;
         if (FindScript(given.script).announced)
-            result.set("script", JsonText(probe.scriptPath));
+            s.result.set("script", JsonText(probe.scriptPath));
         if (const QString clash = OutputClash(options.report, probe); !clash.isEmpty())
-            return endBatch(console, result,
-                            {ExitUsage, OutcomeCode::Usage, QStringLiteral("--report: ") + clash});
+            return endBatch(s, {ExitUsage, OutcomeCode::Usage, QStringLiteral("--report: ") + clash});
     }
     // Found before any unit is touched, by the rules the report is written by.
     if (QString problem; !CanWriteWholeFile(options.report, &problem))
-        return endBatch(console, result,
-                        {ExitUsage, OutcomeCode::File,
-                         QStringLiteral("cannot write the report %1: %2 (no unit was touched)")
-                             .arg(options.report, problem)});
+        return endBatch(s, {ExitUsage, OutcomeCode::File,
+                            QStringLiteral("cannot write the report %1: %2 (no unit was touched)")
+                                .arg(options.report, problem)});
 
     QStringList lines{QStringLiteral("port,imei,version,result,written,differed,seconds")};
     nlohmann::ordered_json units = nlohmann::ordered_json::array();
@@ -182,19 +175,17 @@ int RunBatch(const CliOptions &given)
         lines << csvLine(report);
         units.push_back(unitJson(report));
         if (!given.json)
-            console.out(QStringList{report.port, report.result}.join(QLatin1Char('\t')));
+            s.ui.out(QStringList{report.port, report.result}.join(QLatin1Char('\t')));
     }
-    result.set("units", units);
+    s.result.set("units", units);
     const QByteArray csv = (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
     const WholeFileWrite written = WriteWholeFile(options.report, csv);
     if (!written.ok)
-        return endBatch(console, result,
-                        {ExitOutput, OutcomeCode::OutputFailed,
-                         QStringLiteral("the units were done, but the report %1 could not be written: %2")
-                             .arg(options.report, written.error)});
+        return endBatch(s, {ExitOutput, OutcomeCode::OutputFailed,
+                            QStringLiteral("the units were done, but the report %1 could not be written: %2")
+                                .arg(options.report, written.error)});
     if (!allPassed)
-        return endBatch(console, result,
-                        {ExitDevice, OutcomeCode::UnitsFailed,
-                         QStringLiteral("not every unit passed: see %1").arg(options.report)});
-    return endBatch(console, result, {ExitOk, OutcomeCode::Ok, QStringLiteral("every unit passed")});
+        return endBatch(s, {ExitDevice, OutcomeCode::UnitsFailed,
+                            QStringLiteral("not every unit passed: see %1").arg(options.report)});
+    return endBatch(s, {ExitOk, OutcomeCode::Ok, QStringLiteral("every unit passed")});
 }

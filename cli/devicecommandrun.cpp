@@ -60,7 +60,40 @@ int answered(CliSession &s, const DeviceAnswer &answer, const char *field = null
     return finish(s, answer.ok, answer.text, failureCode(answer));
 }
 
-int setClock(CliSession &s)
+} // namespace
+
+int RunStatus(CliSession &s)
+{
+    return query(s, &DeviceActions::GetStatus, "status");
+}
+
+int RunSetStatus(CliSession &s)
+{
+    return answered(s, s.core.device().SetState(quint8(s.options.args.first().toInt())));
+}
+
+int RunCsq(CliSession &s)
+{
+    return query(s, &DeviceActions::GetCsq, "csq");
+}
+
+int RunVersion(CliSession &s)
+{
+    return answered(s, s.core.device().GetVersion(), "version");
+}
+
+int RunImei(CliSession &s)
+{
+    return answered(s, s.core.device().GetImei(), "imei");
+}
+
+int RunClock(CliSession &s)
+{
+    return answered(s, s.core.device().GetClock(), "clock");
+}
+
+// TIME, or the PC's local time.
+int RunSetClock(CliSession &s)
 {
     const QDateTime time = s.options.args.isEmpty()
                                ? QDateTime::currentDateTime()
@@ -68,7 +101,17 @@ int setClock(CliSession &s)
     return answered(s, s.core.device().SetClockTo(time));
 }
 
-int mode(CliSession &s)
+int RunReset(CliSession &s)
+{
+    return answered(s, s.core.device().Reset());
+}
+
+int RunDefaults(CliSession &s)
+{
+    return answered(s, s.core.device().RestoreFactoryDefaults());
+}
+
+int RunMode(CliSession &s)
 {
     if (!s.core.portOpen())
         return finish(s, false, QStringLiteral("a working-mode switch needs the serial link (--serial)"),
@@ -80,32 +123,4 @@ int mode(CliSession &s)
         });
     }
     return answered(s, s.core.device().SwitchWorkMode(quint8(s.options.args.first().toInt())));
-}
-} // namespace
-
-int RunDeviceCommand(CliSession &s)
-{
-    const QString &c = s.options.command;
-    DeviceActions &device = s.core.device();
-    if (c == "status")
-        return query(s, &DeviceActions::GetStatus, "status");
-    if (c == "set-status")
-        return answered(s, device.SetState(quint8(s.options.args.first().toInt())));
-    if (c == "csq")
-        return query(s, &DeviceActions::GetCsq, "csq");
-    if (c == "version")
-        return answered(s, device.GetVersion(), "version");
-    if (c == "imei")
-        return answered(s, device.GetImei(), "imei");
-    if (c == "clock")
-        return answered(s, device.GetClock(), "clock");
-    if (c == "set-clock")
-        return setClock(s);
-    if (c == "reset")
-        return answered(s, device.Reset());
-    if (c == "defaults")
-        return answered(s, device.RestoreFactoryDefaults());
-    if (c == "mode")
-        return mode(s);
-    return s.end({ExitUsage, OutcomeCode::Usage, QStringLiteral("unknown command %1").arg(c)});
 }

@@ -1,7 +1,7 @@
 // dtuctl: the DTU configuration tool from the command line.
 
 #include "cli/clisession.h"
-#include "cli/commands.h"
+#include "cli/commandtable.h"
 #include "cli/exitcodes.h"
 #include "cli/listencommand.h"
 #include "cli/outputtargets.h"
@@ -14,8 +14,10 @@
 
 namespace
 {
-int run(CliSession &s)
+int run(CliSession &s, const CliCommand &command)
 {
+    if (command.link == CommandLink::OwnPorts)
+        return command.run(s);
     if (int rc = s.loadScript(); rc != ExitOk)
         return rc;
     if (int rc = s.loadDefinitions(); rc != ExitOk)
@@ -25,32 +27,13 @@ int run(CliSession &s)
         return s.end({ExitUsage, OutcomeCode::Usage,
                       QStringLiteral(
                           "--table ext needs a definition file that names an extended file (ExParamFile)")});
-    if (s.options.command == "save")
-        if (int rc = CheckSaveTarget(s); rc != ExitOk)
-            return rc;
-    if (s.options.command == "write-all" || s.options.command == "clone")
-        if (int rc = CheckRowsToWrite(s); rc != ExitOk)
+    if (command.beforeLink)
+        if (int rc = command.beforeLink(s); rc != ExitOk)
             return rc;
     if (int rc = s.openLink(s.serialSettings()); rc != ExitOk)
         return rc;
     s.showTable();
-
-    const QString &c = s.options.command;
-    if (c == "read")
-        return RunRead(s);
-    if (c == "send")
-        return RunSend(s);
-    if (c == "write")
-        return RunWrite(s);
-    if (c == "write-all")
-        return RunWriteAll(s);
-    if (c == "save")
-        return RunSave(s);
-    if (c == "diff")
-        return RunDiff(s);
-    if (c == "clone")
-        return RunClone(s);
-    return RunDeviceCommand(s);
+    return command.run(s);
 }
 
 // A usage error: on stderr, and with --json as the run's one object.
@@ -101,13 +84,12 @@ int main(int argc, char *argv[])
     if (!parse.options->trace)
         QLoggingCategory::setFilterRules(QStringLiteral("dtu.*=false"));
 
-    if (parse.options->command == "batch")
-        return RunBatch(*parse.options);
-
+    // Parsing found it.
+    const CliCommand &command = *FindCliCommand(parse.options->command);
     CliSession session(*parse.options);
     int rc = ExitOk;
     try {
-        rc = run(session);
+        rc = run(session, command);
     } catch (const ScriptError &error) {
         session.ui.showScriptError(error.text());
         rc = session.result.end(
