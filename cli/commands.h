@@ -6,6 +6,12 @@
 class CliSession;
 struct CliOptions;
 
+// Runs the session's command (cli/commandtable.h): loads the files, makes the checks that need
+// them but no device, opens the link and runs the command, which reports through the session.
+// A script error or a frame too long to send ends the run with exit 2. Returns the exit status;
+// the link stays open.
+int RunCommand(CliSession &session);
+
 // The commands of the command table (cli/commandtable.h). Each returns dtuctl's exit status.
 // The link is open when they run.
 int RunStatus(CliSession &session);

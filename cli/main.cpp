@@ -1,7 +1,7 @@
 // dtuctl: the DTU configuration tool from the command line.
 
 #include "cli/clisession.h"
-#include "cli/commandtable.h"
+#include "cli/commands.h"
 #include "cli/exitcodes.h"
 #include "cli/listencommand.h"
 #include "cli/outputtargets.h"
@@ -14,28 +14,6 @@
 
 namespace
 {
-int run(CliSession &s, const CliCommand &command)
-{
-    if (command.link == CommandLink::OwnPorts)
-        return command.run(s);
-    if (int rc = s.loadScript(); rc != ExitOk)
-        return rc;
-    if (int rc = s.loadDefinitions(); rc != ExitOk)
-        return rc;
-    const bool extended = s.options.table == CliOptions::Table::Extended;
-    if (extended && !s.core.extendedTableLoaded())
-        return s.end({ExitUsage, OutcomeCode::Usage,
-                      QStringLiteral(
-                          "--table ext needs a definition file that names an extended file (ExParamFile)")});
-    if (command.beforeLink)
-        if (int rc = command.beforeLink(s); rc != ExitOk)
-            return rc;
-    if (int rc = s.openLink(s.serialSettings()); rc != ExitOk)
-        return rc;
-    s.showTable();
-    return command.run(s);
-}
-
 // A usage error: on stderr, and with --json as the run's one object.
 int usageError(const QStringList &arguments, const QString &error)
 {
@@ -84,19 +62,8 @@ int main(int argc, char *argv[])
     if (!parse.options->trace)
         QLoggingCategory::setFilterRules(QStringLiteral("dtu.*=false"));
 
-    // Parsing found it.
-    const CliCommand &command = *FindCliCommand(parse.options->command);
     CliSession session(*parse.options);
-    int rc = ExitOk;
-    try {
-        rc = run(session, command);
-    } catch (const ScriptError &error) {
-        session.ui.showScriptError(error.text());
-        rc = session.result.end(
-            {ExitUsage, OutcomeCode::Script, QStringLiteral("script error: ") + error.text()});
-    } catch (const ActionError &error) { // a frame too long to send: nothing went out
-        rc = session.end({ExitUsage, OutcomeCode::InvalidValue, error.text()});
-    }
+    const int rc = RunCommand(session);
     session.closeLink();
     if (session.options.json)
         session.ui.out(session.result.line(rc));
