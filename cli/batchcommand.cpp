@@ -3,14 +3,10 @@
 #include "cli/exitcodes.h"
 #include "cli/outputtargets.h"
 #include "cli/scriptsearch.h"
-#include "core/systemerror.h"
 #include "core/wholefile.h"
 #include "params/definitionwriter.h"
 
 #include <QElapsedTimer>
-#include <QFileInfo>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace
 {
@@ -129,69 +125,46 @@ nlohmann::ordered_json unitJson(const UnitReport &r)
             {"differed", r.differed},       {"seconds", r.seconds}};
 }
 
-// Why the report cannot be written, found before any unit is touched; empty when it can.
-QString reportProblem(const QString &path)
+// Ends the batch: the message on stderr when it failed, but not for a unit that failed (it has
+// said so on its line and in the report).
+int endBatch(CliSession &s, const RunOutcome &outcome)
 {
-    const QByteArray name = QFile::encodeName(path);
-    struct stat existing {
-    };
-    if (::stat(name.constData(), &existing) == 0) {
-        if (!S_ISREG(existing.st_mode))
-            return QStringLiteral("不是普通文件");
-        if (::access(name.constData(), W_OK) != 0)
-            return SystemErrorText(errno);
-        return QString();
-    }
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    if (::access(folder.constData(), W_OK | X_OK) != 0)
-        return SystemErrorText(errno);
-    return QString();
-}
-
-// Ends the batch: the message on stderr when it failed, the run's JSON object with --json.
-int endBatch(CliFrontend &console, RunResult &result, int exit, const char *code, const QString &text)
-{
-    // A failed unit has said so on its line and in the report.
-    if (exit != ExitOk && exit != ExitDevice)
-        console.err(text);
-    result.end(exit, code, text);
-    if (console.json())
-        console.out(result.line(exit));
-    return exit;
+    if (outcome.exit != ExitOk && outcome.exit != ExitDevice)
+        s.ui.err(outcome.text);
+    return s.result.end(outcome);
 }
 } // namespace
 
 // batch: the units one after another, each with a session of its own, so one unit's failure
 // or state never reaches the next. The report is written whole at the end, never half.
-int RunBatch(const CliOptions &given)
+int RunBatch(CliSession &s)
 {
-    CliFrontend console(given.json, false);
-    RunResult result;
-    result.set("report", JsonText(given.report));
-    result.set("units", nlohmann::ordered_json::array());
+    const CliOptions &given = s.options;
+    s.result.set("report", JsonText(given.report));
+    s.result.set("units", nlohmann::ordered_json::array());
     // Every unit loads the script found once.
     CliOptions options = given;
     {
         // Files that cannot be loaded would fail every unit the same way: say so once.
         CliSession probe(options);
         if (int rc = probe.loadScript(); rc != ExitOk)
-            return endBatch(console, result, rc, OutcomeCode::File, probe.result.result());
+            return endBatch(s, {ExitCode(rc), OutcomeCode::File, probe.result.result()});
         if (int rc = probe.loadDefinitions(); rc != ExitOk)
-            return endBatch(console, result, rc, OutcomeCode::File, probe.result.result());
+            return endBatch(s, {ExitCode(rc), OutcomeCode::File, probe.result.result()});
         if (probe.core.RowsToWriteAll(options.skip).isEmpty())
-            return endBatch(console, result, ExitUsage, OutcomeCode::NothingToWrite,
-                            NothingToWriteText + QStringLiteral(" (no unit was touched)"));
+            return endBatch(s, {ExitUsage, OutcomeCode::NothingToWrite,
+                                NothingToWriteText + QStringLiteral(" (no unit was touched)")});
         options.script = probe.scriptPath;
         if (FindScript(given.script).announced)
-            result.set("script", JsonText(probe.scriptPath));
+            s.result.set("script", JsonText(probe.scriptPath));
         if (const QString clash = OutputClash(options.report, probe); !clash.isEmpty())
-            return endBatch(console, result, ExitUsage, OutcomeCode::Usage,
-                            QStringLiteral("--report: ") + clash);
+            return endBatch(s, {ExitUsage, OutcomeCode::Usage, QStringLiteral("--report: ") + clash});
     }
-    if (const QString problem = reportProblem(options.report); !problem.isEmpty())
-        return endBatch(console, result, ExitUsage, OutcomeCode::File,
-                        QStringLiteral("cannot write the report %1: %2 (no unit was touched)")
-                            .arg(options.report, problem));
+    // Found before any unit is touched, by the rules the report is written by.
+    if (QString problem; !CanWriteWholeFile(options.report, &problem))
+        return endBatch(s, {ExitUsage, OutcomeCode::File,
+                            QStringLiteral("cannot write the report %1: %2 (no unit was touched)")
+                                .arg(options.report, problem)});
 
     QStringList lines{QStringLiteral("port,imei,version,result,written,differed,seconds")};
     nlohmann::ordered_json units = nlohmann::ordered_json::array();
@@ -202,17 +175,17 @@ int RunBatch(const CliOptions &given)
         lines << csvLine(report);
         units.push_back(unitJson(report));
         if (!given.json)
-            console.out(QStringList{report.port, report.result}.join(QLatin1Char('\t')));
+            s.ui.out(QStringList{report.port, report.result}.join(QLatin1Char('\t')));
     }
-    result.set("units", units);
+    s.result.set("units", units);
     const QByteArray csv = (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
     const WholeFileWrite written = WriteWholeFile(options.report, csv);
     if (!written.ok)
-        return endBatch(console, result, ExitOutput, OutcomeCode::OutputFailed,
-                        QStringLiteral("the units were done, but the report %1 could not be written: %2")
-                            .arg(options.report, written.error));
+        return endBatch(s, {ExitOutput, OutcomeCode::OutputFailed,
+                            QStringLiteral("the units were done, but the report %1 could not be written: %2")
+                                .arg(options.report, written.error)});
     if (!allPassed)
-        return endBatch(console, result, ExitDevice, OutcomeCode::UnitsFailed,
-                        QStringLiteral("not every unit passed: see %1").arg(options.report));
-    return endBatch(console, result, ExitOk, OutcomeCode::Ok, QStringLiteral("every unit passed"));
+        return endBatch(s, {ExitDevice, OutcomeCode::UnitsFailed,
+                            QStringLiteral("not every unit passed: see %1").arg(options.report)});
+    return endBatch(s, {ExitOk, OutcomeCode::Ok, QStringLiteral("every unit passed")});
 }

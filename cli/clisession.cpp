@@ -10,25 +10,28 @@ CliSession::CliSession(const CliOptions &given) : options(given), ui(given.json,
     core.SetFastReplies(options.fast);
 }
 
-int CliSession::fail(int exit, const char *code, const QString &message)
+int CliSession::end(const RunOutcome &outcome, SuccessText shown)
 {
-    ui.err(message);
-    return result.end(exit, code, message);
+    if (outcome.exit != ExitOk || (shown == SuccessText::Stderr && !options.json))
+        ui.err(outcome.text);
+    else if (shown == SuccessText::Stdout && !options.json)
+        ui.out(outcome.text);
+    return result.end(outcome);
 }
 
 int CliSession::loadScript()
 {
     const ScriptChoice script = FindScript(options.script);
     if (script.path.isEmpty())
-        return fail(ExitUsage, OutcomeCode::File, script.error());
+        return end({ExitUsage, OutcomeCode::File, script.error()});
     if (script.announced) {
         ui.err(ScriptAnnouncement(script.path));
         result.set("script", JsonText(script.path));
     }
     QString error;
     if (!core.LoadScript(script.path, &error))
-        return fail(ExitUsage, OutcomeCode::File,
-                    QStringLiteral("cannot read the script %1 (--script): %2").arg(script.path, error));
+        return end({ExitUsage, OutcomeCode::File,
+                    QStringLiteral("cannot read the script %1 (--script): %2").arg(script.path, error)});
     scriptPath = script.path;
     return ExitOk;
 }
@@ -39,8 +42,8 @@ int CliSession::loadDefinitions()
         return ExitOk;
     loaded = core.LoadDefinitionFile(options.defs);
     if (!loaded.ok)
-        return fail(ExitUsage, OutcomeCode::File,
-                    QStringLiteral("cannot load %1: %2").arg(options.defs, loaded.error));
+        return end({ExitUsage, OutcomeCode::File,
+                    QStringLiteral("cannot load %1: %2").arg(options.defs, loaded.error)});
     return ExitOk;
 }
 
@@ -70,7 +73,7 @@ int CliSession::openLink(const SerialSettings &settings)
         const PortState port = core.OpenPort(settings);
         if (!port.open()) {
             const int rc =
-                fail(ExitLink, OutcomeCode::Link, port.panelText() + QStringLiteral(": ") + port.reason);
+                end({ExitLink, OutcomeCode::Link, port.panelText() + QStringLiteral(": ") + port.reason});
             if (!port.hint().isEmpty()) {
                 ui.err(port.hint());
                 result.set("hint", JsonText(port.hint()));
@@ -86,11 +89,11 @@ int CliSession::openLink(const SerialSettings &settings)
     tcpSettings.password = options.password;
     const TcpConnectOutcome tcp = core.ConnectTcpAndWait(tcpSettings);
     if (!tcp.connected())
-        return fail(ExitLink, OutcomeCode::Link,
+        return end({ExitLink, OutcomeCode::Link,
                     QStringLiteral("%1 (%2:%3): %4")
                         .arg(TcpFailedText, options.tcpHost)
                         .arg(options.tcpPort)
-                        .arg(tcp.reason));
+                        .arg(tcp.reason)});
     return ExitOk;
 }
 

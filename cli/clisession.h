@@ -6,6 +6,10 @@
 #include "core/eventloopwaiter.h"
 #include "session/session.h"
 
+// Where a command shows the text of a run that succeeded when the output is not JSON (whose
+// object holds it): stdout when the text is the answer, stderr when stdout holds the data.
+enum class SuccessText { Stdout, Stderr, Unshown };
+
 // One dtuctl run: the options, the person behind the terminal and the session it drives.
 class CliSession
 {
@@ -28,8 +32,10 @@ public:
     // showing its tab does.
     void showTable();
 
-    // Prints message on stderr and ends the run with it.
-    int fail(int exit, const char *code, const QString &message);
+    // Ends the run: a failure's text on stderr, JSON or not (a script that logs stderr sees
+    // every failure), a success's as shown says; then records the outcome. Returns the exit
+    // status.
+    int end(const RunOutcome &outcome, SuccessText shown = SuccessText::Unshown);
 
     const CliOptions &options;
     RunResult result;

@@ -6,9 +6,24 @@
 class CliSession;
 struct CliOptions;
 
-// Each returns dtuctl's exit status. The link is open when they run.
-int RunDeviceCommand(
-    CliSession &session); // status, set-status, csq, version, imei, clock, set-clock, reset, defaults, mode
+// Runs the session's command (cli/commandtable.h): loads the files, makes the checks that need
+// them but no device, opens the link and runs the command, which reports through the session.
+// A script error or a frame too long to send ends the run with exit 2. Returns the exit status;
+// the link stays open.
+int RunCommand(CliSession &session);
+
+// The commands of the command table (cli/commandtable.h). Each returns dtuctl's exit status.
+// The link is open when they run.
+int RunStatus(CliSession &session);
+int RunSetStatus(CliSession &session);
+int RunCsq(CliSession &session);
+int RunVersion(CliSession &session);
+int RunImei(CliSession &session);
+int RunClock(CliSession &session);
+int RunSetClock(CliSession &session);
+int RunReset(CliSession &session);
+int RunDefaults(CliSession &session);
+int RunMode(CliSession &session);
 int RunSend(CliSession &session);
 int RunRead(CliSession &session);
 int RunWrite(CliSession &session);
@@ -16,8 +31,9 @@ int RunWriteAll(CliSession &session);
 int RunSave(CliSession &session);
 int RunDiff(CliSession &session);
 int RunClone(CliSession &session);
-// Before the link opens: runs write-all on every port of --ports with a session of its own.
-int RunBatch(const CliOptions &options);
+// With nothing loaded or opened: runs write-all on every port of --ports with a session of its
+// own; session only reports the run.
+int RunBatch(CliSession &session);
 
 // While it lives, a terminal's stderr shows which row a write run is at.
 class WriteProgressOnTerminal
@@ -35,7 +51,3 @@ int CheckSaveTarget(CliSession &session);
 // Before the link opens: write-all and clone have a row to write. Returns ExitOk, or ExitUsage
 // with NothingToWriteText.
 int CheckRowsToWrite(CliSession &session);
-
-// Ends a command: the text on stdout when it succeeded (not with --json), on stderr otherwise;
-// the outcome goes to the run's result with code when it failed.
-int Finish(CliSession &session, bool ok, const QString &text, const char *code);

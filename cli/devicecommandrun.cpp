@@ -6,24 +6,21 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
-int Finish(CliSession &session, bool ok, const QString &given, const char *code)
+namespace
+{
+// Ends a device command: its answer on stdout, or why it failed, with code.
+int finish(CliSession &s, bool ok, const QString &given, const char *code)
 {
     // A failure without a text of its own (a reply word the check did not expect, say) has
     // already put its text in the result panel.
     QString text = given;
     if (text.isEmpty() && !ok)
-        text = session.ui.result().isEmpty() ? QStringLiteral("no valid reply") : session.ui.result();
-
-    if (ok && !session.options.json)
-        session.ui.out(text);
-    // A script that logs stderr sees every failure, JSON or not.
-    if (!ok)
-        session.ui.err(text);
-    return session.result.end(ok ? ExitOk : ExitDevice, ok ? OutcomeCode::Ok : code, text);
+        text = s.ui.result().isEmpty() ? QStringLiteral("no valid reply") : s.ui.result();
+    if (ok)
+        return s.end({ExitOk, OutcomeCode::Ok, text}, SuccessText::Stdout);
+    return s.end({ExitDevice, code, text});
 }
 
-namespace
-{
 // A reply with the wrong reply word puts the check's own text in the result panel; the window
 // shows it before the caller's line, and so does dtuctl.
 QString withCheckText(CliSession &s, const QString &line)
@@ -51,7 +48,7 @@ int query(CliSession &s, DeviceAnswer (DeviceActions::*command)(), const char *f
     else if (answer.ok)
         value = answer.result;
     s.result.set(field, value);
-    return Finish(s, answer.ok, answer.ok ? answer.text : withCheckText(s, answer.text), failureCode(answer));
+    return finish(s, answer.ok, answer.ok ? answer.text : withCheckText(s, answer.text), failureCode(answer));
 }
 
 // A command whose text is its own, or the result panel's when it has none. field, when given,
@@ -60,10 +57,43 @@ int answered(CliSession &s, const DeviceAnswer &answer, const char *field = null
 {
     if (field)
         s.result.set(field, answer.ok ? JsonText(answer.value) : nlohmann::ordered_json(nullptr));
-    return Finish(s, answer.ok, answer.text, failureCode(answer));
+    return finish(s, answer.ok, answer.text, failureCode(answer));
 }
 
-int setClock(CliSession &s)
+} // namespace
+
+int RunStatus(CliSession &s)
+{
+    return query(s, &DeviceActions::GetStatus, "status");
+}
+
+int RunSetStatus(CliSession &s)
+{
+    return answered(s, s.core.device().SetState(quint8(s.options.args.first().toInt())));
+}
+
+int RunCsq(CliSession &s)
+{
+    return query(s, &DeviceActions::GetCsq, "csq");
+}
+
+int RunVersion(CliSession &s)
+{
+    return answered(s, s.core.device().GetVersion(), "version");
+}
+
+int RunImei(CliSession &s)
+{
+    return answered(s, s.core.device().GetImei(), "imei");
+}
+
+int RunClock(CliSession &s)
+{
+    return answered(s, s.core.device().GetClock(), "clock");
+}
+
+// TIME, or the PC's local time.
+int RunSetClock(CliSession &s)
 {
     const QDateTime time = s.options.args.isEmpty()
                                ? QDateTime::currentDateTime()
@@ -71,10 +101,20 @@ int setClock(CliSession &s)
     return answered(s, s.core.device().SetClockTo(time));
 }
 
-int mode(CliSession &s)
+int RunReset(CliSession &s)
+{
+    return answered(s, s.core.device().Reset());
+}
+
+int RunDefaults(CliSession &s)
+{
+    return answered(s, s.core.device().RestoreFactoryDefaults());
+}
+
+int RunMode(CliSession &s)
 {
     if (!s.core.portOpen())
-        return Finish(s, false, QStringLiteral("a working-mode switch needs the serial link (--serial)"),
+        return finish(s, false, QStringLiteral("a working-mode switch needs the serial link (--serial)"),
                       OutcomeCode::Link);
     QObject scope; // the progress lines end with the switch
     if (isatty(STDERR_FILENO)) {
@@ -83,32 +123,4 @@ int mode(CliSession &s)
         });
     }
     return answered(s, s.core.device().SwitchWorkMode(quint8(s.options.args.first().toInt())));
-}
-} // namespace
-
-int RunDeviceCommand(CliSession &s)
-{
-    const QString &c = s.options.command;
-    DeviceActions &device = s.core.device();
-    if (c == "status")
-        return query(s, &DeviceActions::GetStatus, "status");
-    if (c == "set-status")
-        return answered(s, device.SetState(quint8(s.options.args.first().toInt())));
-    if (c == "csq")
-        return query(s, &DeviceActions::GetCsq, "csq");
-    if (c == "version")
-        return answered(s, device.GetVersion(), "version");
-    if (c == "imei")
-        return answered(s, device.GetImei(), "imei");
-    if (c == "clock")
-        return answered(s, device.GetClock(), "clock");
-    if (c == "set-clock")
-        return setClock(s);
-    if (c == "reset")
-        return answered(s, device.Reset());
-    if (c == "defaults")
-        return answered(s, device.RestoreFactoryDefaults());
-    if (c == "mode")
-        return mode(s);
-    return s.fail(ExitUsage, OutcomeCode::Usage, QStringLiteral("unknown command %1").arg(c));
 }

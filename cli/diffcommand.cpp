@@ -15,8 +15,9 @@ int RunDiff(CliSession &s)
     if (!s.options.json)
         PrintDifferences(s, outcome, DiffExpectedLabel);
     if (!outcome.read.ok())
-        s.ui.err(text);
-    else if (!s.options.json)
+        return s.end({ExitDevice, ComparisonCode(outcome), text});
+    // The verdict is the answer, equal or not: on stdout after the rows that differ.
+    if (!s.options.json)
         s.ui.out(text);
-    return s.result.end(equal ? ExitOk : ExitDevice, ComparisonCode(outcome), text);
+    return s.result.end({equal ? ExitOk : ExitDevice, ComparisonCode(outcome), text});
 }

@@ -28,7 +28,7 @@ void report(bool json, const char *event, const QString &line, const nlohmann::o
         return;
     }
     RunResult result;
-    result.end(ExitOk, OutcomeCode::Ok, line);
+    result.end({ExitOk, OutcomeCode::Ok, line});
     result.set("event", event);
     if (fields.is_object())
         for (auto it = fields.begin(); it != fields.end(); ++it)
@@ -36,12 +36,12 @@ void report(bool json, const char *event, const QString &line, const nlohmann::o
     print(result.line(ExitOk));
 }
 
-int failure(bool json, int exit, const char *code, const QString &error, bool usage)
+int failure(bool json, ExitCode exit, const char *code, const QString &error, bool usage)
 {
     QTextStream(stderr) << "dtuctl: " << error << (usage ? "\n(dtuctl --help shows the usage)\n" : "\n");
     if (json) {
         RunResult result;
-        result.end(exit, code, error);
+        result.end({exit, code, error});
         print(result.line(exit));
     }
     return exit;

@@ -14,52 +14,13 @@
 
 namespace
 {
-int run(CliSession &s)
-{
-    if (int rc = s.loadScript(); rc != ExitOk)
-        return rc;
-    if (int rc = s.loadDefinitions(); rc != ExitOk)
-        return rc;
-    const bool extended = s.options.table == CliOptions::Table::Extended;
-    if (extended && !s.core.extendedTableLoaded())
-        return s.fail(
-            ExitUsage, OutcomeCode::Usage,
-            QStringLiteral("--table ext needs a definition file that names an extended file (ExParamFile)"));
-    if (s.options.command == "save")
-        if (int rc = CheckSaveTarget(s); rc != ExitOk)
-            return rc;
-    if (s.options.command == "write-all" || s.options.command == "clone")
-        if (int rc = CheckRowsToWrite(s); rc != ExitOk)
-            return rc;
-    if (int rc = s.openLink(s.serialSettings()); rc != ExitOk)
-        return rc;
-    s.showTable();
-
-    const QString &c = s.options.command;
-    if (c == "read")
-        return RunRead(s);
-    if (c == "send")
-        return RunSend(s);
-    if (c == "write")
-        return RunWrite(s);
-    if (c == "write-all")
-        return RunWriteAll(s);
-    if (c == "save")
-        return RunSave(s);
-    if (c == "diff")
-        return RunDiff(s);
-    if (c == "clone")
-        return RunClone(s);
-    return RunDeviceCommand(s);
-}
-
 // A usage error: on stderr, and with --json as the run's one object.
 int usageError(const QStringList &arguments, const QString &error)
 {
     QTextStream(stderr) << "dtuctl: " << error << "\n(dtuctl --help shows the usage)\n";
     if (arguments.contains(QStringLiteral("--json"))) {
         RunResult result;
-        result.end(ExitUsage, OutcomeCode::Usage, error);
+        result.end({ExitUsage, OutcomeCode::Usage, error});
         QTextStream out(stdout);
         out.setEncoding(QStringConverter::Utf8);
         out << result.line(ExitUsage) << '\n';
@@ -101,20 +62,8 @@ int main(int argc, char *argv[])
     if (!parse.options->trace)
         QLoggingCategory::setFilterRules(QStringLiteral("dtu.*=false"));
 
-    if (parse.options->command == "batch")
-        return RunBatch(*parse.options);
-
     CliSession session(*parse.options);
-    int rc = ExitOk;
-    try {
-        rc = run(session);
-    } catch (const ScriptError &error) {
-        session.ui.showScriptError(error.text());
-        rc = session.result.end(ExitUsage, OutcomeCode::Script,
-                                QStringLiteral("script error: ") + error.text());
-    } catch (const ActionError &error) { // a frame too long to send: nothing went out
-        rc = session.fail(ExitUsage, OutcomeCode::InvalidValue, error.text());
-    }
+    const int rc = RunCommand(session);
     session.closeLink();
     if (session.options.json)
         session.ui.out(session.result.line(rc));

@@ -1,23 +1,8 @@
 #include "cli/options.h"
+#include "cli/commandtable.h"
 #include "cli/serialoptions.h"
-#include "consoles/controlconsole.h"
-#include "core/timetext.h"
 
 #include <QCommandLineParser>
-#include <QDateTime>
-#include <QSet>
-
-namespace
-{
-// The states set-status takes, as typed.
-QStringList SettableStateTexts()
-{
-    QStringList texts;
-    for (const quint8 state : SettableStates())
-        texts << QString::number(state);
-    return texts;
-}
-} // namespace
 
 QString UsageText()
 {
@@ -46,58 +31,18 @@ Output:
   -h, --help ; --version
 
 Commands:
-  read                     read all parameters of the table.
-                           text: one line per non-group row: ID<TAB>NAME<TAB>VALUE<TAB>HEX   (HEX is the HexValue, e.g. HEX:0A0B; empty for built-in rows)
-                           json: {"ok":true,"exit":0,"result":"[参数读取完毕]","code":"ok","params":[{"id":"0030","name":"…","value":"…","hex":"HEX:…"}, …]}
-  write ID=VALUE [...]     give each row the text VALUE as the editor would (file rows through their codec: list rows by item name, edit-box rows through SetStr()/SetFloat()/ONSET; built-in rows through the typed codec), mark them pending, then run the write run; one result text per row;
-                           every text is checked before anything is sent: one the row's editor or codec refuses exits 2 (invalid-value), nothing written
-  write-all                the batch write of the main table ("批量写参数"), values as loaded
-                           write-all, clone and batch over a table with no row to write exit 2 (nothing-to-write) before the link opens;
-                           when the link is lost, the row being written and every row after it say [参数设置失败，数据通道已断开！] (link-lost, exit 1)
-                           write and write-all take --verify: read the written rows back and compare the device's bytes with those sent;
-                           a row that differs is printed as ID<TAB>NAME<TAB>设备值=…<TAB>写入值=… and the exit status is 1
-  diff                     read the table from the device and print each row whose value differs from the file's:
-                           ID<TAB>NAME<TAB>设备值=HEX:… (text)<TAB>文件值=HEX:… (text); json: {…,"equal":…,"compared":N,"differences":[{"id","name","device","file"}…]}
-                           exit 0 when equal, 1 when they differ
-  clone --from-file SAVED [--skip ID[,ID…]]
-                           write every row of a saved definition file but the skipped ids (the unit's own number, its IMEI-bound fields), then verify
-  batch --ports P1,P2,… (--defs FILE | --builtin) [--skip ID,…] [--verify] --report OUT.csv
-                           provision several serial ports one after another (write-all, then verify when asked); one CSV row per unit:
-                           port,imei,version,result,written,differed,seconds; a failing unit never stops the others; exit 0 only when all passed;
-                           the report's folder is checked before the first unit; a report that cannot be written after the units exits 4,
-                           the old report kept; json: {…,"report":"OUT.csv","units":[{"port","imei","version","result","passed","written","differed","seconds"}…]}
-  save OUT                 read the main table, then save the definition file with the current values to OUT
-  status                   prints the state line, e.g. DTU状态=5,在线状态，已登录到数据中心; json: "status":{"code":5,"text":"…"}
-  set-status %1
-  csq                      prints DTU CSQ=N; json: "csq":N
-  version                  prints DTU版本号=TEXT; json: "version":"TEXT"
-  imei                     prints IMEI=TEXT; json: "imei":"TEXT"
-  clock                    prints the device clock text; json: "clock":"TEXT"
-  set-clock [TIME]         TIME as "YYYY-MM-DD HH:MM:SS", default the PC's local time
-  reset | defaults
-  mode N                   working-mode switch (up to 40 attempts of 500 ms)
-  send [--hex] [--crc] [--repeat N] [--listen MS] DATA
-                           transparent send; prints the sent line, then for MS ms (default 1000) every received line as the dialogue display shows it
-                           (put -- before a DATA that begins with -); json: {…,"sent":"…","received":["…"],"tx":N,"rx":N}
-
+)") + CommandsHelpText() +
+           QStringLiteral(R"(
 Exit status: 0 success; 1 the device refused, did not answer or answered wrongly (the result text on stderr);
 2 usage error, unreadable or invalid file, invalid value (a clear message, nothing sent); 3 the link could not be opened;
 4 the work on the device was done but its output (a batch report, a saved file after a successful read) could not be written.
 save OUT and --report never replace the --defs file, its extended file or the script, also under another name; a file name
 whose bytes are not UTF-8 is refused (exit 2).
-)")
-        .arg(SettableStateTexts().join(QLatin1Char('|')));
+)");
 }
 
 namespace
 {
-const QSet<QString> DeviceCommands{"read",     "write",   "write-all", "save",  "status",    "set-status",
-                                   "csq",      "version", "imei",      "clock", "set-clock", "reset",
-                                   "defaults", "mode",    "send",      "diff",  "clone",     "batch"};
-
-// The commands that act on a parameter table.
-const QSet<QString> TableCommands{"read", "write", "write-all", "diff", "clone", "batch"};
-
 CliParse fail(const QString &error)
 {
     return {std::nullopt, error};
@@ -110,75 +55,34 @@ bool toInt(const QString &text, int *value)
     return ok;
 }
 
-// "0, 2 or 5"
-QString settableStatesText()
+// Checks a command's own arguments, then what it needs and takes of the options.
+QString checkArguments(const CliCommand &command, const CliOptions &o)
 {
-    QStringList states = SettableStateTexts();
-    const QString last = states.takeLast();
-    return states.isEmpty() ? last : states.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
-}
-
-// Checks a command's own arguments.
-QString checkArguments(const CliOptions &o)
-{
+    if (const QString error = command.checkArguments(o); !error.isEmpty())
+        return error;
     const QString &c = o.command;
-    const qsizetype n = o.args.size();
-    if (c == "set-status") {
-        int state = -1;
-        if (n != 1 || !toInt(o.args.first(), &state) || !IsSettableState(state) ||
-            o.args.first() != QString::number(state))
-            return QStringLiteral("set-status takes one state: %1").arg(settableStatesText());
-    } else if (c == "mode") {
-        int mode = 0;
-        if (n != 1 || !toInt(o.args.first(), &mode) || mode < 0 || mode > 255)
-            return QStringLiteral("mode takes one working mode from 0 to 255");
-    } else if (c == "set-clock") {
-        if (n > 1)
-            return QStringLiteral("set-clock takes at most one time, \"YYYY-MM-DD HH:MM:SS\"");
-        if (n == 1 && !QDateTime::fromString(o.args.first(), ClockTextFormat).isValid())
-            return QStringLiteral("set-clock: \"%1\" is not a time of the form YYYY-MM-DD HH:MM:SS")
-                .arg(o.args.first());
-    } else if (c == "send") {
-        if (n != 1)
-            return QStringLiteral("send takes exactly one DATA argument");
-    } else if (c == "write") {
-        if (n == 0)
-            return QStringLiteral("write takes one or more ID=VALUE, e.g. 0030=12345678");
-        for (const QString &arg : o.args)
-            if (arg.indexOf(QLatin1Char('=')) < 1)
-                return QStringLiteral("write: \"%1\" is not ID=VALUE").arg(arg);
-    } else if (c == "write-all") {
-        if (n != 0)
-            return QStringLiteral("write-all takes no arguments");
-    } else if (c == "save") {
-        if (n != 1 || o.args.first().isEmpty())
-            return QStringLiteral("save takes one file, OUT");
-        if (o.defs.isEmpty())
-            return QStringLiteral("save needs the definition file whose values it saves: give --defs "
-                                  "(--builtin has no file to save)");
-        // The catalogue replaces the file's rows, which would then be saved without their values.
-        if (o.builtin)
-            return QStringLiteral("save keeps the definition file's rows; --builtin replaces them");
-    } else if (n != 0) {
-        return QStringLiteral("%1 takes no arguments").arg(c);
-    }
     // Without a table there is nothing to read, write or compare: a read would "succeed" empty.
-    if (TableCommands.contains(c) && o.defs.isEmpty() && !o.builtin)
+    if (command.table != CommandTable::None && o.defs.isEmpty() && !o.builtin)
         return QStringLiteral("%1 needs a parameter table: give --defs FILE or --builtin").arg(c);
-    if (c == "clone" && o.defs.isEmpty())
-        return QStringLiteral("clone needs the saved file to copy (--from-file SAVED)");
-    if (c == "batch") {
+    if (command.table == CommandTable::Saved && o.defs.isEmpty())
+        return QStringLiteral("%1 needs the saved file to copy (--from-file SAVED)").arg(c);
+    if (command.link == CommandLink::OwnPorts) {
         if (o.ports.isEmpty())
-            return QStringLiteral("batch needs the serial ports to provision (--ports P1,P2,…)");
+            return QStringLiteral("%1 needs the serial ports to provision (--ports P1,P2,…)").arg(c);
         if (o.report.isEmpty())
-            return QStringLiteral("batch needs the file to report to (--report OUT.csv)");
+            return QStringLiteral("%1 needs the file to report to (--report OUT.csv)").arg(c);
     } else if (!o.ports.isEmpty() || !o.report.isEmpty()) {
-        return QStringLiteral("--ports and --report belong to batch");
+        return QStringLiteral("--ports and --report belong to %1")
+            .arg(CommandNames([](const CliCommand &other) { return other.link == CommandLink::OwnPorts; }));
     }
-    if (o.verify && c != "write" && c != "write-all" && c != "batch" && c != "clone")
-        return QStringLiteral("--verify belongs to write, write-all, clone and batch");
-    if (!o.skip.isEmpty() && c != "clone" && c != "batch")
-        return QStringLiteral("--skip belongs to clone and batch");
+    if (o.verify && !(command.options & TakesVerify))
+        return QStringLiteral("--verify belongs to %1").arg(CommandNames([](const CliCommand &other) {
+            return (other.options & TakesVerify) != 0;
+        }));
+    if (!o.skip.isEmpty() && !(command.options & TakesSkip))
+        return QStringLiteral("--skip belongs to %1").arg(CommandNames([](const CliCommand &other) {
+            return (other.options & TakesSkip) != 0;
+        }));
     return QString();
 }
 } // namespace
@@ -306,16 +210,21 @@ CliParse ParseCommandLine(const QStringList &arguments)
 
     o.command = positional.takeFirst();
     o.args = positional;
-    if (!DeviceCommands.contains(o.command))
+    const CliCommand *command = FindCliCommand(o.command);
+    if (!command)
         return fail(QStringLiteral("unknown command %1").arg(o.command));
-    if (const QString error = checkArguments(o); !error.isEmpty())
+    if (const QString error = checkArguments(*command, o); !error.isEmpty())
         return fail(error);
-    if (o.command == "batch") {
+    if (command->link == CommandLink::OwnPorts) {
         if (o.hasSerial() || o.hasTcp())
-            return fail(QStringLiteral("batch opens the ports of --ports; --serial and --tcp do not apply"));
+            return fail(QStringLiteral("%1 opens the ports of --ports; --serial and --tcp do not apply")
+                            .arg(o.command));
     } else if (o.hasSerial() == o.hasTcp())
         return fail(QStringLiteral("%1 needs exactly one of --serial and --tcp").arg(o.command));
-    if ((o.sendHex || o.sendCrc) && o.command != "send")
-        return fail(QStringLiteral("--hex and --crc belong to send"));
+    if ((o.sendHex || o.sendCrc) && !(command->options & TakesSendFlags))
+        return fail(
+            QStringLiteral("--hex and --crc belong to %1").arg(CommandNames([](const CliCommand &other) {
+                return (other.options & TakesSendFlags) != 0;
+            })));
     return {o, QString()};
 }

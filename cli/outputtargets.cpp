@@ -1,12 +1,11 @@
 #include "cli/outputtargets.h"
 
 #include "cli/clisession.h"
+#include "core/wholefile.h"
 #include "params/definitionfile.h"
 
-#include <QFile>
 #include <QStringDecoder>
 #include <cstring>
-#include <sys/stat.h>
 
 int FirstNonUtf8Argument(int argc, const char *const argv[])
 {
@@ -22,16 +21,6 @@ int FirstNonUtf8Argument(int argc, const char *const argv[])
 QString NonUtf8ArgumentError(int index)
 {
     return QStringLiteral("argument %1 is not valid UTF-8: name files (and give values) in UTF-8").arg(index);
-}
-
-bool SameFile(const QString &a, const QString &b)
-{
-    struct stat first {
-    }, second{};
-    if (::stat(QFile::encodeName(a).constData(), &first) != 0 ||
-        ::stat(QFile::encodeName(b).constData(), &second) != 0)
-        return false;
-    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 QList<InputFile> LoadedInputs(const CliSession &s)
@@ -52,7 +41,7 @@ QList<InputFile> LoadedInputs(const CliSession &s)
 QString OutputClash(const QString &output, const CliSession &s)
 {
     for (const InputFile &input : LoadedInputs(s))
-        if (SameFile(output, input.path))
+        if (IsSameFile(output, input.path))
             return QStringLiteral("%1 is %2 (%3): write to another file").arg(output, input.what, input.path);
     return QString();
 }

@@ -11,12 +11,9 @@ class CliSession;
 int FirstNonUtf8Argument(int argc, const char *const argv[]);
 QString NonUtf8ArgumentError(int index);
 
-// Both names lead to the same file (device and inode), also under another name or a link.
-bool SameFile(const QString &a, const QString &b);
-
 // A file the run writes whole (save OUT, the batch report) never replaces one of its inputs:
-// the loaded main or extended definition file or the script. Returns the usage error naming
-// the input, or nothing.
+// the loaded main or extended definition file or the script, also under another name or a link
+// (IsSameFile: the same device and inode). Returns the usage error naming the input, or nothing.
 QString OutputClash(const QString &output, const CliSession &session);
 
 // The files a session has loaded, each with the option that named it.

@@ -34,9 +34,9 @@ int RunRead(CliSession &s)
     if (!outcome.ok()) {
         s.result.set("params", nlohmann::ordered_json::array());
         if (outcome.text.isEmpty())
-            return s.fail(ExitUsage, OutcomeCode::Usage,
-                          QStringLiteral("no parameter table is current on this channel"));
-        return Finish(s, false, outcome.text, FrameResultCode(outcome.code));
+            return s.end({ExitUsage, OutcomeCode::Usage,
+                          QStringLiteral("no parameter table is current on this channel")});
+        return s.end({ExitDevice, FrameResultCode(outcome.code), outcome.text});
     }
 
     s.result.set("params", paramsJson(table));
@@ -45,7 +45,6 @@ int RunRead(CliSession &s)
             if (!row.Caption.isEmpty())
                 s.ui.out(TerminalSafeFields({row.Caption, row.Name, row.DisplayValue, row.HexValue}));
         }
-        s.ui.err(outcome.text);
     }
-    return s.result.end(ExitOk, OutcomeCode::Ok, outcome.text);
+    return s.end({ExitOk, OutcomeCode::Ok, outcome.text}, SuccessText::Stderr);
 }

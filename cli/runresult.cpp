@@ -29,13 +29,13 @@ void RunResult::set(const char *key, nlohmann::ordered_json value)
     fields_[key] = std::move(value);
 }
 
-int RunResult::end(int exit, const char *code, const QString &result)
+int RunResult::end(const RunOutcome &outcome)
 {
     ended_ = true;
-    exit_ = exit;
-    code_ = code;
-    result_ = result;
-    return exit;
+    exit_ = outcome.exit;
+    code_ = outcome.code;
+    result_ = outcome.text;
+    return outcome.exit;
 }
 
 namespace

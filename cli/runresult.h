@@ -31,6 +31,13 @@ inline constexpr const char *OutputFailed = "output-failed";
 // The code of an exchange's FrameResult (Acknowledged: "ok").
 const char *FrameResultCode(int frameResult);
 
+// How a run ended: its exit status, the code scripts branch on and the result text.
+struct RunOutcome {
+    ExitCode exit = ExitOk;
+    const char *code = OutcomeCode::Ok;
+    QString text;
+};
+
 // How one dtuctl run ended. Every command reports through it; with --json it is printed once,
 // at the end, as one object: ok, exit, result, code, then the command's own fields.
 class RunResult
@@ -39,8 +46,8 @@ public:
     // A command's own field ("params", "status", …), in the order set; setting it again
     // replaces it.
     void set(const char *key, nlohmann::ordered_json value);
-    // Records the outcome and returns exit.
-    int end(int exit, const char *code, const QString &result);
+    // Records how the run ended and returns its exit status.
+    int end(const RunOutcome &outcome);
     bool ended() const { return ended_; }
     int exit() const { return exit_; }
     QString result() const { return result_; }

@@ -3,22 +3,12 @@
 #include "cli/exitcodes.h"
 #include "cli/outputtargets.h"
 
-namespace
-{
-int finishSave(CliSession &s, int rc, const char *code, const QString &text)
-{
-    if (rc != ExitOk || !s.options.json)
-        s.ui.err(text);
-    return s.result.end(rc, code, text);
-}
-} // namespace
-
 int CheckSaveTarget(CliSession &s)
 {
     // The loaded files stay the inputs they were: a save never replaces one.
     const QString out = s.options.args.first();
     if (const QString clash = OutputClash(out, s); !clash.isEmpty())
-        return s.fail(ExitUsage, OutcomeCode::Usage, QStringLiteral("save: ") + clash);
+        return s.end({ExitUsage, OutcomeCode::Usage, QStringLiteral("save: ") + clash});
     return ExitOk;
 }
 
@@ -32,14 +22,14 @@ int RunSave(CliSession &s)
     if (!read.ok()) {
         const QString text =
             read.text.isEmpty() ? QStringLiteral("the main table could not be read") : read.text;
-        return finishSave(s, ExitDevice, FrameResultCode(read.code), text);
+        return s.end({ExitDevice, FrameResultCode(read.code), text});
     }
     const SaveOutcome saved = s.core.SaveDefinitionFile([&out] { return out; });
     // Failed: the unit was read, only its backup could not be written. Otherwise the loaded
     // file has nothing to save values into.
     if (saved.status == SaveOutcome::Status::Failed)
-        return finishSave(s, ExitOutput, OutcomeCode::OutputFailed, SaveFailureMessage(saved));
+        return s.end({ExitOutput, OutcomeCode::OutputFailed, SaveFailureMessage(saved)});
     if (!saved.saved())
-        return finishSave(s, ExitUsage, OutcomeCode::File, SaveFailureMessage(saved));
-    return finishSave(s, ExitOk, OutcomeCode::Ok, QStringLiteral("saved %1").arg(saved.path));
+        return s.end({ExitUsage, OutcomeCode::File, SaveFailureMessage(saved)});
+    return s.end({ExitOk, OutcomeCode::Ok, QStringLiteral("saved %1").arg(saved.path)}, SuccessText::Stderr);
 }

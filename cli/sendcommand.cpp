@@ -18,10 +18,10 @@ int RunSend(CliSession &s)
     s.result.set("received", nlohmann::ordered_json::array());
     const SendOutcome outcome = s.core.SendTransparent(input, mode, QString::number(s.options.repeat));
     if (outcome == SendOutcome::NothingToSend)
-        return s.fail(ExitUsage, OutcomeCode::InvalidValue,
-                      QStringLiteral("nothing to send: \"%1\" holds no data").arg(s.options.args.first()));
+        return s.end({ExitUsage, OutcomeCode::InvalidValue,
+                      QStringLiteral("nothing to send: \"%1\" holds no data").arg(s.options.args.first())});
     if (outcome != SendOutcome::Sent)
-        return s.result.end(ExitDevice, OutcomeCode::LinkLost, QStringLiteral("nothing was sent"));
+        return s.result.end({ExitDevice, OutcomeCode::LinkLost, QStringLiteral("nothing was sent")});
 
     s.core.SetHexView(mode == InputMode::Hex);
     const qint64 until = s.waiter.now() + s.options.listenMs;
@@ -33,10 +33,6 @@ int RunSend(CliSession &s)
     // A peer that hangs up (a TCP port closing right after the password) ends the listen
     // early; that is a failed send, not a quiet one.
     const bool closed = !s.core.linkOpen();
-    const QString closedText = QStringLiteral("the link was closed by the other side");
-    if (closed)
-        s.ui.err(closedText);
-
     nlohmann::ordered_json received = nlohmann::ordered_json::array();
     for (const QString &line : s.ui.consoleLines().mid(1))
         received.push_back(JsonText(line));
@@ -45,6 +41,7 @@ int RunSend(CliSession &s)
     s.result.set("tx", s.core.counters().sent);
     s.result.set("rx", s.core.counters().received);
     if (closed)
-        return s.result.end(ExitDevice, OutcomeCode::LinkLost, closedText);
-    return s.result.end(ExitOk, OutcomeCode::Ok, QStringLiteral("sent"));
+        return s.end(
+            {ExitDevice, OutcomeCode::LinkLost, QStringLiteral("the link was closed by the other side")});
+    return s.end({ExitOk, OutcomeCode::Ok, QStringLiteral("sent")});
 }

@@ -57,10 +57,9 @@ int finishWrite(CliSession &s, const WriteOutcome &outcome, bool verify)
     s.result.set("rows", rows);
     if (verified)
         s.result.set("differences", DifferencesJson(*verified, "sent"));
-    if (!ok || !s.options.json)
-        s.ui.err(result);
-    return s.result.end(ok ? ExitOk : ExitDevice, ok ? OutcomeCode::Ok : writeCode(outcome, verified),
-                        result);
+    if (ok)
+        return s.end({ExitOk, OutcomeCode::Ok, result}, SuccessText::Stderr);
+    return s.end({ExitDevice, writeCode(outcome, verified), result});
 }
 } // namespace
 
@@ -73,12 +72,12 @@ int RunWrite(CliSession &s)
         assignments.append(AssignmentFromArgument(arg));
     s.result.set("rows", nlohmann::ordered_json::array());
     if (!s.core.currentTable())
-        return s.fail(ExitUsage, OutcomeCode::Usage,
-                      QStringLiteral("no parameter table is current on this channel"));
+        return s.end(
+            {ExitUsage, OutcomeCode::Usage, QStringLiteral("no parameter table is current on this channel")});
     const AssignmentsOutcome outcome = s.core.WriteAssignments(assignments);
     if (!outcome.accepted())
-        return s.fail(ExitUsage, OutcomeCode::InvalidValue,
-                      TerminalSafe(RefusalMessage(outcome.refusals.first())));
+        return s.end(
+            {ExitUsage, OutcomeCode::InvalidValue, TerminalSafe(RefusalMessage(outcome.refusals.first()))});
     return finishWrite(s, outcome.written, s.options.verify);
 }
 
@@ -101,7 +100,7 @@ int CheckRowsToWrite(CliSession &s)
     if (!s.core.RowsToWriteAll(s.options.skip).isEmpty())
         return ExitOk;
     s.result.set("rows", nlohmann::ordered_json::array());
-    return s.fail(ExitUsage, OutcomeCode::NothingToWrite, NothingToWriteText);
+    return s.end({ExitUsage, OutcomeCode::NothingToWrite, NothingToWriteText});
 }
 
 WriteProgressOnTerminal::WriteProgressOnTerminal(CliSession &s)

@@ -82,12 +82,19 @@ WholeFileWrite failed(WholeFileWrite result, const QString &reason)
     return result;
 }
 
+// The folder that holds target, as a path.
+QByteArray folderOf(const QByteArray &target)
+{
+    const qsizetype slash = target.lastIndexOf('/');
+    return slash < 0 ? QByteArray(".") : target.left(std::max<qsizetype>(slash, 1));
+}
+
 // The new file beside the target: hidden, named after it, opened by us alone.
 int makeTemporary(const QByteArray &target, bool replacing, QByteArray *tempPath)
 {
-    const qsizetype slash = target.lastIndexOf('/');
-    const QByteArray folder = slash < 0 ? QByteArray(".") : target.left(std::max<qsizetype>(slash, 1));
-    const QByteArray base = target.mid(slash + 1).left(200); // room for the suffix within a name's 255 bytes
+    const QByteArray folder = folderOf(target);
+    // Room for the suffix within a name's 255 bytes.
+    const QByteArray base = target.mid(target.lastIndexOf('/') + 1).left(200);
     for (int attempt = 0; attempt < 100; ++attempt) {
         *tempPath = folder + "/." + base + "." +
                     QByteArray::number(QRandomGenerator::global()->bounded(1u << 30), 36);
@@ -147,45 +154,65 @@ WholeFileWrite writeInPlace(const QByteArray &name, const QByteArray &bytes, Who
     return failed(result, SystemErrorText(error));
 }
 
-} // namespace
-
-QString NotUtf8NameText()
-{
-    return QStringLiteral("文件名中有不是UTF-8的字节，请换一个文件名");
-}
-
-WholeFileWrite WriteWholeFile(const QString &path, const QByteArray &bytes)
-{
-    WholeFileWrite result;
-    result.written = path;
-    if (path.isEmpty())
-        return failed(result, SystemErrorText(ENOENT));
-    if (path.contains(QChar::ReplacementCharacter))
-        return failed(result, NotUtf8NameText());
-
-    // A symbolic link keeps pointing where it did: the file it names is the one replaced.
-    QByteArray name = QFile::encodeName(path);
+// Where the bytes for a path go, and why they may not, before anything is written.
+struct Target {
+    QString written;        // the path, or the file a symbolic link there names
+    QByteArray name;        // written, encoded
+    bool replacing = false; // a file has the name: info is its
     struct stat info {
     };
-    if (::lstat(name.constData(), &info) == 0 && S_ISLNK(info.st_mode)) {
-        char *target = ::realpath(name.constData(), nullptr);
-        if (!target)
-            return failed(result, errno == ENOENT ? QStringLiteral("符号链接指向的文件不存在")
-                                                  : SystemErrorText(errno));
-        name = target;
-        std::free(target);
-        result.written = QFile::decodeName(name);
+    QString refusal; // why nothing may be written there; empty when it may
+};
+
+Target findTarget(const QString &path)
+{
+    Target target;
+    target.written = path;
+    const auto refused = [&target](const QString &reason) {
+        target.refusal = reason;
+        return target;
+    };
+    if (path.isEmpty())
+        return refused(SystemErrorText(ENOENT));
+    if (path.contains(QChar::ReplacementCharacter))
+        return refused(NotUtf8NameText());
+
+    // A symbolic link keeps pointing where it did: the file it names is the one replaced.
+    target.name = QFile::encodeName(path);
+    if (::lstat(target.name.constData(), &target.info) == 0 && S_ISLNK(target.info.st_mode)) {
+        char *named = ::realpath(target.name.constData(), nullptr);
+        if (!named)
+            return refused(errno == ENOENT ? QStringLiteral("符号链接指向的文件不存在")
+                                           : SystemErrorText(errno));
+        target.name = named;
+        std::free(named);
+        target.written = QFile::decodeName(target.name);
     }
 
     // The rename replaces whatever has the name, as root even a device node (a save chosen
     // onto the serial port's path): only a regular file, or a name not taken yet, is written.
-    const bool replacing = ::stat(name.constData(), &info) == 0;
-    if (!replacing && errno != ENOENT)
-        return failed(result, SystemErrorText(errno));
-    if (replacing && !S_ISREG(info.st_mode))
-        return failed(result, QStringLiteral("不是普通文件"));
-    if (replacing && ::access(name.constData(), W_OK) != 0)
-        return failed(result, SystemErrorText(errno));
+    target.replacing = ::stat(target.name.constData(), &target.info) == 0;
+    if (!target.replacing && errno != ENOENT)
+        return refused(SystemErrorText(errno));
+    if (target.replacing && !S_ISREG(target.info.st_mode))
+        return refused(QStringLiteral("不是普通文件"));
+    if (target.replacing && ::access(target.name.constData(), W_OK) != 0)
+        return refused(SystemErrorText(errno));
+    return target;
+}
+
+} // namespace
+
+WholeFileWrite WriteWholeFile(const QString &path, const QByteArray &bytes)
+{
+    const Target target = findTarget(path);
+    WholeFileWrite result;
+    result.written = target.written;
+    if (!target.refusal.isEmpty())
+        return failed(result, target.refusal);
+    const QByteArray &name = target.name;
+    const bool replacing = target.replacing;
+    const struct stat &info = target.info;
 
     QByteArray tempPath;
     FileDescriptor temp(makeTemporary(name, replacing, &tempPath));
@@ -215,6 +242,24 @@ WholeFileWrite WriteWholeFile(const QString &path, const QByteArray &bytes)
     }
     result.ok = true;
     return result;
+}
+
+QString NotUtf8NameText()
+{
+    return QStringLiteral("文件名中有不是UTF-8的字节，请换一个文件名");
+}
+
+bool CanWriteWholeFile(const QString &path, QString *reason)
+{
+    const Target target = findTarget(path);
+    QString refusal = target.refusal;
+    // A new file is made in the folder; a file that is there may be overwritten in place.
+    if (refusal.isEmpty() && !target.replacing &&
+        ::access(folderOf(target.name).constData(), W_OK | X_OK) != 0)
+        refusal = SystemErrorText(errno);
+    if (reason)
+        *reason = refusal;
+    return refusal.isEmpty();
 }
 
 bool IsSameFile(const QString &a, const QString &b)

@@ -26,6 +26,12 @@ struct WholeFileWrite {
 // our programs does at start; otherwise the signal ends the process.
 WholeFileWrite WriteWholeFile(const QString &path, const QByteArray &bytes);
 
+// Whether WriteWholeFile(path, …) would go ahead, by its own rules: the name, the file a link
+// names, a regular file we may write, else a folder we may make a new file in. reason, when
+// given, gets why not (the writer's words), else is emptied. A write that may go ahead can
+// still fail (a full disk, a size limit); work whose result is written there checks first.
+bool CanWriteWholeFile(const QString &path, QString *reason = nullptr);
+
 // The text for a name refused because its bytes were not UTF-8.
 QString NotUtf8NameText();
 

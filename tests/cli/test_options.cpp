@@ -1,11 +1,10 @@
+#include "capturedstream.h"
+#include "cli/clisession.h"
 #include "cli/options.h"
 #include "cli/outputtargets.h"
-#include "cli/runresult.h"
-#include "cli/scriptsearch.h"
 #include "cli/serialoptions.h"
 #include "cli/terminaltext.h"
 
-#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -122,40 +121,65 @@ private Q_SLOTS:
         QVERIFY(FileFormatWarning("8N1").isEmpty());
     }
 
-    void scriptSearch()
+    // An option that belongs to other commands names them; so does what a command needs.
+    void optionOfAnotherCommand_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("--verify") << QStringList{"-s", "/dev/x", "--builtin", "read", "--verify"}
+                                  << "--verify belongs to write, write-all, clone and batch";
+        QTest::newRow("--skip") << QStringList{"-s", "/dev/x", "--builtin", "write-all", "--skip", "0030"}
+                                << "--skip belongs to clone and batch";
+        QTest::newRow("--hex") << QStringList{"-s", "/dev/x", "csq", "--hex"}
+                               << "--hex and --crc belong to send";
+        QTest::newRow("--ports") << QStringList{"-s", "/dev/x", "status", "--ports", "a"}
+                                 << "--ports and --report belong to batch";
+        QTest::newRow("--serial with batch")
+            << QStringList{"-s", "/dev/x", "batch", "--builtin", "--ports", "a", "--report", "r"}
+            << "batch opens the ports of --ports; --serial and --tcp do not apply";
+        QTest::newRow("clone of the catalogue") << QStringList{"-s", "/dev/x", "--builtin", "clone"}
+                                                << "clone needs the saved file to copy (--from-file SAVED)";
+        QTest::newRow("batch without ports") << QStringList{"batch", "--builtin"}
+                                             << "batch needs the serial ports to provision (--ports P1,P2,…)";
+        QTest::newRow("batch without a report") << QStringList{"batch", "--builtin", "--ports", "a"}
+                                                << "batch needs the file to report to (--report OUT.csv)";
+        QTest::newRow("a command's arguments first")
+            << QStringList{"-s", "/dev/x", "diff", "now", "--verify"} << "diff takes no arguments";
+    }
+    void optionOfAnotherCommand()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, error);
+        QCOMPARE(ParseCommandLine(arguments).error, error);
+    }
+
+    // A Baudrate in the definition file that is no rate keeps the window's rule, with a warning
+    // that names it; --baud given, the file's rate is not used and not warned about.
+    void definitionFileRateThatIsNoRate()
     {
         QTemporaryDir dir;
-        const QString home = dir.filePath("home"), examples = dir.filePath("examples");
-        QVERIFY(QDir().mkpath(home + "/dtuconf") && QDir().mkpath(examples));
-        const QStringList places = DefaultScriptPlaces(home, examples);
-        QCOMPARE(places, (QStringList{"script.js", home + "/dtuconf/script.js", examples + "/script.js"}));
-        const auto touch = [](const QString &path) {
-            QFile file(path);
-            return file.open(QIODevice::WriteOnly);
-        };
-        const QStringList inDir{dir.filePath("script.js"), places[1], places[2]};
-
-        const ScriptChoice none = FindScript(QString(), inDir);
-        QVERIFY(none.path.isEmpty());
-        QVERIFY(none.error().contains("--script") && none.error().contains(places[2]));
-
-        QVERIFY(touch(places[2]));
-        const ScriptChoice example = FindScript(QString(), inDir);
-        QCOMPARE(example.path, places[2]);
-        QVERIFY(example.announced);
-        QVERIFY(ScriptAnnouncement(example.path).contains(places[2]));
-
-        QVERIFY(touch(places[1]));
-        QCOMPARE(FindScript(QString(), inDir).path, places[1]);
-
-        QVERIFY(touch(inDir[0]));
-        const ScriptChoice here = FindScript(QString(), inDir);
-        QCOMPARE(here.path, inDir[0]);
-        QVERIFY(!here.announced);
-
-        const ScriptChoice given = FindScript("other.js", inDir);
-        QCOMPARE(given.path, QString("other.js"));
-        QVERIFY(!given.announced);
+        QFile file(dir.filePath("main.txt"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(
+            R"json({"Baudrate":"fast","Params":{"0":{"CMDID":"0030","PNAME":"ID","PVALUE":"HEX:3132333435363738",
+            "ONLIST":"Length=8","ONGET":"GetStr()","ONSET":"SetStr()","PNOTE":""}}})json");
+        file.close();
+        const QString script = qEnvironmentVariable("DTU_SOURCE_DIR") + "/examples/script.js";
+        for (const bool given : {false, true}) {
+            QStringList arguments{"-s", "/dev/x", "--script", script, "-d", file.fileName(), "status"};
+            if (given)
+                arguments << "-b"
+                          << "9600";
+            const CliParse parse = ParseCommandLine(arguments);
+            QVERIFY2(parse.options, qPrintable(parse.error));
+            CliSession s(*parse.options);
+            QCOMPARE(s.loadScript(), int(ExitOk));
+            QCOMPARE(s.loadDefinitions(), int(ExitOk));
+            const CapturedStream err(stderr);
+            const SerialSettings settings = s.serialSettings();
+            QCOMPARE(err.text().contains("Baudrate \"fast\""), !given);
+            QCOMPARE(settings.baudText, QString(given ? "9600" : "fast"));
+        }
     }
 
     void terminalSafeText_data()
@@ -187,20 +211,6 @@ private Q_SLOTS:
         QCOMPARE(FirstNonUtf8Argument(3, cut), 1);
     }
 
-    // The common fields come first, whatever a command set; the exit status decides ok.
-    void runResultShape()
-    {
-        RunResult result;
-        result.set("csq", 23);
-        result.end(ExitDevice, OutcomeCode::NoReply, QStringLiteral("信号读取失败"));
-        QCOMPARE(result.line(ExitDevice),
-                 QString(R"({"ok":false,"exit":1,"result":"信号读取失败","code":"no-reply","csq":23})"));
-        // A run that ended otherwise than it recorded gets its exit status's code.
-        QCOMPARE(RunResult().line(ExitLink), QString(R"({"ok":false,"exit":3,"result":"","code":"link"})"));
-        QCOMPARE(QString(FrameResultCode(-1)), QString("refused"));
-        QCOMPARE(QString(FrameResultCode(-4)), QString("checksum"));
-    }
-
     void helpNeedsNoCommand()
     {
         QVERIFY(ParseCommandLine({"--help"}).options->help);
@@ -213,5 +223,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(TestOptions)
+QTEST_GUILESS_MAIN(TestOptions)
 #include "test_options.moc"

@@ -1,6 +1,18 @@
 dtu_test(test_options cli/test_options.cpp)
 target_link_libraries(test_options PRIVATE dtu_cli)
 
+dtu_test(test_runresult cli/test_runresult.cpp)
+target_link_libraries(test_runresult PRIVATE dtu_cli)
+
+dtu_test(test_scriptsearch cli/test_scriptsearch.cpp)
+target_link_libraries(test_scriptsearch PRIVATE dtu_cli)
+
+dtu_test(test_outputtargets cli/test_outputtargets.cpp)
+target_link_libraries(test_outputtargets PRIVATE dtu_cli)
+
+dtu_test(test_writechecks cli/test_writechecks.cpp)
+target_link_libraries(test_writechecks PRIVATE dtu_cli)
+
 dtu_test(test_dtuctl cli/test_dtuctl.cpp)
 add_dependencies(test_dtuctl dtuctl dtusim)
 # Starts dtuctl and dtusim a few hundred times: slow under the sanitizers.

@@ -197,11 +197,42 @@ private Q_SLOTS:
             path = dir.filePath("no-such-folder/main.txt");
         const QStringList before = entries(dir.path());
 
+        // The check before the work says what the write would.
+        QString refusal;
+        QVERIFY(!CanWriteWholeFile(path, &refusal));
+        QCOMPARE(refusal, reason);
         const WholeFileWrite result = WriteWholeFile(path, "new");
         QVERIFY(!result.ok);
         QCOMPARE(result.error, reason);
         QCOMPARE(entries(dir.path()), before);
         QVERIFY(!QFile::exists(dir.filePath("nowhere")));
+    }
+
+    // What the writer takes, the check takes, and it makes nothing: a new name, a file, a link
+    // to a file, a file in a folder that is not ours (overwritten in place), but no new file there.
+    void writableNamesPassTheCheck()
+    {
+        QTemporaryDir dir;
+        put(dir.filePath("main.txt"), "old");
+        QCOMPARE(::symlink("main.txt", QFile::encodeName(dir.filePath("link.txt")).constData()), 0);
+        const QStringList before = entries(dir.path());
+        QString reason = "stale";
+        for (const char *name : {"new.txt", "main.txt", "link.txt"}) {
+            QVERIFY2(CanWriteWholeFile(dir.filePath(name), &reason), name);
+            QVERIFY(reason.isEmpty());
+        }
+        QCOMPARE(entries(dir.path()), before);
+
+        if (geteuid() == 0)
+            QSKIP("root may make a file in any folder");
+        QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0500), 0);
+        const bool existing = CanWriteWholeFile(dir.filePath("main.txt"));
+        const bool fresh = CanWriteWholeFile(dir.filePath("new.txt"), &reason);
+        const WholeFileWrite written = WriteWholeFile(dir.filePath("new.txt"), "x");
+        QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0700), 0);
+        QVERIFY(existing);
+        QVERIFY(!fresh && !written.ok);
+        QCOMPARE(reason, written.error);
     }
 
     // Past the file-size limit (SIGXFSZ ignored, as our programs do) the write fails with
