@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QString>
 
-// Fixed texts and colours of the window.
+// Fixed texts, colours and limits of the window.
 inline const QString AppTitle = QStringLiteral("参数配置程序");
 
 inline const QString TabCaptionMain = QStringLiteral("   通信参数设置   ");
@@ -15,3 +15,6 @@ inline const QColor PortIdleColour(172, 196, 213);
 inline const QColor PortOpenColour(180, 220, 240);
 
 inline const QString ScriptPath = QStringLiteral("./script.js");
+
+// The log pane and the two dialogue displays keep this many of the most recent lines.
+constexpr int DisplayLineLimit = 10000;

@@ -102,14 +102,19 @@ DefinitionLoadResult Session::OpenDefinitionFile(const QString &path)
 {
     const ScriptHost::ActionScope scriptTime(script_);
     DefinitionContext context = definitions();
-    return ::OpenDefinitionFile(context, path);
+    const DefinitionLoadResult result = ::OpenDefinitionFile(context, path);
+    Q_EMIT definitionLoaded(result);
+    return result;
 }
 
 std::optional<DefinitionLoadResult> Session::ReloadLastFile()
 {
     const ScriptHost::ActionScope scriptTime(script_);
     DefinitionContext context = definitions();
-    return ::ReloadLastFile(context);
+    const std::optional<DefinitionLoadResult> result = ::ReloadLastFile(context);
+    if (result)
+        Q_EMIT definitionLoaded(*result);
+    return result;
 }
 
 PortState Session::OpenPort(const SerialSettings &settings)
@@ -172,7 +177,10 @@ void Session::DisconnectTcp()
 
 std::optional<QString> Session::PollReceived()
 {
-    return poll_.tick();
+    const std::optional<QString> counters = poll_.tick();
+    if (counters)
+        Q_EMIT countersChanged(*counters);
+    return counters;
 }
 
 bool Session::ReceivePollDue() const
@@ -310,6 +318,14 @@ ReadOutcome Session::AutoRead()
     if (device_.SwitchWorkMode(1).result < 0)
         return {};
     return ReadCurrentTables();
+}
+
+std::optional<CompareOutcome> Session::VerifyIfAsked(const WriteOutcome &written)
+{
+    // Only rows the device accepted are worth reading back; a failed write has said why.
+    if (!verifyAfterWrite_ || !written.ok() || written.rows.isEmpty())
+        return std::nullopt;
+    return VerifyWrite(written);
 }
 
 CompareOutcome Session::VerifyWrite(const WriteOutcome &written)

@@ -41,7 +41,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
         QCOMPARE(window.size(), QSize(756, 768));
-        QTabWidget *tabs = window.PageControl1;
+        QTabWidget *tabs = find<QTabWidget>(window, "PageControl1");
         QCOMPARE(tabs->tabPosition(), QTabWidget::South);
         const QStringList captions{"   通信参数设置   ", "  透明传输测试  ", "控制模式测试",
                                    "   接口参数设置   "};
@@ -54,17 +54,17 @@ private Q_SLOTS:
         const QStringList texts{"串口状态", "串口未打开", "操作结果", ""};
         const int widths[] = {80, 300, 100};
         for (int i = 0; i < 4; ++i)
-            QCOMPARE(window.StatusPanels[i]->text(), texts.at(i));
+            QCOMPARE(find<QLabel>(window, QStringLiteral("StatusPanel%1").arg(i + 1))->text(), texts.at(i));
         for (int i = 0; i < 3; ++i)
-            QCOMPARE(window.StatusPanels[i]->width(), widths[i]);
-        QVERIFY(window.StatusPanels[3]->width() >= 100);
+            QCOMPARE(find<QLabel>(window, QStringLiteral("StatusPanel%1").arg(i + 1))->width(), widths[i]);
+        QVERIFY(find<QLabel>(window, "StatusPanel4")->width() >= 100);
         QVERIFY(window.windowTitle().isEmpty());
-        QVERIFY(!window.TabSheet1->GroupBox16->isVisible());
+        QVERIFY(!find<QGroupBox>(window, "GroupBox16")->isVisible());
 
         // The result convention: the panel, then the panel's text as a log line.
         window.frontend().report(QStringLiteral("[测试结果]"));
-        QCOMPARE(window.StatusPanels[3]->text(), QStringLiteral("[测试结果]"));
-        QCOMPARE(window.Memo1->toPlainText(), QStringLiteral("[测试结果]"));
+        QCOMPARE(find<QLabel>(window, "StatusPanel4")->text(), QStringLiteral("[测试结果]"));
+        QCOMPARE(find<LogPane>(window, "Memo1")->toPlainText(), QStringLiteral("[测试结果]"));
         QVERIFY(dialogs.errors.isEmpty());
     }
 
@@ -73,17 +73,17 @@ private Q_SLOTS:
     {
         RecordingDialogs dialogs;
         MainWindow window(dialogs);
-        QVERIFY(!window.TabSheet1->VerifyCheck->isChecked());
-        QCOMPARE(window.TabSheet1->VerifyCheck->text(), QString("写入后回读校验"));
-        QVERIFY(!window.TabSheet1->FastCheck->isChecked());
+        QVERIFY(!find<QCheckBox>(window, "VerifyCheck")->isChecked());
+        QCOMPARE(find<QCheckBox>(window, "VerifyCheck")->text(), QString("写入后回读校验"));
+        QVERIFY(!find<QCheckBox>(window, "FastCheck")->isChecked());
         QVERIFY(!SessionTestAccess::state(window.session()).FastReplies);
-        window.TabSheet1->FastCheck->click();
+        find<QCheckBox>(window, "FastCheck")->click();
         QVERIFY(SessionTestAccess::state(window.session()).FastReplies);
-        QCOMPARE(window.N7->text(), QString("与设备参数比较"));
-        QVERIFY(window.findChild<QMenu *>("N2")->actions().contains(window.N7));
+        QCOMPARE(find<QAction>(window, "N7")->text(), QString("与设备参数比较"));
+        QVERIFY(window.findChild<QMenu *>("N2")->actions().contains(find<QAction>(window, "N7")));
 
         // Without a link the comparison says so and reads nothing.
-        window.N7->trigger();
+        find<QAction>(window, "N7")->trigger();
         QCOMPARE(dialogs.messages.size(), 1);
     }
 
@@ -94,18 +94,19 @@ private Q_SLOTS:
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        QVERIFY(!window.MaskEdit3->isVisible());
+        QVERIFY(!find<AccessField>(window, "MaskEdit3")->isVisible());
 
-        window.Memo1->setFocus();
-        QTest::keyClicks(window.Memo1, "ab");
-        QCOMPARE(window.Memo1->toPlainText(), QStringLiteral("ab"));
+        find<LogPane>(window, "Memo1")->setFocus();
+        QTest::keyClicks(find<LogPane>(window, "Memo1"), "ab");
+        QCOMPARE(find<LogPane>(window, "Memo1")->toPlainText(), QStringLiteral("ab"));
 
-        QTest::keyClick(window.Memo1, Qt::Key_A, Qt::ControlModifier);
-        QVERIFY(window.MaskEdit3->isVisible());
-        QTRY_VERIFY(window.MaskEdit3->hasFocus());
-        QCOMPARE(window.MaskEdit3->echoMode(), QLineEdit::Password);
-        QCOMPARE(window.Memo1->toPlainText(), QStringLiteral("ab")); // nothing selected or typed
-        QVERIFY(!window.Memo1->textCursor().hasSelection());
+        QTest::keyClick(find<LogPane>(window, "Memo1"), Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(find<AccessField>(window, "MaskEdit3")->isVisible());
+        QTRY_VERIFY(find<AccessField>(window, "MaskEdit3")->hasFocus());
+        QCOMPARE(find<AccessField>(window, "MaskEdit3")->echoMode(), QLineEdit::Password);
+        QCOMPARE(find<LogPane>(window, "Memo1")->toPlainText(),
+                 QStringLiteral("ab")); // nothing selected or typed
+        QVERIFY(!find<LogPane>(window, "Memo1")->textCursor().hasSelection());
     }
 
     // Enter belongs to the access field: the log pane under it gets no line break.
@@ -129,16 +130,16 @@ private Q_SLOTS:
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        window.Memo1->setFocus();
-        QTest::keyClicks(window.Memo1, "ab");
-        QTest::keyClick(window.Memo1, Qt::Key_A, Qt::ControlModifier);
-        QTRY_VERIFY(window.MaskEdit3->hasFocus());
+        find<LogPane>(window, "Memo1")->setFocus();
+        QTest::keyClicks(find<LogPane>(window, "Memo1"), "ab");
+        QTest::keyClick(find<LogPane>(window, "Memo1"), Qt::Key_A, Qt::ControlModifier);
+        QTRY_VERIFY(find<AccessField>(window, "MaskEdit3")->hasFocus());
 
-        QTest::keyClicks(window.MaskEdit3, code);
-        QTest::keyClick(window.MaskEdit3, Qt::Key(key));
+        QTest::keyClicks(find<AccessField>(window, "MaskEdit3"), code);
+        QTest::keyClick(find<AccessField>(window, "MaskEdit3"), Qt::Key(key));
         QCOMPARE(window.session().accessLevel(), level);
-        QCOMPARE(window.Memo1->toPlainText(), QStringLiteral("ab"));
-        QVERIFY(window.MaskEdit3->text().isEmpty());
+        QCOMPARE(find<LogPane>(window, "Memo1")->toPlainText(), QStringLiteral("ab"));
+        QVERIFY(find<AccessField>(window, "MaskEdit3")->text().isEmpty());
     }
 
     void missingScriptIsReportedAndTheWindowStaysUsable()
@@ -151,8 +152,8 @@ private Q_SLOTS:
         QVERIFY(dialogs.errors.first().contains("script.js"));
         QVERIFY2(dialogs.errors.first().contains("script.js：文件不存在"),
                  qPrintable(dialogs.errors.first()));
-        QVERIFY(window.Memo1->toPlainText().contains("script.js"));
-        QVERIFY(window.PageControl1->tabBar()->isEnabled());
+        QVERIFY(find<LogPane>(window, "Memo1")->toPlainText().contains("script.js"));
+        QVERIFY(find<QTabWidget>(window, "PageControl1")->tabBar()->isEnabled());
         QVERIFY(!window.session().busy());
     }
 
@@ -165,21 +166,21 @@ private Q_SLOTS:
         bool inner = false;
         Session::Outcome nested{};
         const auto outcome = window.session().run([&] {
-            QVERIFY(!window.TabSheet1->btRead->isEnabled());
-            QVERIFY(!window.TabSheet3->Button14->isEnabled());
-            QVERIFY(!window.TabSheet1->btWrite->isEnabled());
-            QVERIFY(!window.ba1->isEnabled());
-            QVERIFY(!window.PageControl1->tabBar()->isEnabled());
+            QVERIFY(!find<QPushButton>(window, "btRead")->isEnabled());
+            QVERIFY(!find<QPushButton>(window, "Button14")->isEnabled());
+            QVERIFY(!find<QPushButton>(window, "btWrite")->isEnabled());
+            QVERIFY(!find<QAction>(window, "ba1")->isEnabled());
+            QVERIFY(!find<QTabWidget>(window, "PageControl1")->tabBar()->isEnabled());
             nested = window.session().run([&] { inner = true; });
         });
         QCOMPARE(outcome, Session::Outcome::Done);
         QCOMPARE(nested, Session::Outcome::Refused);
         QVERIFY(!inner);
-        QVERIFY(window.PageControl1->tabBar()->isEnabled());
-        QVERIFY(window.TabSheet1->btRead->isEnabled());
-        QVERIFY(window.TabSheet3->Button14->isEnabled());
-        QVERIFY(window.TabSheet1->btWrite->isEnabled());
-        QVERIFY(window.ba1->isEnabled() && window.N4->isEnabled());
+        QVERIFY(find<QTabWidget>(window, "PageControl1")->tabBar()->isEnabled());
+        QVERIFY(find<QPushButton>(window, "btRead")->isEnabled());
+        QVERIFY(find<QPushButton>(window, "Button14")->isEnabled());
+        QVERIFY(find<QPushButton>(window, "btWrite")->isEnabled());
+        QVERIFY(find<QAction>(window, "ba1")->isEnabled() && find<QAction>(window, "N4")->isEnabled());
     }
 
     void aScriptErrorEndsTheActionInOneMessage()
@@ -215,37 +216,37 @@ private Q_SLOTS:
     {
         RecordingDialogs dialogs;
         MainWindow window(dialogs);
-        ChoiceCombo *baud = window.TabSheet1->ComboBox1;
+        ChoiceCombo *baud = find<ChoiceCombo>(window, "ComboBox1");
         QTest::keyClicks(baud, "12");
         QCOMPARE(baud->currentText(), QStringLiteral("57600"));
         baud->setChoiceText(QStringLiteral("76800")); // a definition file may name any rate
         QCOMPARE(baud->currentText(), QStringLiteral("76800"));
-        QCOMPARE(window.TabSheet1->ComboBox6->currentText(), QStringLiteral("8N1"));
-        QCOMPARE(window.TabSheet3->ComboBox3->currentText(), QString());
-        QCOMPARE(window.TabSheet3->chosenItem(), -1);
-        window.TabSheet3->ComboBox3->setCurrentIndex(2);
-        QCOMPARE(StateForItem(window.TabSheet3->chosenItem()), 5);
+        QCOMPARE(find<ChoiceCombo>(window, "ComboBox6")->currentText(), QStringLiteral("8N1"));
+        QCOMPARE(find<ChoiceCombo>(window, "ComboBox3")->currentText(), QString());
+        QCOMPARE(find<ControlTab>(window, "TabSheet3")->chosenItem(), -1);
+        find<ChoiceCombo>(window, "ComboBox3")->setCurrentIndex(2);
+        QCOMPARE(StateForItem(find<ControlTab>(window, "TabSheet3")->chosenItem()), 5);
     }
 
     void hexModeRefusesOtherCharacters()
     {
         RecordingDialogs dialogs;
         MainWindow window(dialogs);
-        TransparentTab *tab = window.TabSheet2;
-        QCOMPARE(tab->GroupBox1->title(), QStringLiteral("文字输入窗口"));
-        QTest::keyClicks(tab->Memo3, "xA");
-        QCOMPARE(tab->Memo3->toPlainText(), QStringLiteral("xA"));
+        QWidget &tab = *find<QWidget>(window, "TabSheet2");
+        QCOMPARE(find<QGroupBox>(tab, "GroupBox1")->title(), QStringLiteral("文字输入窗口"));
+        QTest::keyClicks(find<QPlainTextEdit>(tab, "Memo3"), "xA");
+        QCOMPARE(find<QPlainTextEdit>(tab, "Memo3")->toPlainText(), QStringLiteral("xA"));
 
-        tab->CheckBox2->click();
-        QCOMPARE(tab->GroupBox1->title(), QStringLiteral("文字输入窗口[HEX模式]"));
-        tab->Memo3->clear();
-        QTest::keyClicks(tab->Memo3, "0g1 fZ");
-        QCOMPARE(tab->Memo3->toPlainText(), QStringLiteral("01f"));
-        QTest::keyClick(tab->Memo3, Qt::Key_Backspace);
-        QCOMPARE(tab->Memo3->toPlainText(), QStringLiteral("01"));
+        find<QCheckBox>(tab, "CheckBox2")->click();
+        QCOMPARE(find<QGroupBox>(tab, "GroupBox1")->title(), QStringLiteral("文字输入窗口[HEX模式]"));
+        find<QPlainTextEdit>(tab, "Memo3")->clear();
+        QTest::keyClicks(find<QPlainTextEdit>(tab, "Memo3"), "0g1 fZ");
+        QCOMPARE(find<QPlainTextEdit>(tab, "Memo3")->toPlainText(), QStringLiteral("01f"));
+        QTest::keyClick(find<QPlainTextEdit>(tab, "Memo3"), Qt::Key_Backspace);
+        QCOMPARE(find<QPlainTextEdit>(tab, "Memo3")->toPlainText(), QStringLiteral("01"));
 
-        tab->CheckBox2->click();
-        QCOMPARE(tab->GroupBox1->title(), QStringLiteral("文字输入窗口(文本模式)"));
+        find<QCheckBox>(tab, "CheckBox2")->click();
+        QCOMPARE(find<QGroupBox>(tab, "GroupBox1")->title(), QStringLiteral("文字输入窗口(文本模式)"));
     }
 
 private:
