@@ -11,6 +11,12 @@ CommsController::CommsController(CommsTab &tab, Session &session, QObject *paren
     : QObject(parent), tab_(tab), session_(session), watcher_(new PortWatcher(this))
 {
     new ParamTableBinding(tab_.table(), TableKind::Main, session_, this);
+    QAbstractItemModel *rows = session_.model(TableKind::Main);
+    auto showHint = [this, rows] { tab_.showEmptyHint(rows->rowCount() == 0); };
+    connect(rows, &QAbstractItemModel::modelReset, this, showHint);
+    connect(rows, &QAbstractItemModel::rowsInserted, this, showHint);
+    connect(rows, &QAbstractItemModel::rowsRemoved, this, showHint);
+    showHint();
 
     connect(&tab_, &CommsTab::openPortRequested, this,
             [this](const SerialSettings &settings) { session_.run([&] { session_.OpenPort(settings); }); });

@@ -31,10 +31,13 @@ QComboBox *makeDeviceField(QWidget *parent)
     return field;
 }
 
+// The bar's background is fixed, so its texts are too: dark on the light blue, whatever the
+// desktop's theme. The buttons and lists on it keep the theme's colours.
 void paint(QWidget *widget, const QColor &colour)
 {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, colour);
+    palette.setColor(QPalette::WindowText, PortBarTextColour);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
 }
@@ -62,6 +65,8 @@ CommsTab::CommsTab(QWidget *parent) : QWidget(parent), sending_(new SendingContr
     deviceField_ = makeDeviceField(serialGroup_);
     portButton_ = new QPushButton(OpenPortCaption, serialGroup_);
     portButton_->setObjectName(QStringLiteral("Button3"));
+    portButton_->setToolTip(QStringLiteral("打开或关闭串口 (Ctrl+P)"));
+    portButton_->setShortcut(PortShortcut);
     baudList_ = new ChoiceCombo(QStringLiteral("ComboBox1"), BaudRateEntries, serialGroup_);
     baudList_->setChoiceText(DefaultBaudText);
     baudList_->setMinimumWidth(84);
@@ -80,10 +85,12 @@ CommsTab::CommsTab(QWidget *parent) : QWidget(parent), sending_(new SendingContr
 
     readButton_ = new QPushButton(QStringLiteral("读取"), portBar_);
     readButton_->setObjectName(QStringLiteral("btRead"));
-    readButton_->setToolTip(QStringLiteral("读取全部参数"));
+    readButton_->setToolTip(QStringLiteral("读取全部参数 (Ctrl+R)"));
+    readButton_->setShortcut(ReadShortcut);
     writeButton_ = new QPushButton(QStringLiteral("设置"), portBar_);
     writeButton_->setObjectName(QStringLiteral("btWrite"));
-    writeButton_->setToolTip(QStringLiteral("设置当前选中参数"));
+    writeButton_->setToolTip(QStringLiteral("设置当前选中参数 (Ctrl+W)"));
+    writeButton_->setShortcut(WriteShortcut);
     for (QPushButton *button : {readButton_, writeButton_}) {
         button->setMinimumSize(72, 40);
         bar->addWidget(button);
@@ -132,6 +139,10 @@ CommsTab::CommsTab(QWidget *parent) : QWidget(parent), sending_(new SendingContr
     table_->setObjectName(QStringLiteral("ListView1"));
     setUpParamTableView(table_);
     column->addWidget(table_, 1);
+    emptyHint_ = new QLabel(EmptyTableHint, table_->viewport());
+    emptyHint_->setObjectName(QStringLiteral("EmptyHint"));
+    emptyHint_->setForegroundRole(QPalette::PlaceholderText);
+    (new QVBoxLayout(table_->viewport()))->addWidget(emptyHint_, 0, Qt::AlignCenter);
 
     connect(portButton_, &QPushButton::clicked, this, [this] { Q_EMIT openPortRequested(serialSettings()); });
     for (ChoiceCombo *list : {baudList_, formatList_})
@@ -198,6 +209,11 @@ void CommsTab::showTcpGroup(bool visible, const QString &host)
 {
     tcpGroup_->setVisible(visible);
     tcpHost_->setText(host);
+}
+
+void CommsTab::showEmptyHint(bool shown)
+{
+    emptyHint_->setVisible(shown);
 }
 
 void CommsTab::setLinkBusy(bool busy)

@@ -35,6 +35,8 @@ public:
     void setPortNames(const QStringList &names);
     // "TCP连接设置" with the device address a definition file gives.
     void showTcpGroup(bool visible, const QString &host);
+    // "调入参数文件…" over the table, while it has no rows.
+    void showEmptyHint(bool shown);
     void setLinkBusy(bool busy);
 
     SerialSettings serialSettings() const;
@@ -73,5 +75,6 @@ private:
     QLineEdit *tcpPassword_;
     QLabel *tcpStateLabel_;
     QTableView *table_;
+    QLabel *emptyHint_;
     SendingControls *sending_;
 };

@@ -1,5 +1,6 @@
 #include "app/extendedtab.h"
 
+#include "app/apptexts.h"
 #include "app/paramtableview.h"
 #include "app/sendingcontrols.h"
 
@@ -18,10 +19,12 @@ ExtendedTab::ExtendedTab(QWidget *parent) : QWidget(parent), sending_(new Sendin
     bar->setContentsMargins(6, 0, 6, 0);
     auto *readButton = new QPushButton(QStringLiteral("读取"), this);
     readButton->setObjectName(QStringLiteral("Button16"));
-    readButton->setToolTip(QStringLiteral("读取全部参数"));
+    readButton->setToolTip(QStringLiteral("读取全部参数 (Ctrl+R)"));
+    readButton->setShortcut(ReadShortcut);
     auto *writeButton = new QPushButton(QStringLiteral("设置"), this);
     writeButton->setObjectName(QStringLiteral("Button17"));
-    writeButton->setToolTip(QStringLiteral("设置当前选中参数"));
+    writeButton->setToolTip(QStringLiteral("设置当前选中参数 (Ctrl+W)"));
+    writeButton->setShortcut(WriteShortcut);
     bar->addStretch(1);
     for (QPushButton *button : {readButton, writeButton}) {
         button->setMinimumSize(72, 34);

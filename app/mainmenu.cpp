@@ -15,15 +15,17 @@ constexpr int DefaultCentrePort = 5001;
 
 MainMenu::MainMenu(QWidget *parent) : QMenuBar(parent), sending_(new SendingControls(this))
 {
-    addItem(this, "N1", QStringLiteral("恢复出厂默认设置"), &MainMenu::factoryDefaultsRequested);
-    addItem(this, "N6", QStringLiteral("复位设备"), &MainMenu::resetRequested);
-    QMenu *files = addMenu(QStringLiteral("文件操作"));
+    addItem(this, "N1", QStringLiteral("恢复出厂默认设置(&D)"), &MainMenu::factoryDefaultsRequested);
+    addItem(this, "N6", QStringLiteral("复位设备(&R)"), &MainMenu::resetRequested);
+    QMenu *files = addMenu(QStringLiteral("文件操作(&F)"));
     files->setObjectName(QStringLiteral("N2"));
-    addItem(files, "N5", QStringLiteral("调入参数文件"), &MainMenu::openFileRequested);
-    addItem(files, "ba1", QStringLiteral("保存参数文件"), &MainMenu::saveFileRequested);
-    addItem(files, "N4", QStringLiteral("批量写参数"), &MainMenu::writeAllRequested);
-    addItem(files, "N7", QStringLiteral("与设备参数比较"), &MainMenu::compareRequested);
-    addItem(this, "N3", QStringLiteral("自动获取参数"), &MainMenu::autoReadRequested);
+    addItem(files, "N5", QStringLiteral("调入参数文件(&O)"), &MainMenu::openFileRequested)
+        ->setShortcut(QKeySequence::Open);
+    addItem(files, "ba1", QStringLiteral("保存参数文件(&S)"), &MainMenu::saveFileRequested)
+        ->setShortcut(QKeySequence::Save);
+    addItem(files, "N4", QStringLiteral("批量写参数(&W)"), &MainMenu::writeAllRequested);
+    addItem(files, "N7", QStringLiteral("与设备参数比较(&C)"), &MainMenu::compareRequested);
+    addItem(this, "N3", QStringLiteral("自动获取参数(&A)"), &MainMenu::autoReadRequested);
     buildCentreMenu();
 }
 
@@ -39,7 +41,7 @@ QAction *MainMenu::addItem(QWidget *menu, const char *name, const QString &text,
 
 void MainMenu::buildCentreMenu()
 {
-    QMenu *centre = addMenu(QStringLiteral("数据中心监听"));
+    QMenu *centre = addMenu(QStringLiteral("数据中心监听(&L)"));
     centre->setObjectName(QStringLiteral("CentreMenu"));
     auto *portRow = new QWidget(centre);
     auto *row = new QHBoxLayout(portRow);
@@ -53,7 +55,7 @@ void MainMenu::buildCentreMenu()
     auto *portAction = new QWidgetAction(centre);
     portAction->setDefaultWidget(portRow);
     centre->addAction(portAction);
-    centreListen_ = centre->addAction(QStringLiteral("开始监听"));
+    centreListen_ = centre->addAction(QStringLiteral("开始监听(&S)"));
     centreListen_->setObjectName(QStringLiteral("CentreListen"));
     centreListen_->setCheckable(true);
     connect(centreListen_, &QAction::toggled, this,

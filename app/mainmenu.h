@@ -7,7 +7,9 @@ class QSpinBox;
 class SendingControls;
 
 // The menu bar: the device commands, "文件操作", the automatic read and the data-centre
-// listener. A view: each item says what the person asks for.
+// listener. A view: each item says what the person asks for. Every item has a mnemonic
+// (Alt+letter, shown as "(F)" after the caption); opening and saving the file have Ctrl+O
+// and Ctrl+S.
 class MainMenu : public QMenuBar
 {
     Q_OBJECT

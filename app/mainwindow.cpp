@@ -20,10 +20,12 @@
 #include "app/transparenttab.h"
 #include "app/windowcontroller.h"
 #include "app/windowfrontend.h"
+#include "app/windowplacement.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSplitter>
+#include <QStyle>
 
 namespace
 {
@@ -82,9 +84,9 @@ MainWindow::MainWindow(Dialogs &dialogs, QWidget *parent) : QMainWindow(parent)
     auto *controlController = new ControlController(*control, *session_, this);
     new ExtendedController(*extended, *session_, this);
     new PageTabsController(*pages, *session_, this);
-    new MenuController(*menu, *session_, dialogs, *frontend_, this);
+    new MenuController(*menu, *session_, dialogs, this);
     new DataCentreController(*menu, *session_, *frontend_, this);
-    new StatusBarController(*statusBar, *session_, this);
+    new StatusBarController(*statusBar, *session_, *frontend_, this);
     new AccessController(*log, *accessField, *session_, this);
     auto *windowController = new WindowController(*this, *session_, *frontend_, this);
     connect(windowController, &WindowController::started, commsController, &CommsController::refreshPortList);
@@ -96,7 +98,13 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::placeOnScreen()
 {
-    resize(WindowSize);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen) {
+        resize(WindowSize);
+        return;
+    }
+    // The designed size where the screen's free area holds it with the title bar; else as high
+    // as that area allows, so the status bar stays on screen.
+    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    setGeometry(InitialWindowGeometry(WindowSize, screen->availableGeometry(), titleBar));
 }

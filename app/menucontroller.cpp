@@ -3,19 +3,31 @@
 #include "app/apptexts.h"
 #include "app/dialogs.h"
 #include "app/mainmenu.h"
-#include "app/windowfrontend.h"
 #include "session/session.h"
 
-#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 
 namespace
 {
 const QString DefinitionFilter = QStringLiteral("参数文件 (*.txt)");
+
+// Where the file dialogs open: the loaded file's folder, else the working folder. Never the
+// program's folder, which an installed program's user may not write.
+QString dialogFolder(const Session &session)
+{
+    const QString loaded = session.definitionFilePath();
+    if (!loaded.isEmpty()) {
+        const QFileInfo file(loaded);
+        if (file.absoluteDir().exists())
+            return file.absolutePath();
+    }
+    return QDir::currentPath();
+}
 } // namespace
 
-MenuController::MenuController(MainMenu &menu, Session &session, Dialogs &dialogs, WindowFrontend &frontend,
-                               QObject *parent)
-    : QObject(parent), menu_(menu), session_(session), dialogs_(dialogs), frontend_(frontend)
+MenuController::MenuController(MainMenu &menu, Session &session, Dialogs &dialogs, QObject *parent)
+    : QObject(parent), menu_(menu), session_(session), dialogs_(dialogs)
 {
     auto bind = [this](void (MainMenu::*request)(), std::function<void()> work) {
         connect(&menu_, request, this, [this, work = std::move(work)] { session_.run(work); });
@@ -33,13 +45,12 @@ MenuController::MenuController(MainMenu &menu, Session &session, Dialogs &dialog
 
 void MenuController::openFile()
 {
-    const QString path =
-        dialogs_.openFile(menu_.window(), QCoreApplication::applicationDirPath(), DefinitionFilter);
+    const QString path = dialogs_.openFile(menu_.window(), dialogFolder(session_), DefinitionFilter);
     if (path.isEmpty())
         return;
     const DefinitionLoadResult result = session_.OpenDefinitionFile(path);
     if (!result.ok)
-        frontend_.showError(QStringLiteral("参数文件调入失败：%1\n%2").arg(path, result.error));
+        showError(QStringLiteral("参数文件调入失败：%1\n%2").arg(path, result.error));
 }
 
 void MenuController::saveFile()
@@ -48,13 +59,17 @@ void MenuController::saveFile()
     // the loaded extended file; the script is the one loaded file only the window knows.
     SaveOutcome refused;
     const SaveOutcome outcome = session_.SaveDefinitionFile([this, &refused] {
-        refused.path =
-            dialogs_.saveFile(menu_.window(), QCoreApplication::applicationDirPath(), DefinitionFilter);
+        refused.path = dialogs_.saveFile(menu_.window(), dialogFolder(session_), DefinitionFilter);
         refused.error = SaveTargetRefusal(refused.path, {{ScriptPath, QStringLiteral("已调入的脚本文件")}});
         return refused.error.isEmpty() ? refused.path : QString();
     });
     if (!refused.error.isEmpty())
-        frontend_.showError(SaveFailureMessage(refused));
+        showError(SaveFailureMessage(refused));
     else if (outcome.status == SaveOutcome::Status::Failed)
-        frontend_.showError(SaveFailureMessage(outcome));
+        showError(SaveFailureMessage(outcome));
+}
+
+void MenuController::showError(const QString &text)
+{
+    dialogs_.message(menu_.window(), Dialogs::Kind::Error, AppTitle, text);
 }

@@ -5,7 +5,6 @@
 class Dialogs;
 class MainMenu;
 class Session;
-class WindowFrontend;
 
 // Binds the menu's device commands and "文件操作" to the session: factory defaults, reset, the
 // definition file (open and save, through the file dialogs), the batch write, the comparison
@@ -14,15 +13,14 @@ class MenuController : public QObject
 {
     Q_OBJECT
 public:
-    MenuController(MainMenu &menu, Session &session, Dialogs &dialogs, WindowFrontend &frontend,
-                   QObject *parent = nullptr);
+    MenuController(MainMenu &menu, Session &session, Dialogs &dialogs, QObject *parent = nullptr);
 
 private:
     void openFile();
     void saveFile();
+    void showError(const QString &text);
 
     MainMenu &menu_;
     Session &session_;
     Dialogs &dialogs_;
-    WindowFrontend &frontend_;
 };

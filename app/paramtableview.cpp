@@ -13,4 +13,6 @@ void setUpParamTableView(QTableView *view)
     view->verticalHeader()->setDefaultSectionSize(20);
     view->horizontalHeader()->setHighlightSections(false);
     view->horizontalHeader()->setStretchLastSection(true);
+    // The in-place editor paints itself light grey: its text stays dark on it in a dark theme.
+    view->setStyleSheet(QStringLiteral("QLineEdit#GEdit, QComboBox#GComboBox { color: black; }"));
 }

@@ -3,9 +3,12 @@
 #include "app/statusbarview.h"
 #include "session/session.h"
 
-StatusBarController::StatusBarController(StatusBarView &bar, Session &session, QObject *parent)
+StatusBarController::StatusBarController(StatusBarView &bar, Session &session, Frontend &frontend,
+                                         QObject *parent)
     : QObject(parent)
 {
+    connect(&bar, &StatusBarView::textCutShort, this,
+            [&frontend](const QString &text) { frontend.addLog(text); });
     connect(&session, &Session::portStateChanged, &bar,
             [&bar](const PortState &state) { bar.showPortText(state.panelText()); });
     connect(&session, &Session::writeProgress, &bar, [&bar](const WriteProgress &progress) {

@@ -1,16 +1,20 @@
 #include "app/statusbarview.h"
 
+#include "app/elidedlabel.h"
 #include "link/connection.h"
-
-#include <QLabel>
 
 namespace
 {
-constexpr int PanelWidths[4] = {80, 300, 100, 100};
+// The designed widths: fixed for the two captions, at least these for the port's state and the
+// result; the result panel takes the rest of the bar.
+constexpr int CaptionWidths[2] = {80, 100};
+constexpr int PortPanelWidth = 300;
+constexpr int PortPanelMaxWidth = 480; // a long device path widens it this far, then it is cut
+constexpr int ResultPanelMinWidth = 100;
 
-QLabel *makePanel(const QString &text, const QString &name, QWidget *parent)
+ElidedLabel *makePanel(const QString &text, const QString &name, QWidget *parent)
 {
-    auto *panel = new QLabel(text, parent);
+    auto *panel = new ElidedLabel(text, parent);
     panel->setObjectName(name);
     panel->setFrameShape(QFrame::Panel);
     panel->setFrameShadow(QFrame::Sunken);
@@ -21,35 +25,30 @@ QLabel *makePanel(const QString &text, const QString &name, QWidget *parent)
 StatusBarView::StatusBarView(QWidget *parent) : QStatusBar(parent)
 {
     setObjectName(QStringLiteral("StatusBar1"));
-    const QString texts[4] = {QStringLiteral("串口状态"), PortClosedText, QStringLiteral("操作结果"),
-                              QString()};
-    QLabel *panels[4];
-    for (int i = 0; i < 4; ++i) {
-        panels[i] = makePanel(texts[i], QStringLiteral("StatusPanel%1").arg(i + 1), this);
-        if (i < 3) {
-            panels[i]->setFixedWidth(PanelWidths[i]);
-            addWidget(panels[i]);
-        } else {
-            // The result panel takes the rest of the bar, as the last panel of a status bar does.
-            panels[i]->setMinimumWidth(PanelWidths[i]);
-            addWidget(panels[i], 1);
-        }
-    }
-    portPanel_ = panels[1];
-    resultPanel_ = panels[3];
+    ElidedLabel *portCaption = makePanel(QStringLiteral("串口状态"), QStringLiteral("StatusPanel1"), this);
+    portCaption->setFixedWidth(CaptionWidths[0]);
+    portPanel_ = makePanel(PortClosedText, QStringLiteral("StatusPanel2"), this);
+    portPanel_->setMinimumWidth(PortPanelWidth);
+    portPanel_->setMaximumWidth(PortPanelMaxWidth);
+    ElidedLabel *resultCaption = makePanel(QStringLiteral("操作结果"), QStringLiteral("StatusPanel3"), this);
+    resultCaption->setFixedWidth(CaptionWidths[1]);
+    resultPanel_ = makePanel(QString(), QStringLiteral("StatusPanel4"), this);
+    resultPanel_->setMinimumWidth(ResultPanelMinWidth);
     progressPanel_ = makePanel(QString(), QStringLiteral("ProgressPanel"), this);
     progressPanel_->hide();
+
+    addWidget(portCaption);
+    addWidget(portPanel_);
+    addWidget(resultCaption);
+    addWidget(resultPanel_, 1); // the rest of the bar, as the last panel of a status bar has
     addPermanentWidget(progressPanel_);
+    for (ElidedLabel *panel : {portPanel_, progressPanel_})
+        connect(panel, &ElidedLabel::cutShort, this, &StatusBarView::textCutShort);
 }
 
 void StatusBarView::showPortText(const QString &text)
 {
     portPanel_->setText(text);
-    portPanel_->setToolTip(text);
-    // 300 px holds "COM1打开成功,BaudRate=57600,参数=8N1"; a longer device path widens the panel
-    // rather than cutting off the settings.
-    const int needed = portPanel_->fontMetrics().horizontalAdvance(text) + 2 * portPanel_->frameWidth() + 8;
-    portPanel_->setFixedWidth(qMax(PanelWidths[1], needed));
 }
 
 void StatusBarView::setResult(const QString &text)

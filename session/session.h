@@ -98,6 +98,8 @@ public:
     bool family7000() const { return state_.Family7000; }
     // An extended definition file is loaded.
     bool extendedTableLoaded() const { return state_.ExtendedTabVisible; }
+    // The main definition file last opened or reloaded; empty when none is.
+    QString definitionFilePath() const { return store_.currentPath; }
     // The loaded main file's ExParamFile member as written there; empty when none is loaded.
     QString extendedFileMember() const;
     // Captions of edited rows not written yet.

@@ -10,6 +10,7 @@
 #include "protocol/frame.h"
 #include "support/sessiontestaccess.h"
 
+#include <QAction>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -197,6 +198,28 @@ private Q_SLOTS:
         QCOMPARE(find<QLabel>(window, "StatusPanel4")->text(), QStringLiteral("[参数读取完毕]"));
         QTableView *table = find<QTableView>(window, "ListView1");
         QCOMPARE(modelText(table, rowOf(table, "0030"), 3), QStringLiteral("87654321"));
+    }
+
+    // The file dialogs start in the working folder while nothing is loaded, then in the loaded
+    // file's folder (saving is offered once a file is loaded): never in the program's folder,
+    // which a user may not write.
+    void theFileDialogsStartInTheLoadedFilesFolder()
+    {
+        QVERIFY(QDir(dir_->path()).mkdir("defs"));
+        for (const char *name : {"main.txt", "ext.txt"})
+            QVERIFY(QFile::rename(dir_->filePath(name), dir_->filePath(QString("defs/") + name)));
+        RecordingDialogs dialogs;
+        MainWindow window(dialogs);
+        find<QAction>(window, "N5")->trigger(); // cancelled
+        QCOMPARE(dialogs.openRequests, QStringList{dir_->path() + "|参数文件 (*.txt)"});
+
+        dialogs.fileToOpen = dir_->filePath("defs/main.txt");
+        find<QAction>(window, "N5")->trigger();
+        QVERIFY(dialogs.errors.isEmpty());
+        find<QAction>(window, "ba1")->trigger();
+        find<QAction>(window, "N5")->trigger();
+        QCOMPARE(dialogs.saveRequests.last(), dir_->filePath("defs") + "|参数文件 (*.txt)");
+        QCOMPARE(dialogs.openRequests.last(), dir_->filePath("defs") + "|参数文件 (*.txt)");
     }
 
 private:
