@@ -239,8 +239,12 @@ void Session::ShowPage(Page page)
     if (!state_.PendingWrites.isEmpty() && ui_.ask(PendingWritesTitle, PendingWritesQuestion))
         WritePendingParams();
     if (page != Page::Console) {
-        // Edits left unwritten on a parameter page are dropped.
-        state_.PendingWrites.clear();
+        // Edits left unwritten on a parameter page are dropped, and their rows repainted.
+        if (!state_.PendingWrites.isEmpty()) {
+            state_.PendingWrites.clear();
+            tables_.main.pendingChanged();
+            tables_.ext.pendingChanged();
+        }
         const ParamTable &table = page == Page::MainTable ? tables_.main : tables_.ext;
         if (table.rowCount() > 0)
             Q_EMIT rowSelected(table.kind(), 0);
@@ -276,6 +280,11 @@ void Session::CommitEdit(int row, const QString &text)
 void Session::CommitListChoice(int row, const QString &text)
 {
     editor_.CommitListChoice(row, text);
+}
+
+bool Session::CancelEdit(int row)
+{
+    return editor_.CancelEdit(row);
 }
 
 HideEditorHook Session::hideEditor()

@@ -193,6 +193,8 @@ public:
     void EditKeyReleased(int row, const QString &text);
     void CommitEdit(int row, const QString &text);
     void CommitListChoice(int row, const QString &text);
+    // Escape in the editor: the row as it was when the editor was filled (ParamEditor::CancelEdit).
+    bool CancelEdit(int row);
 
     // ---- Reading
 

@@ -3,7 +3,9 @@
 #include "support/fakes.h"
 #include "support/sessiontestaccess.h"
 
+#include <QColor>
 #include <QFile>
+#include <QItemSelection>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -125,9 +127,22 @@ private Q_SLOTS:
         QFETCH(int, page);
         QFETCH(bool, dropped);
         SessionRig rig;
+        rig.session.UnlockLevel(2); // the catalogue in the main table
         SessionTestAccess::state(rig.session).PendingWrites = {"0030"};
+        const int row = rig.session.table(TableKind::Main).findForDecode("0030");
+        const QModelIndex caption = rig.session.model(TableKind::Main)->index(row, 0);
+        QCOMPARE(caption.data(Qt::ForegroundRole).value<QColor>(), QColor(0, 0, 200));
+        // Views repaint the rows they are told changed; a dropped edit must not stay painted.
+        QSignalSpy repainted(rig.session.model(TableKind::Main), &QAbstractItemModel::dataChanged);
         rig.session.ShowPage(Page(page));
         QCOMPARE(rig.session.pendingWrites().isEmpty(), dropped);
+        QCOMPARE(!repainted.isEmpty(), dropped);
+        if (dropped) {
+            const QItemSelection changed(repainted.first().at(0).toModelIndex(),
+                                         repainted.first().at(1).toModelIndex());
+            QVERIFY(changed.contains(caption));
+            QVERIFY(caption.data(Qt::ForegroundRole).value<QColor>() != QColor(0, 0, 200));
+        }
     }
 
     // dtuctl leaves its input files alone; the window stores the port it opened.
