@@ -28,6 +28,7 @@ Session::Session(Frontend &person, Waiter &waiting, SessionOptions options, QObj
     });
     connect(&serial_, &SerialPortLink::bytesArrived, this, &Session::receivePending);
     connect(&tcp_, &TcpMaintenanceLink::bytesArrived, this, &Session::receivePending);
+    transparent_.repeatedSendChanged = [this](bool running) { Q_EMIT repeatedSendChanged(running); };
     transparent_.countersChanged = [this] {
         Q_EMIT countersChanged(CounterText(state_.RxCount, state_.TxCount));
     };
@@ -188,6 +189,11 @@ void Session::SetHexView(bool on)
 SendOutcome Session::SendTransparent(const QString &input, InputMode mode, const QString &repeatText)
 {
     return transparent_.Send(input, mode, repeatText);
+}
+
+void Session::StopSending()
+{
+    transparent_.StopSending();
 }
 
 void Session::ClearCounters()

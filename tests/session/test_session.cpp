@@ -170,6 +170,30 @@ private Q_SLOTS:
         QVERIFY(session.OpenPort({pty.slavePath(), "57600", "8N1"}).open());
         QCOMPARE(QFile::exists(kept.currentPath), store);
     }
+
+    // "停止发送": a long transparent send stops between two writes, and says when it runs.
+    void aRepeatedSendCanBeStopped()
+    {
+        PseudoTerminal pty;
+        QVERIFY(pty.isValid());
+        SessionRig rig;
+        SessionTestAccess::script(rig.session)
+            .evaluate("function GetCmd(n){ return 'E001'; } function PrevCmd(){ return ''; }");
+        QVERIFY(rig.session.OpenPort({pty.slavePath(), "57600", "8N1"}).open());
+        QSignalSpy running(&rig.session, &Session::repeatedSendChanged);
+        int writes = 0;
+        rig.clock.onSleep = [&](qint64) {
+            if (++writes == 5)
+                rig.session.StopSending();
+        };
+        QCOMPARE(rig.session.SendTransparent("ABCDE", InputMode::Text, "10000"), SendOutcome::Stopped);
+        QCOMPARE(rig.session.counters().sent, 25);
+        QCOMPARE(running.size(), 2);
+        QCOMPARE(running.at(0).at(0).toBool(), true);
+        QCOMPARE(running.at(1).at(0).toBool(), false);
+        QVERIFY(!rig.session.repeatedSendRunning());
+        QTRY_COMPARE(pty.receive().count("ABCDE"), 5);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSession)
