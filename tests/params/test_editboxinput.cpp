@@ -61,7 +61,7 @@ private Q_SLOTS:
         QTest::newRow("the mask is case-sensitive") << 30 << HexSet << "" << 0 << 0 << "aAbB"
                                                     << "AB" << 2;
         QTest::newRow("control characters are no mask characters")
-            << 30 << HexSet << "" << 0 << 0 << "A\tB\b\x16" "C"
+            << 30 << HexSet << "" << 0 << 0 << QString("A\tB\b") + QChar(0x16) + "C"
             << "ABC" << 3;
         QTest::newRow("a backspace character is never text") << 10 << ""
                                                              << "" << 0 << 0 << "\b" << Refused << 0;
