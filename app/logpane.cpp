@@ -5,6 +5,8 @@
 LogPane::LogPane(QWidget *parent) : QPlainTextEdit(parent)
 {
     setObjectName(QStringLiteral("Memo1"));
+    // Tab moves on to the next control, as in the window's other fields; the log holds no tabs.
+    setTabChangesFocus(true);
 }
 
 void LogPane::keyPressEvent(QKeyEvent *event)

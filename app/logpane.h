@@ -4,7 +4,7 @@
 #include <QPlainTextEdit>
 
 // The log pane (Memo1): ordinary editable text, except that Ctrl+A asks for the access field
-// instead of selecting everything.
+// instead of selecting everything, and Tab leaves the pane instead of typing a tab.
 class LogPane : public QPlainTextEdit
 {
     Q_OBJECT

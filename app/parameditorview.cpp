@@ -1,19 +1,54 @@
 #include "app/parameditorview.h"
 
+#include "app/choicecombo.h"
+#include "params/editboxinput.h"
 #include "params/paramtable.h"
 #include "session/session.h"
 
-#include <QComboBox>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTableView>
+#include <QValidator>
 
 namespace
 {
 const QString EditBoxStyle = QStringLiteral("QLineEdit { background: rgb(217,217,217); border: none; }");
 const QString ListStyle = QStringLiteral("QComboBox { background: rgb(223,223,223); }");
+
+// Every change of the edit box's text, typed, pasted, dropped or from an input method, meets
+// the row's mask and length (TakeEditBoxChange). The box tells it each text it shows, so the
+// stretch that changed can be found.
+class EditBoxInput : public QValidator
+{
+public:
+    EditBoxInput(const Session &session, QObject *parent) : QValidator(parent), session_(session) {}
+
+    void showing(const QString &text) { shown_ = text; }
+
+    State validate(QString &input, int &pos) const override
+    {
+        const std::optional<EditBoxText> taken = TakeEditBoxChange(session_.editorFill(), shown_, input, pos);
+        if (!taken)
+            return Invalid;
+        input = taken->text;
+        pos = taken->cursor;
+        return Acceptable;
+    }
+
+private:
+    const Session &session_;
+    QString shown_;
+};
+
+// A key that types a character: text, and no Ctrl, Alt or Meta with it.
+bool typesCharacter(const QKeyEvent &key)
+{
+    return !key.text().isEmpty() && key.text().at(0).isPrint() &&
+           !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
 } // namespace
 
 ParamEditorView::ParamEditorView(QTableView &view, Session &session, QObject *parent)
@@ -23,16 +58,22 @@ ParamEditorView::ParamEditorView(QTableView &view, Session &session, QObject *pa
     GEdit->setObjectName(QStringLiteral("GEdit"));
     GEdit->setStyleSheet(EditBoxStyle);
     GEdit->hide();
-    GComboBox = new QComboBox(view.viewport());
-    GComboBox->setObjectName(QStringLiteral("GComboBox"));
+    input_ = new EditBoxInput(session_, GEdit);
+    GEdit->setValidator(input_);
+    // Shows the value last read even when it is none of the items.
+    GComboBox = new ChoiceCombo(QStringLiteral("GComboBox"), {}, view.viewport());
     GComboBox->setStyleSheet(ListStyle);
     GComboBox->setFocusPolicy(Qt::ClickFocus);
     GComboBox->hide();
     GEdit->installEventFilter(this);
     GComboBox->installEventFilter(this);
+    listText_ = GComboBox->lineEdit();
+    listText_->installEventFilter(this);
 
-    connect(GEdit, &QLineEdit::textChanged, this,
-            [this](const QString &text) { session_.EditTextChanged(selectedRow(), text); });
+    connect(GEdit, &QLineEdit::textChanged, this, [this](const QString &text) {
+        static_cast<EditBoxInput *>(input_)->showing(text);
+        session_.EditTextChanged(selectedRow(), text);
+    });
     // Only the mouse changes the list: its key presses are discarded in the filter.
     connect(GComboBox, &QComboBox::activated, this,
             [this](int index) { session_.CommitListChoice(selectedRow(), GComboBox->itemText(index)); });
@@ -47,6 +88,7 @@ ParamEditorView::ParamEditorView(QTableView &view, Session &session, QObject *pa
     connect(view.selectionModel(), &QItemSelectionModel::currentRowChanged, this, &ParamEditorView::refill);
     connect(&view, &QAbstractItemView::doubleClicked, this, &ParamEditorView::focusEditor);
     viewport_->installEventFilter(this);
+    view.installEventFilter(this);
 }
 
 int ParamEditorView::selectedRow() const
@@ -75,7 +117,10 @@ void ParamEditorView::show(const EditorFill &fill)
     case EditorKind::EditBox:
         GComboBox->hide();
         // One step, so the editor sees one change notification it knows to come from the fill.
+        // The value placed is the row's, whatever the mask: only what the person enters meets it.
+        GEdit->setValidator(nullptr);
         GEdit->setText(fill.text);
+        GEdit->setValidator(input_);
         GEdit->show();
         break;
     case EditorKind::List: {
@@ -84,7 +129,7 @@ void ParamEditorView::show(const EditorFill &fill)
         GComboBox->clear();
         GComboBox->addItems(fill.items);
         GComboBox->setCurrentIndex(fill.selectedItem);
-        if (fill.selectedItem < 0)
+        if (!fill.text.isEmpty())
             GComboBox->setEditText(fill.text);
         GComboBox->show();
         break;
@@ -122,31 +167,45 @@ void ParamEditorView::focusEditor()
         GComboBox->setFocus();
 }
 
-bool ParamEditorView::editBoxKeyPressed(QEvent *event)
+void ParamEditorView::cancelEdit()
+{
+    const int row = selectedRow();
+    if (session_.CancelEdit(row))
+        refill();
+    view_.setFocus(Qt::OtherFocusReason);
+}
+
+bool ParamEditorView::tableKeyPressed(QEvent *event)
 {
     auto *key = static_cast<QKeyEvent *>(event);
-    // Shortcuts (select all, copy, paste…) are no typed characters.
-    if (key->key() == Qt::Key_Backspace || key->text().isEmpty() ||
-        (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+    if (!GEdit->isVisible() || !typesCharacter(*key))
         return false;
-    const EditorFill &fill = session_.editorFill();
-    for (const QChar typed : key->text())
-        if (!KeyAllowed(fill.allowedChars, typed))
-            return true;
-    QString after = GEdit->text();
-    after.replace(GEdit->selectionStart() < 0 ? GEdit->cursorPosition() : GEdit->selectionStart(),
-                  GEdit->selectedText().size(), key->text());
-    return !FitsMaxLength(fill.maxLength, after);
+    // Typing on the selected row starts editing its value with that key, which replaces it.
+    GEdit->setFocus(Qt::OtherFocusReason);
+    GEdit->selectAll();
+    QKeyEvent typed(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
+                    key->count());
+    QCoreApplication::sendEvent(GEdit, &typed);
+    return true;
 }
 
 bool ParamEditorView::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == GEdit) {
-        if (event->type() == QEvent::KeyPress)
-            return editBoxKeyPressed(event);
+        const bool escape = (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+                            static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape;
+        if (escape) {
+            // Escape is no edit: its release commits nothing.
+            if (event->type() == QEvent::KeyPress)
+                cancelEdit();
+            return true;
+        }
         if (event->type() == QEvent::KeyRelease)
             session_.EditKeyReleased(selectedRow(), GEdit->text());
-    } else if (watched == GComboBox) {
+    } else if (watched == &view_) {
+        if (event->type() == QEvent::KeyPress)
+            return tableKeyPressed(event);
+    } else if (watched == GComboBox || watched == listText_) {
         if (event->type() == QEvent::KeyPress || event->type() == QEvent::Wheel)
             return true;
     } else if (watched == viewport_ && event->type() == QEvent::Resize) {

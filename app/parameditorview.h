@@ -2,9 +2,10 @@
 
 #include <QObject>
 
-class QComboBox;
+class ChoiceCombo;
 class QLineEdit;
 class QTableView;
+class QValidator;
 class QWidget;
 class Session;
 struct EditorFill;
@@ -13,6 +14,8 @@ struct EditorFill;
 // (GComboBox) lying over the selected row's value column. It follows the row when the table
 // scrolls, a column is resized or the rows change, driven by the view's own signals. What it
 // shows and what an edit does are the session's editor's decisions; this only shows them.
+// Typing on the selected row starts editing its value with that key; Escape in the edit box
+// puts the row back as it was when the editor was filled and returns to the table.
 class ParamEditorView : public QObject
 {
     Q_OBJECT
@@ -20,7 +23,7 @@ public:
     ParamEditorView(QTableView &view, Session &session, QObject *parent = nullptr);
 
     QLineEdit *GEdit = nullptr;
-    QComboBox *GComboBox = nullptr;
+    ChoiceCombo *GComboBox = nullptr;
 
     // Fills the editor for the selected row (FillEditor).
     void refill();
@@ -37,11 +40,14 @@ private:
     void show(const EditorFill &fill);
     void place();
     int selectedRow() const;
-    bool editBoxKeyPressed(QEvent *event);
+    bool tableKeyPressed(QEvent *event);
+    void cancelEdit();
 
     QTableView &view_;
     // Kept, so that events arriving while the view is being destroyed are told apart without
     // calling into it.
     QWidget *viewport_;
     Session &session_;
+    QValidator *input_ = nullptr;   // the edit box's: text entering it meets the row's rules
+    QLineEdit *listText_ = nullptr; // the list's text part, which has the focus in the list
 };

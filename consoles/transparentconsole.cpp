@@ -45,9 +45,27 @@ SendOutcome TransparentConsole::Send(const QString &input, InputMode mode, const
     }
 
     const LinkActivity::Scope sending(ex_.state.Activity, LinkActivity::Kind::Sending);
+    stopRequested_ = false;
+    struct Repeating {
+        TransparentConsole &console;
+        bool on;
+        ~Repeating()
+        {
+            if (on)
+                console.setRepeating(false);
+        }
+    } repeating{*this, repeats > 1};
+    if (repeating.on)
+        setRepeating(true);
+
     for (int i = 0; i < repeats; ++i) {
         if (ex_.state.AppClosing)
             return SendOutcome::Interrupted;
+        if (stopRequested_) {
+            ex_.ui.addConsoleLine(Console::Transparent,
+                                  SentLine(timeOfDay(), mode, data, QString::number(i)));
+            return SendOutcome::Stopped;
+        }
         ex_.SendRaw(data);
         // The counter wraps like the 32-bit counter it is instead of overflowing.
         ex_.state.TxCount = qint32(quint32(ex_.state.TxCount) + quint32(data.size()));
@@ -57,6 +75,19 @@ SendOutcome TransparentConsole::Send(const QString &input, InputMode mode, const
     }
     ex_.ui.addConsoleLine(Console::Transparent, SentLine(timeOfDay(), mode, data, repeatText));
     return SendOutcome::Sent;
+}
+
+void TransparentConsole::StopSending()
+{
+    if (ex_.state.Activity.running(LinkActivity::Kind::Sending))
+        stopRequested_ = true;
+}
+
+void TransparentConsole::setRepeating(bool on)
+{
+    repeating_ = on;
+    if (repeatedSendChanged)
+        repeatedSendChanged(on);
 }
 
 void TransparentConsole::ClearCounters()

@@ -30,6 +30,7 @@ enum class SendOutcome {
     InvalidRepeat, // a repeat count that is not a positive number: message shown, nothing sent
     Busy,          // a send is already running (a click handled between its writes)
     Interrupted,   // the program began closing between two writes
+    Stopped,       // StopSending between two writes: the line counts the writes made; the input stays
 };
 
 class TransparentConsole
@@ -39,15 +40,26 @@ public:
 
     // "发送数据".
     SendOutcome Send(const QString &input, InputMode mode, const QString &repeatText);
+    // Ends a running send before its next write; its line then names the writes made. Nothing
+    // when no send runs.
+    void StopSending();
+    // A send of more than one write runs, so it can be stopped.
+    bool repeatedSendRunning() const { return repeating_; }
     // "统计清零".
     void ClearCounters();
 
     // Called whenever a send or "统计清零" changed the counters, so they are shown at once.
     std::function<void()> countersChanged;
+    // Called when a send of more than one write starts (true) and when it ends (false).
+    std::function<void(bool)> repeatedSendChanged;
 
     // Where the time of a sent line comes from (tests fix it).
     std::function<QString()> timeOfDay = CurrentTimeOfDayText;
 
 private:
+    void setRepeating(bool on);
+
     Exchange &ex_;
+    bool repeating_ = false;
+    bool stopRequested_ = false;
 };

@@ -72,11 +72,13 @@ std::optional<EditorFill> ParamEditor::FillEditor(int index)
 
     fill_ = EditorFill{};
     fillingEditor_ = false;
+    start_.reset();
     if (!table)
         return fill_;
     const ParamRow row = table->row(index);
     if (row.isGroup() || IsProtectedRow(row, ex_.state))
         return fill_;
+    start_ = EditStart{index, row, IsPending(ex_.state, row.Caption)};
 
     // A list that cannot be read is reported and the row gets an edit box instead.
     QString listError;
@@ -101,6 +103,9 @@ std::optional<EditorFill> ParamEditor::FillEditor(int index)
 
     if (row.Builtin) {
         fill_.text = row.DisplayValue;
+        // The list shows the value last read; when it is one of the items, that one is chosen.
+        if (fill_.kind == EditorKind::List)
+            fill_.selectedItem = int(fill_.items.indexOf(row.DisplayValue));
     } else if (row.HexValue.size() > HexPrefix.size()) {
         try {
             fill_.text =
@@ -209,6 +214,22 @@ void ParamEditor::CommitListChoice(int row, const QString &text)
     table->setValues(row, edited.HexValue, edited.DisplayValue);
     if (!converted)
         ex_.ui.showMessage(error);
+}
+
+bool ParamEditor::CancelEdit(int index)
+{
+    ParamTable *table = CurrentTable(tables_, ex_.state);
+    if (!start_ || !table || index != start_->index || index >= table->size() ||
+        table->row(index).Caption != start_->row.Caption)
+        return false;
+    const ParamRow &was = start_->row;
+    if (was.Builtin)
+        table->setBuiltinValue(index, was.DisplayValue, was.KeptBytes);
+    else
+        table->setValues(index, was.HexValue, was.DisplayValue);
+    if (!start_->pending && RemovePending(ex_.state, was.Caption))
+        table->pendingChanged();
+    return true;
 }
 
 ValueCheck ParamEditor::CheckValue(const QString &caption, const QString &text)

@@ -71,6 +71,10 @@ public:
     // An item chosen in the list: the row pending, and its values from the chosen name (a file
     // row's OnList table, the last matching name winning) or kept as the text (a built-in row).
     void CommitListChoice(int row, const QString &text);
+    // Escape in the editor: the row gets back the values and the pending mark it had when the
+    // editor was last filled for it. False when the editor was filled for another row since,
+    // or the row is gone; then nothing changes. The caller fills the editor again.
+    bool CancelEdit(int row);
 
     // The check of a text for the row with this caption in the current table, as the row's
     // editor and codec would take it: refused with a reason, or accepted with the row's values
@@ -92,6 +96,13 @@ private:
     Exchange &ex_;
     ParamTables &tables_;
     EditorFill fill_;
+    // The row the editor was last filled for, as it was then.
+    struct EditStart {
+        int index = -1;
+        ParamRow row;
+        bool pending = false;
+    };
+    std::optional<EditStart> start_;
     bool fillingEditor_ = false;
     QString editText_; // what the edit box shows, as its change notifications told
 };

@@ -245,6 +245,13 @@ bool AddPending(AppState &state, const QString &caption)
     return true;
 }
 
+bool RemovePending(AppState &state, const QString &caption)
+{
+    return !caption.isEmpty() && state.PendingWrites.removeIf([&](const QString &pending) {
+        return pending.compare(caption, Qt::CaseInsensitive) == 0;
+    }) > 0;
+}
+
 QString CaptionOf(quint16 id)
 {
     return ByteToHex(quint8(id >> 8)) + ByteToHex(quint8(id & 0xFF));

@@ -108,6 +108,8 @@ QList<ParamTable *> CurrentTables(ParamTables &tables, const AppState &state);
 // empty. Returns true when it was added.
 bool AddPending(AppState &state, const QString &caption);
 bool IsPending(const AppState &state, const QString &caption);
+// Takes the caption out of PendingWrites (case-insensitive). Returns true when it was there.
+bool RemovePending(AppState &state, const QString &caption);
 
 // The caption of a ParamId: four upper-case hex digits; and the ParamId of a caption.
 QString CaptionOf(quint16 id);

@@ -28,6 +28,7 @@ Session::Session(Frontend &person, Waiter &waiting, SessionOptions options, QObj
     });
     connect(&serial_, &SerialPortLink::bytesArrived, this, &Session::receivePending);
     connect(&tcp_, &TcpMaintenanceLink::bytesArrived, this, &Session::receivePending);
+    transparent_.repeatedSendChanged = [this](bool running) { Q_EMIT repeatedSendChanged(running); };
     transparent_.countersChanged = [this] {
         Q_EMIT countersChanged(CounterText(state_.RxCount, state_.TxCount));
     };
@@ -198,6 +199,11 @@ SendOutcome Session::SendTransparent(const QString &input, InputMode mode, const
     return transparent_.Send(input, mode, repeatText);
 }
 
+void Session::StopSending()
+{
+    transparent_.StopSending();
+}
+
 void Session::ClearCounters()
 {
     transparent_.ClearCounters();
@@ -247,8 +253,12 @@ void Session::ShowPage(Page page)
     if (!state_.PendingWrites.isEmpty() && ui_.ask(PendingWritesTitle, PendingWritesQuestion))
         WritePendingParams();
     if (page != Page::Console) {
-        // Edits left unwritten on a parameter page are dropped.
-        state_.PendingWrites.clear();
+        // Edits left unwritten on a parameter page are dropped, and their rows repainted.
+        if (!state_.PendingWrites.isEmpty()) {
+            state_.PendingWrites.clear();
+            tables_.main.pendingChanged();
+            tables_.ext.pendingChanged();
+        }
         const ParamTable &table = page == Page::MainTable ? tables_.main : tables_.ext;
         if (table.rowCount() > 0)
             Q_EMIT rowSelected(table.kind(), 0);
@@ -284,6 +294,11 @@ void Session::CommitEdit(int row, const QString &text)
 void Session::CommitListChoice(int row, const QString &text)
 {
     editor_.CommitListChoice(row, text);
+}
+
+bool Session::CancelEdit(int row)
+{
+    return editor_.CancelEdit(row);
 }
 
 HideEditorHook Session::hideEditor()

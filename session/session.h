@@ -145,6 +145,9 @@ public:
 
     // "发送数据"; the counters arrive as countersChanged.
     SendOutcome SendTransparent(const QString &input, InputMode mode, const QString &repeatText);
+    // Stops a running send before its next write ("停止发送"); see TransparentConsole::StopSending.
+    void StopSending();
+    bool repeatedSendRunning() const { return transparent_.repeatedSendRunning(); }
     // "统计清零".
     void ClearCounters();
     ByteCounts counters() const { return {state_.RxCount, state_.TxCount}; }
@@ -195,6 +198,8 @@ public:
     void EditKeyReleased(int row, const QString &text);
     void CommitEdit(int row, const QString &text);
     void CommitListChoice(int row, const QString &text);
+    // Escape in the editor: the row as it was when the editor was filled (ParamEditor::CancelEdit).
+    bool CancelEdit(int row);
 
     // ---- Reading
 
@@ -248,6 +253,9 @@ Q_SIGNALS:
     void receivePending();
     // A send, "统计清零" or the receive poll changed the transparent test's counters.
     void countersChanged(const QString &counterText);
+    // A send of more than one write started (true) or ended (false): while it runs it can be
+    // stopped (StopSending).
+    void repeatedSendChanged(bool running);
     // After every OpenPort and ClosePort, and when the port is lost.
     void portStateChanged(const PortState &state);
     void tcpStateChanged(TcpLinkState state);

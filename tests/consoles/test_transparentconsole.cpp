@@ -160,9 +160,41 @@ private Q_SLOTS:
             if (++rig.sleeps == 3)
                 rig.state.AppClosing = true;
         };
+        QList<bool> running;
+        rig.console.repeatedSendChanged = [&](bool on) { running.append(on); };
         QCOMPARE(rig.console.Send("01", InputMode::Hex, "10000"), SendOutcome::Interrupted);
         QCOMPARE(rig.link.written.size(), 3);
         QVERIFY(rig.ui.transparent.isEmpty());
+        QCOMPARE(running, (QList<bool>{true, false}));
+    }
+
+    // "ABCDE" 10,000 times stopped between two writes: the writes end there and the line says
+    // how many were made; the send said when it began and ended.
+    void aRepeatedSendStopsBetweenTwoWrites()
+    {
+        Rig rig;
+        QList<bool> running;
+        rig.console.repeatedSendChanged = [&](bool on) { running.append(on); };
+        rig.clock.onSleep = [&](qint64) {
+            QVERIFY(rig.console.repeatedSendRunning());
+            if (++rig.sleeps == 3)
+                rig.console.StopSending();
+        };
+        QCOMPARE(rig.console.Send("ABCDE", InputMode::Text, "10000"), SendOutcome::Stopped);
+        QCOMPARE(rig.link.written, QList<QByteArray>(3, "ABCDE"));
+        QCOMPARE(rig.state.TxCount, 15);
+        QCOMPARE(rig.ui.transparent, QStringList{"07:08:09 发送数据：ABCDE[3次]"});
+        QCOMPARE(running, (QList<bool>{true, false}));
+        QVERIFY(!rig.console.repeatedSendRunning());
+
+        // A stop asked for while nothing runs does not cut the next send short; a single write
+        // is no repeated send.
+        rig.clock.onSleep = nullptr;
+        rig.console.StopSending();
+        QCOMPARE(rig.console.Send("AB", InputMode::Text, "10"), SendOutcome::Sent);
+        QCOMPARE(rig.console.Send("AB", InputMode::Text, "1"), SendOutcome::Sent);
+        QCOMPARE(rig.link.written.size(), 3 + 10 + 1);
+        QCOMPARE(running, (QList<bool>{true, false, true, false}));
     }
 
     void counterWrapsInsteadOfOverflowing()

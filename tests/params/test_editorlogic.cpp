@@ -199,18 +199,79 @@ private Q_SLOTS:
         QCOMPARE(rig.ui.scriptErrors.size(), message == "script" ? 1 : 0);
     }
 
-    // A built-in list shows the value last read even when it is none of the items.
+    // A built-in list shows the value last read, chosen when it is one of the items.
+    void builtinListShowsTheReadValue_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("a rate the list lacks") << "0045"
+                                               << "76800" << -1;
+        QTest::newRow("an item") << "0040"
+                                 << "TCP Client" << 2;
+        QTest::newRow("as decoding words it") << "0049"
+                                              << "有心跳，中心无应答" << -1;
+    }
     void builtinListShowsTheReadValue()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, value);
+        QFETCH(int, selected);
+        EditorRig rig;
+        BuildCatalogue(rig.tables.main, rig.state);
+        const int at = rig.tables.main.findForDecode(caption);
+        rig.tables.main.setBuiltinValue(at, value, value.toUtf8());
+        const EditorFill fill = *rig.editor.FillEditor(at);
+        QCOMPARE(fill.kind, EditorKind::List);
+        QCOMPARE(fill.selectedItem, selected);
+        QCOMPARE(fill.text, value);
+    }
+
+    // Escape puts back the values and the pending mark the row had when the editor was filled.
+    void cancellingRestoresTheRow_data()
+    {
+        QTest::addColumn<bool>("pendingBefore");
+        QTest::newRow("not pending before") << false;
+        QTest::newRow("pending before") << true;
+    }
+    void cancellingRestoresTheRow()
+    {
+        QFETCH(bool, pendingBefore);
+        EditorRig rig;
+        rig.tables.main.append(editRow("0101", "", "GetStr()", "SetStr()"));
+        if (pendingBefore)
+            rig.state.PendingWrites = {"0101"};
+        rig.editor.FillEditor(0);
+        rig.editor.EditTextChanged(0, "AB"); // the fill
+        rig.editor.EditTextChanged(0, "XYZ");
+        rig.editor.EditKeyReleased(0, "XYZ");
+        QCOMPARE(rig.row(0).HexValue, "HEX:58595A");
+
+        QVERIFY(rig.editor.CancelEdit(0));
+        QCOMPARE(rig.row(0).HexValue, "HEX:4142");
+        QCOMPARE(rig.row(0).DisplayValue, "AB");
+        QCOMPARE(rig.state.PendingWrites, pendingBefore ? QStringList{"0101"} : QStringList{});
+        QCOMPARE(rig.tables.main.data(rig.tables.main.index(0, 1), Qt::ForegroundRole).value<QColor>() ==
+                     QColor(0, 0, 200),
+                 pendingBefore);
+    }
+
+    // A built-in row gets back its read bytes; a row the editor was not filled for is left.
+    void cancellingABuiltinRowAndAnotherRow()
     {
         EditorRig rig;
         BuildCatalogue(rig.tables.main, rig.state);
-        const int at = rig.tables.main.findForDecode("0045");
-        rig.tables.main.setBuiltinValue(at, "76800", hex("3736383030"));
-        const EditorFill fill = *rig.editor.FillEditor(at);
-        QCOMPARE(fill.kind, EditorKind::List);
-        QCOMPARE(fill.items.size(), 12);
-        QCOMPARE(fill.selectedItem, -1);
-        QCOMPARE(fill.text, "76800");
+        const int at = rig.tables.main.findForDecode("0049");
+        const int other = rig.tables.main.findForDecode("0030");
+        rig.tables.main.setBuiltinValue(at, "有心跳，中心无应答", hex("01"));
+        rig.editor.FillEditor(at);
+        rig.editor.CommitListChoice(at, "无心跳包");
+        QVERIFY(!rig.editor.CancelEdit(other));
+        QCOMPARE(rig.row(at).DisplayValue, "无心跳包");
+        QVERIFY(rig.editor.CancelEdit(at));
+        QCOMPARE(rig.row(at).DisplayValue, "有心跳，中心无应答");
+        QCOMPARE(rig.row(at).KeptBytes, hex("01"));
+        QVERIFY(rig.state.PendingWrites.isEmpty());
     }
 
     // Typing into a SetStr row converts every change at once and marks the row pending.

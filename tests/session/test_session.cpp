@@ -3,7 +3,9 @@
 #include "support/fakes.h"
 #include "support/sessiontestaccess.h"
 
+#include <QColor>
 #include <QFile>
+#include <QItemSelection>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -125,9 +127,22 @@ private Q_SLOTS:
         QFETCH(int, page);
         QFETCH(bool, dropped);
         SessionRig rig;
+        rig.session.UnlockLevel(2); // the catalogue in the main table
         SessionTestAccess::state(rig.session).PendingWrites = {"0030"};
+        const int row = rig.session.table(TableKind::Main).findForDecode("0030");
+        const QModelIndex caption = rig.session.model(TableKind::Main)->index(row, 0);
+        QCOMPARE(caption.data(Qt::ForegroundRole).value<QColor>(), QColor(0, 0, 200));
+        // Views repaint the rows they are told changed; a dropped edit must not stay painted.
+        QSignalSpy repainted(rig.session.model(TableKind::Main), &QAbstractItemModel::dataChanged);
         rig.session.ShowPage(Page(page));
         QCOMPARE(rig.session.pendingWrites().isEmpty(), dropped);
+        QCOMPARE(!repainted.isEmpty(), dropped);
+        if (dropped) {
+            const QItemSelection changed(repainted.first().at(0).toModelIndex(),
+                                         repainted.first().at(1).toModelIndex());
+            QVERIFY(changed.contains(caption));
+            QVERIFY(caption.data(Qt::ForegroundRole).value<QColor>() != QColor(0, 0, 200));
+        }
     }
 
     // dtuctl leaves its input files alone; the window stores the port it opened.
@@ -154,6 +169,30 @@ private Q_SLOTS:
 
         QVERIFY(session.OpenPort({pty.slavePath(), "57600", "8N1"}).open());
         QCOMPARE(QFile::exists(kept.currentPath), store);
+    }
+
+    // "停止发送": a long transparent send stops between two writes, and says when it runs.
+    void aRepeatedSendCanBeStopped()
+    {
+        PseudoTerminal pty;
+        QVERIFY(pty.isValid());
+        SessionRig rig;
+        SessionTestAccess::script(rig.session)
+            .evaluate("function GetCmd(n){ return 'E001'; } function PrevCmd(){ return ''; }");
+        QVERIFY(rig.session.OpenPort({pty.slavePath(), "57600", "8N1"}).open());
+        QSignalSpy running(&rig.session, &Session::repeatedSendChanged);
+        int writes = 0;
+        rig.clock.onSleep = [&](qint64) {
+            if (++writes == 5)
+                rig.session.StopSending();
+        };
+        QCOMPARE(rig.session.SendTransparent("ABCDE", InputMode::Text, "10000"), SendOutcome::Stopped);
+        QCOMPARE(rig.session.counters().sent, 25);
+        QCOMPARE(running.size(), 2);
+        QCOMPARE(running.at(0).at(0).toBool(), true);
+        QCOMPARE(running.at(1).at(0).toBool(), false);
+        QVERIFY(!rig.session.repeatedSendRunning());
+        QTRY_COMPARE(pty.receive().count("ABCDE"), 5);
     }
 };
 
