@@ -31,13 +31,10 @@ QComboBox *makeDeviceField(QWidget *parent)
     return field;
 }
 
-// The bar's background is fixed, so its texts are too: dark on the light blue, whatever the
-// desktop's theme. The buttons and lists on it keep the theme's colours.
 void paint(QWidget *widget, const QColor &colour)
 {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, colour);
-    palette.setColor(QPalette::WindowText, PortBarTextColour);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
 }
@@ -54,6 +51,11 @@ CommsTab::CommsTab(QWidget *parent) : QWidget(parent), sending_(new SendingContr
     portBar_ = new QWidget(this);
     portBar_->setObjectName(QStringLiteral("Panel16"));
     portBar_->setFixedHeight(64);
+    // The bar's background is fixed, so its texts are too: dark on the light blue, whatever the
+    // desktop's theme (the window's style sheet, not the palette, decides texts under it). The
+    // buttons and lists on the bar keep the theme's colours.
+    portBar_->setStyleSheet(
+        QStringLiteral("QCheckBox, QGroupBox::title { color: %1; }").arg(PortBarTextColour.name()));
     auto *bar = new QHBoxLayout(portBar_);
     bar->setContentsMargins(6, 2, 6, 4);
 

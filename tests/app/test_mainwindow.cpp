@@ -24,6 +24,7 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -473,11 +474,19 @@ private Q_SLOTS:
         auto *list = table->viewport()->findChild<QComboBox *>("GComboBox");
         QVERIFY(list && list->isVisible());
 
+        // Parts of one picture of the whole window, as the person sees them: a control's own
+        // picture would lack the background its parent paints.
+        const QImage shot = window.grab().toImage();
+        auto picture = [&](QWidget *control, const QRect &part) {
+            return shot.copy(QRect(control->mapTo(&window, part.topLeft()), part.size()));
+        };
         for (const char *name : {"AutoReconnect", "VerifyCheck", "FastCheck"}) {
             auto *box = find<QCheckBox>(window, name);
-            const int textLeft = box->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box) +
-                                 box->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box);
-            const QImage text = box->grab(box->rect().adjusted(textLeft, 0, 0, 0)).toImage();
+            QStyleOptionButton option;
+            option.initFrom(box);
+            option.text = box->text();
+            const QRect label = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+            const QImage text = picture(box, label.adjusted(2, 0, 0, 0));
             QVERIFY2(TextContrast(text) >= 4.5,
                      qPrintable(QString("%1: %2").arg(name).arg(TextContrast(text))));
         }
@@ -489,9 +498,9 @@ private Q_SLOTS:
         frame.textAlignment = group->alignment();
         const QRect label =
             group->style()->subControlRect(QStyle::CC_GroupBox, &frame, QStyle::SC_GroupBoxLabel, group);
-        const QImage title = group->grab(label).toImage();
+        const QImage title = picture(group, label);
         QVERIFY2(TextContrast(title) >= 4.5, qPrintable(QString::number(TextContrast(title))));
-        const QImage chosen = list->grab(QRect(3, 3, list->width() / 2, list->height() - 6)).toImage();
+        const QImage chosen = picture(list, QRect(3, 3, list->width() / 2, list->height() - 6));
         QVERIFY2(TextContrast(chosen) >= 4.5, qPrintable(QString::number(TextContrast(chosen))));
     }
 
