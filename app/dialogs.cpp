@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QMessageBox>
+#include <QSplitter>
 #include <QTreeView>
 
 namespace
@@ -40,16 +41,26 @@ public:
     static constexpr int DateColumn = 3;
 };
 
-// Qt's own dialog, not the desktop's, so that its texts follow the window's Chinese; the
-// date column as wide as its dates.
+constexpr int SidebarWidth = 130;
+
+// Qt's own dialog, not the desktop's, so that its texts follow the window's Chinese. The
+// size, type and date columns as wide as what they show, the names taking the rest, so the
+// dates are seen whole.
 void makeChinese(QFileDialog &dialog)
 {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setLocale(ChineseLocale());
     dialog.setProxyModel(new ChineseFileColumns(&dialog));
-    if (auto *details = dialog.findChild<QTreeView *>(QStringLiteral("treeView")))
-        details->header()->setSectionResizeMode(ChineseFileColumns::DateColumn,
-                                                QHeaderView::ResizeToContents);
+    if (auto *details = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        QHeaderView *columns = details->header();
+        columns->setStretchLastSection(false);
+        columns->setSectionResizeMode(QHeaderView::ResizeToContents);
+        columns->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
+    dialog.resize(dialog.size().expandedTo(QSize(760, 460)));
+    // The places on the left named whole ("计算机").
+    if (auto *panes = dialog.findChild<QSplitter *>(QStringLiteral("splitter")); panes && panes->count() == 2)
+        panes->setSizes({SidebarWidth, dialog.width() - SidebarWidth});
 }
 
 QString chosenFile(QFileDialog &dialog)

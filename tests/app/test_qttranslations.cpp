@@ -70,6 +70,10 @@ FileListSeen lookAtTheFileList(QFileDialog *dialog, int rows)
         if (list->header()->sectionSize(3) < list->itemDelegateForIndex(date)->sizeHint(cell, date).width())
             seen.datesFit = false;
     }
+    // And the column lies within the list, not past its right edge.
+    if (list->header()->sectionViewportPosition(3) + list->header()->sectionSize(3) >
+        list->viewport()->width())
+        seen.datesFit = false;
     return seen;
 }
 } // namespace
