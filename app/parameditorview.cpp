@@ -178,6 +178,12 @@ void ParamEditorView::cancelEdit()
 bool ParamEditorView::tableKeyPressed(QEvent *event)
 {
     auto *key = static_cast<QKeyEvent *>(event);
+    // F2 and Enter move into the editor, keeping its value.
+    if ((key->key() == Qt::Key_F2 || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+        key->modifiers() == Qt::NoModifier && (GEdit->isVisible() || GComboBox->isVisible())) {
+        focusEditor();
+        return true;
+    }
     if (!GEdit->isVisible() || !typesCharacter(*key))
         return false;
     // Typing on the selected row starts editing its value with that key, which replaces it.
@@ -206,6 +212,9 @@ bool ParamEditorView::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::KeyPress)
             return tableKeyPressed(event);
     } else if (watched == GComboBox || watched == listText_) {
+        // The list changes with the mouse only; Escape takes its last choice back.
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+            cancelEdit();
         if (event->type() == QEvent::KeyPress || event->type() == QEvent::Wheel)
             return true;
     } else if (watched == viewport_ && event->type() == QEvent::Resize) {
