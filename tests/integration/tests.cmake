@@ -10,3 +10,10 @@ endforeach()
 dtu_test(test_integration_centre integration/test_centre_integration.cpp support/dtusimprocess.h)
 target_link_libraries(test_integration_centre PRIVATE dtu_session)
 add_dependencies(test_integration_centre dtusim dtuctl)
+
+# dtuctl batch with several units at once, each in a process of its own.
+dtu_test(test_integration_batch integration/test_batch_integration.cpp support/dtusimprocess.h
+         cli/schemacheck.h)
+target_link_libraries(test_integration_batch PRIVATE Qt6::Core)
+add_dependencies(test_integration_batch dtusim dtuctl)
+
