@@ -75,6 +75,9 @@ QString checkArguments(const CliCommand &command, const CliOptions &o)
             return QStringLiteral("%1 needs the file to report to (--report OUT.csv)").arg(c);
         if (o.applyFile && o.builtin)
             return QStringLiteral("--apply brings each unit to the --defs file's values; --builtin has none");
+        // write-all writes the main table; apply acts on the table chosen.
+        if (o.table == CliOptions::Table::Extended && !o.applyFile)
+            return QStringLiteral("%1 writes the main table; --table ext needs --apply").arg(c);
     } else if (!o.ports.isEmpty() || !o.report.isEmpty() || !o.targets.isEmpty() || o.jobs != 1 ||
                o.unitTimeoutSecs != DefaultUnitTimeoutSecs) {
         return QStringLiteral("--ports, --targets, --report, --jobs and --unit-timeout belong to %1")

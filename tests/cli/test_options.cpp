@@ -161,6 +161,9 @@ private Q_SLOTS:
         QTest::newRow("batch --apply of the catalogue")
             << QStringList{"batch", "--builtin", "--ports", "a", "--report", "r", "--apply"}
             << "--apply brings each unit to the --defs file's values; --builtin has none";
+        QTest::newRow("batch of the extended table")
+            << QStringList{"batch", "--builtin", "--ports", "a", "--report", "r", "--table", "ext"}
+            << "batch writes the main table; --table ext needs --apply";
         QTest::newRow("batch with ports and targets")
             << QStringList{"batch", "--builtin", "--ports", "a", "--targets", "t", "--report", "r"}
             << "batch needs the units to provision: serial ports (--ports P1,P2,…) or TCP units (--targets "
