@@ -223,7 +223,7 @@ private Q_SLOTS:
     void ctrlCStopsAfterTheCurrentRow()
     {
         DtuSimProcess sim;
-        QVERIFY(sim.start(simArguments({"--units", "3", "--pty", "--turnaround", "150"})));
+        QVERIFY(sim.start(simArguments({"--units", "3", "--pty", "--turnaround", "300"})));
         QStringList ports{sim.ptyPath};
         while (ports.size() < 3 && (sim.process().canReadLine() || sim.process().waitForReadyRead(3000)))
             ports << QString::fromUtf8(sim.process().readLine()).trimmed().mid(5);
