@@ -133,6 +133,7 @@ void BatchRun::startNext()
     if (interrupted() || next_ >= units_.size())
         return;
     auto *unit = new Running;
+    unit->setParent(this); // a unit whose deletion is still pending goes with the batch
     unit->index = next_++;
     running_.append(unit);
     const BatchUnit &target = units_.at(unit->index);
