@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -23,7 +24,8 @@ void onInterrupt(int)
     [[maybe_unused]] const auto n = ::write(interruptPipe[1], &byte, 1);
 }
 
-// While it lives, SIGINT and SIGTERM are turned into readable bytes for the event loop.
+// While it lives, SIGINT, SIGTERM and SIGHUP (the terminal gone) are turned into readable bytes
+// for the event loop.
 class InterruptCatcher
 {
 public:
@@ -44,6 +46,7 @@ public:
         sigemptyset(&action.sa_mask);
         ::sigaction(SIGINT, &action, &oldInt_);
         ::sigaction(SIGTERM, &action, &oldTerm_);
+        ::sigaction(SIGHUP, &action, &oldHup_);
     }
     ~InterruptCatcher()
     {
@@ -51,6 +54,7 @@ public:
             return;
         ::sigaction(SIGINT, &oldInt_, nullptr);
         ::sigaction(SIGTERM, &oldTerm_, nullptr);
+        ::sigaction(SIGHUP, &oldHup_, nullptr);
         delete notifier_;
         ::close(interruptPipe[0]);
         ::close(interruptPipe[1]);
@@ -64,6 +68,8 @@ private:
     struct sigaction oldInt_ {
     };
     struct sigaction oldTerm_ {
+    };
+    struct sigaction oldHup_ {
     };
 };
 
@@ -133,6 +139,7 @@ void BatchRun::startNext()
     if (interrupted() || next_ >= units_.size())
         return;
     auto *unit = new Running;
+    unit->setParent(this); // a unit whose deletion is still pending goes with the batch
     unit->index = next_++;
     running_.append(unit);
     const BatchUnit &target = units_.at(unit->index);
@@ -147,8 +154,12 @@ void BatchRun::startNext()
     environment.insert(QString::fromLatin1(PasswordVariable),
                        target.password.value_or(settings_.defaultPassword));
     unit->process.setProcessEnvironment(environment);
-    // The unit's own process group: the terminal's Ctrl+C reaches the batch, which decides.
-    unit->process.setChildProcessModifier([] { ::setpgid(0, 0); });
+    // The unit's own process group: the terminal's Ctrl+C reaches the batch, which decides. A
+    // batch that dies (killed, say) tells its units to stop after their row all the same.
+    unit->process.setChildProcessModifier([] {
+        ::setpgid(0, 0);
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    });
     if (!settings_.forwardStderr)
         unit->process.setStandardErrorFile(QProcess::nullDevice());
     connect(&unit->process, &QProcess::readyReadStandardOutput, this,

@@ -14,8 +14,9 @@ class QProcess;
 // loses its port never stops or slows the others, and the terminal's Ctrl+C reaches only the
 // batch. Each unit has a time bound; past it the unit's process group is killed.
 //
-// Ctrl+C (SIGINT, or SIGTERM) while it runs: no further unit starts, and every running unit is
-// told to stop after the row it is writing (SIGTERM to its group). A second Ctrl+C kills them.
+// Ctrl+C (SIGINT, or SIGTERM, or SIGHUP) while it runs: no further unit starts, and every
+// running unit is told to stop after the row it is writing (SIGTERM to its group). A second
+// Ctrl+C kills them. Should the batch itself die, its units get SIGTERM from the kernel.
 class BatchRun : public QObject
 {
     Q_OBJECT
