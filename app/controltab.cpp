@@ -60,6 +60,11 @@ int ControlTab::chosenItem() const
     return stateList_->currentText().isEmpty() ? -1 : stateList_->currentIndex();
 }
 
+QString ControlTab::dialogueText() const
+{
+    return dialogue_->toPlainText();
+}
+
 void ControlTab::appendDialogueLine(const QString &line)
 {
     dialogue_->appendPlainText(line);

@@ -18,6 +18,7 @@ public:
     int chosenItem() const;
 
     void appendDialogueLine(const QString &line);
+    QString dialogueText() const;
     void setLinkBusy(bool busy);
     // "读DTU状态" has no meaning for some device families.
     void setStatusReadAvailable(bool available);

@@ -15,17 +15,19 @@ constexpr int DefaultCentrePort = 5001;
 
 MainMenu::MainMenu(QWidget *parent) : QMenuBar(parent), sending_(new SendingControls(this))
 {
-    addItem(this, "N1", QStringLiteral("恢复出厂默认设置(&D)"), &MainMenu::factoryDefaultsRequested);
-    addItem(this, "N6", QStringLiteral("复位设备(&R)"), &MainMenu::resetRequested);
+    addSendingItem(this, "N1", QStringLiteral("恢复出厂默认设置(&D)"), &MainMenu::factoryDefaultsRequested);
+    addSendingItem(this, "N6", QStringLiteral("复位设备(&R)"), &MainMenu::resetRequested);
     QMenu *files = addMenu(QStringLiteral("文件操作(&F)"));
     files->setObjectName(QStringLiteral("N2"));
-    addItem(files, "N5", QStringLiteral("调入参数文件(&O)"), &MainMenu::openFileRequested)
+    addSendingItem(files, "N5", QStringLiteral("调入参数文件(&O)"), &MainMenu::openFileRequested)
         ->setShortcut(QKeySequence::Open);
-    addItem(files, "ba1", QStringLiteral("保存参数文件(&S)"), &MainMenu::saveFileRequested)
+    addSendingItem(files, "ba1", QStringLiteral("保存参数文件(&S)"), &MainMenu::saveFileRequested)
         ->setShortcut(QKeySequence::Save);
-    addItem(files, "N4", QStringLiteral("批量写参数(&W)"), &MainMenu::writeAllRequested);
-    addItem(files, "N7", QStringLiteral("与设备参数比较(&C)"), &MainMenu::compareRequested);
-    addItem(this, "N3", QStringLiteral("自动获取参数(&A)"), &MainMenu::autoReadRequested);
+    addSendingItem(files, "N4", QStringLiteral("批量写参数(&W)"), &MainMenu::writeAllRequested);
+    addSendingItem(files, "N7", QStringLiteral("与设备参数比较(&C)"), &MainMenu::compareRequested);
+    files->addSeparator();
+    addItem(files, "SaveDisplays", QStringLiteral("保存显示内容(&L)…"), &MainMenu::saveDisplaysRequested);
+    addSendingItem(this, "N3", QStringLiteral("自动获取参数(&A)"), &MainMenu::autoReadRequested);
     buildCentreMenu();
 }
 
@@ -35,6 +37,14 @@ QAction *MainMenu::addItem(QWidget *menu, const char *name, const QString &text,
     action->setObjectName(QString::fromLatin1(name));
     menu->addAction(action);
     connect(action, &QAction::triggered, this, request);
+    return action;
+}
+
+// An item that sends, or changes what a running exchange works on: off while the link is busy.
+QAction *MainMenu::addSendingItem(QWidget *menu, const char *name, const QString &text,
+                                  void (MainMenu::*request)())
+{
+    QAction *action = addItem(menu, name, text, request);
     sending_->add(action);
     return action;
 }

@@ -29,11 +29,15 @@ Q_SIGNALS:
     // "与设备参数比较": the rows the device holds otherwise.
     void compareRequested();
     void autoReadRequested();
+    // "保存显示内容": the log pane and the dialogue displays into a text file.
+    void saveDisplaysRequested();
     // "开始监听" ticked or unticked, with the port chosen in the menu.
     void centreListeningToggled(bool on, quint16 port);
 
 private:
     QAction *addItem(QWidget *menu, const char *name, const QString &text, void (MainMenu::*request)());
+    QAction *addSendingItem(QWidget *menu, const char *name, const QString &text,
+                            void (MainMenu::*request)());
     void buildCentreMenu();
 
     QSpinBox *centrePort_ = nullptr;

@@ -7,6 +7,7 @@
 #include "app/controlcontroller.h"
 #include "app/controltab.h"
 #include "app/datacentrecontroller.h"
+#include "app/displayfilescontroller.h"
 #include "app/extendedcontroller.h"
 #include "app/extendedtab.h"
 #include "app/logpane.h"
@@ -86,6 +87,7 @@ MainWindow::MainWindow(Dialogs &dialogs, QWidget *parent) : QMainWindow(parent)
     new PageTabsController(*pages, *session_, this);
     new MenuController(*menu, *session_, dialogs, this);
     new DataCentreController(*menu, *session_, *frontend_, this);
+    new DisplayFilesController(*menu, *frontend_, dialogs, this);
     new StatusBarController(*statusBar, *session_, *frontend_, this);
     new AccessController(*log, *accessField, *session_, this);
     auto *windowController = new WindowController(*this, *session_, *frontend_, this);

@@ -18,6 +18,11 @@ void SendingControls::setAvailable(QObject *control, bool available)
     refresh();
 }
 
+void SendingControls::remove(QObject *control)
+{
+    controls_.remove(control);
+}
+
 void SendingControls::setLinkBusy(bool busy)
 {
     busy_ = busy;

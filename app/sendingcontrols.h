@@ -16,6 +16,8 @@ public:
     void add(QObject *control, bool available = true);
     // The control's own condition, beside the link being free.
     void setAvailable(QObject *control, bool available);
+    // The control no longer follows the link (a send button that stops the send running).
+    void remove(QObject *control);
     void setLinkBusy(bool busy);
 
 private:

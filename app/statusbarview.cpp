@@ -42,8 +42,9 @@ StatusBarView::StatusBarView(QWidget *parent) : QStatusBar(parent)
     addWidget(resultCaption);
     addWidget(resultPanel_, 1); // the rest of the bar, as the last panel of a status bar has
     addPermanentWidget(progressPanel_);
+    // Said after the paint that found the text cut, not inside it.
     for (ElidedLabel *panel : {portPanel_, progressPanel_})
-        connect(panel, &ElidedLabel::cutShort, this, &StatusBarView::textCutShort);
+        connect(panel, &ElidedLabel::cutShort, this, &StatusBarView::textCutShort, Qt::QueuedConnection);
 }
 
 void StatusBarView::showPortText(const QString &text)

@@ -13,6 +13,8 @@ TransparentController::TransparentController(TransparentTab &tab, Session &sessi
                         tab.clearInput();
                 });
             });
+    connect(&tab, &TransparentTab::stopSendingRequested, this, [&session] { session.StopSending(); });
+    connect(&session, &Session::repeatedSendChanged, &tab, &TransparentTab::showRepeatedSend);
     connect(&tab, &TransparentTab::clearCountersRequested, this, [&session] { session.ClearCounters(); });
     connect(&tab, &TransparentTab::hexViewToggled, this, [&session](bool on) { session.SetHexView(on); });
     connect(&session, &Session::countersChanged, &tab, &TransparentTab::setCounterText);

@@ -18,6 +18,9 @@
 
 namespace
 {
+const QString SendCaption = QStringLiteral("发送数据");
+const QString StopSendingCaption = QStringLiteral("停止发送");
+
 // In hex mode the input takes hex digits and editing keys only; shortcuts (copy, paste,
 // undo) and cursor movement pass.
 bool refusedInHexMode(const QKeyEvent *key)
@@ -54,8 +57,8 @@ TransparentTab::TransparentTab(QWidget *parent) : QWidget(parent), sending_(new 
     crcCheck->setObjectName(QStringLiteral("CheckBox8"));
     repeatList_ = new ChoiceCombo(QStringLiteral("ComboBox2"), RepeatCounts(), inputGroup_);
     repeatList_->setMinimumWidth(80);
-    auto *sendButton = new QPushButton(QStringLiteral("发送数据"), inputGroup_);
-    sendButton->setObjectName(QStringLiteral("Button8"));
+    sendButton_ = new QPushButton(SendCaption, inputGroup_);
+    sendButton_->setObjectName(QStringLiteral("Button8"));
     auto *clearButton = new QPushButton(QStringLiteral("统计清零"), inputGroup_);
     clearButton->setObjectName(QStringLiteral("Button7"));
     controls->addWidget(hexCheck_);
@@ -63,7 +66,7 @@ TransparentTab::TransparentTab(QWidget *parent) : QWidget(parent), sending_(new 
     controls->addStretch(1);
     controls->addWidget(new QLabel(QStringLiteral("重复发送次数       "), inputGroup_));
     controls->addWidget(repeatList_);
-    controls->addWidget(sendButton);
+    controls->addWidget(sendButton_);
     controls->addWidget(clearButton);
     input->addLayout(controls);
     column->addWidget(inputGroup_, 2);
@@ -89,15 +92,24 @@ TransparentTab::TransparentTab(QWidget *parent) : QWidget(parent), sending_(new 
     connect(hexCheck_, &QCheckBox::toggled, this, &TransparentTab::hexViewToggled);
     connect(crcCheck, &QCheckBox::clicked, this,
             [this] { input_->setPlainText(AppendModbusCrc(input_->toPlainText())); });
-    connect(sendButton, &QPushButton::clicked, this,
-            [this] { Q_EMIT sendRequested(input_->toPlainText(), inputMode(), repeatList_->currentText()); });
+    connect(sendButton_, &QPushButton::clicked, this, [this] {
+        if (repeatedSendRunning_)
+            Q_EMIT stopSendingRequested();
+        else
+            Q_EMIT sendRequested(input_->toPlainText(), inputMode(), repeatList_->currentText());
+    });
     connect(clearButton, &QPushButton::clicked, this, &TransparentTab::clearCountersRequested);
-    sending_->add(sendButton);
+    sending_->add(sendButton_);
 }
 
 void TransparentTab::setCounterText(const QString &text)
 {
     counterPanel_->setText(text);
+}
+
+QString TransparentTab::dialogueText() const
+{
+    return dialogue_->toPlainText();
 }
 
 void TransparentTab::appendDialogueLine(const QString &line)
@@ -113,6 +125,18 @@ void TransparentTab::clearInput()
 void TransparentTab::setLinkBusy(bool busy)
 {
     sending_->setLinkBusy(busy);
+}
+
+void TransparentTab::showRepeatedSend(bool running)
+{
+    repeatedSendRunning_ = running;
+    sendButton_->setText(running ? StopSendingCaption : SendCaption);
+    if (running) {
+        sending_->remove(sendButton_);
+        sendButton_->setEnabled(true);
+    } else {
+        sending_->add(sendButton_);
+    }
 }
 
 InputMode TransparentTab::inputMode() const

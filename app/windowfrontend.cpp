@@ -55,3 +55,10 @@ void WindowFrontend::addConsoleLine(Console console, const QString &line)
     else
         v_.control->appendDialogueLine(line);
 }
+
+QString WindowFrontend::displayTexts() const
+{
+    return QStringLiteral(
+               "【日志】\n%1\n\n【透明传输测试 对话显示窗口】\n%2\n\n【控制模式测试 对话显示窗口】\n%3\n")
+        .arg(v_.log->toPlainText(), v_.transparent->dialogueText(), v_.control->dialogueText());
+}

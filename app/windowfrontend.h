@@ -34,6 +34,9 @@ public:
 
     // An error the person must read, titled with the program's name.
     void showError(const QString &text);
+    // The log pane and both dialogue displays, one after the other under their captions: what
+    // "保存显示内容" writes.
+    QString displayTexts() const;
 
 private:
     FrontendViews v_;

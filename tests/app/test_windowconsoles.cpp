@@ -11,7 +11,9 @@
 #include "protocol/frame.h"
 #include "session/session.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -19,6 +21,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTimer>
 
 namespace
 {
@@ -155,6 +158,62 @@ private Q_SLOTS:
 
         find<QPushButton>(window, "Button10")->click(); // another action ends; the button stays disabled
         QVERIFY(!find<QPushButton>(window, "Button9")->isEnabled());
+    }
+
+    // "ABCDE" 10,000 times takes most of a minute: while it runs, the send button reads
+    // "停止发送" and stops it between two writes; the other controls wait.
+    void aRepeatedSendCanBeStoppedFromItsButton()
+    {
+        PtyDevice device;
+        QVERIFY(device.pty.isValid());
+        RecordingDialogs dialogs;
+        MainWindow window(dialogs);
+        window.show();
+        QVERIFY(openPort(window, device.pty.slavePath()));
+        QWidget &tab = *find<QWidget>(window, "TabSheet2");
+        QTest::keyClicks(find<QPlainTextEdit>(tab, "Memo3"), "ABCDE");
+        find<ChoiceCombo>(tab, "ComboBox2")->setChoiceText("10000");
+        QPushButton *send = find<QPushButton>(tab, "Button8");
+
+        bool stopShown = false, othersWaited = false;
+        QTimer::singleShot(300, &window, [&] {
+            stopShown = send->text() == QStringLiteral("停止发送") && send->isEnabled();
+            othersWaited = !find<QPushButton>(window, "btRead")->isEnabled();
+            send->click();
+        });
+        QElapsedTimer clock;
+        clock.start();
+        send->click();
+        QVERIFY(clock.elapsed() < 5000);
+        QVERIFY(stopShown && othersWaited);
+        QCOMPARE(send->text(), QStringLiteral("发送数据"));
+        QVERIFY(send->isEnabled());
+        QVERIFY(window.session().counters().sent < 10000 * 5);
+    }
+
+    // "保存显示内容" writes the log pane and both dialogue displays into one text file; a file
+    // that cannot be written is named in the error and nothing is lost.
+    void theDisplaysCanBeSavedToAFile()
+    {
+        RecordingDialogs dialogs;
+        MainWindow window(dialogs);
+        window.frontend().addLog(QStringLiteral("日志一行"));
+        window.frontend().addConsoleLine(Console::Transparent, QStringLiteral("透明一行"));
+        window.frontend().addConsoleLine(Console::Control, QStringLiteral("控制一行"));
+        dialogs.fileToSave = dir_.filePath("displays.txt");
+        find<QAction>(window, "SaveDisplays")->trigger();
+        QFile saved(dialogs.fileToSave);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(saved.readAll());
+        for (const char *line :
+             {"【日志】\n日志一行", "对话显示窗口】\n透明一行", "对话显示窗口】\n控制一行"})
+            QVERIFY2(text.contains(QString::fromUtf8(line)), qPrintable(text));
+        QVERIFY(dialogs.errors.isEmpty());
+
+        dialogs.fileToSave = dir_.filePath("no-such-folder/displays.txt");
+        find<QAction>(window, "SaveDisplays")->trigger();
+        QCOMPARE(dialogs.errors.size(), 1);
+        QVERIFY(dialogs.errors.first().startsWith("日志没有保存：" + dialogs.fileToSave));
     }
 
     // A device that streams for a day must not grow the window's memory: each display keeps

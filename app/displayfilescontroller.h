@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QObject>
+
+class Dialogs;
+class MainMenu;
+class WindowFrontend;
+
+// "保存显示内容": the log pane and the dialogue displays, as the window shows them, into a text
+// file the person chooses (whole and atomically, like every file the tool saves).
+class DisplayFilesController : public QObject
+{
+    Q_OBJECT
+public:
+    DisplayFilesController(MainMenu &menu, WindowFrontend &frontend, Dialogs &dialogs,
+                           QObject *parent = nullptr);
+
+private:
+    void saveDisplays();
+
+    MainMenu &menu_;
+    WindowFrontend &frontend_;
+    Dialogs &dialogs_;
+};
