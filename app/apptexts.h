@@ -1,9 +1,10 @@
 #pragma once
 
 #include <QColor>
+#include <QKeySequence>
 #include <QString>
 
-// Fixed texts and colours of the window.
+// Fixed texts, colours and limits of the window.
 inline const QString AppTitle = QStringLiteral("参数配置程序");
 
 inline const QString TabCaptionMain = QStringLiteral("   通信参数设置   ");
@@ -13,5 +14,18 @@ inline const QString TabCaptionExtended = QStringLiteral("   接口参数设置 
 
 inline const QColor PortIdleColour(172, 196, 213);
 inline const QColor PortOpenColour(180, 220, 240);
+inline const QColor PortBarTextColour(Qt::black); // on either of the two above
+
+// Over the main table while it has no rows: where the rows come from.
+inline const QString EmptyTableHint = QStringLiteral("调入参数文件…");
 
 inline const QString ScriptPath = QStringLiteral("./script.js");
+
+// The log pane and the two dialogue displays keep this many of the most recent lines.
+constexpr int DisplayLineLimit = 10000;
+
+// The buttons' shortcuts: read and write act on the table shown (the first tab's or the
+// extended one's), the port's on the first tab.
+inline const QKeySequence ReadShortcut(Qt::CTRL | Qt::Key_R);
+inline const QKeySequence WriteShortcut(Qt::CTRL | Qt::Key_W);
+inline const QKeySequence PortShortcut(Qt::CTRL | Qt::Key_P);

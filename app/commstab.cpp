@@ -3,13 +3,14 @@
 #include "app/apptexts.h"
 #include "app/banner.h"
 #include "app/choicecombo.h"
+#include "app/paramtableview.h"
+#include "app/sendingcontrols.h"
 #include "link/connection.h"
 #include "link/serialsettings.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,28 +31,19 @@ QComboBox *makeDeviceField(QWidget *parent)
     return field;
 }
 
+// The bar's background is fixed, so its texts are too: dark on the light blue, whatever the
+// desktop's theme. The buttons and lists on it keep the theme's colours.
 void paint(QWidget *widget, const QColor &colour)
 {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, colour);
+    palette.setColor(QPalette::WindowText, PortBarTextColour);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
 }
 } // namespace
 
-void setUpParamTableView(QTableView *view)
-{
-    view->setShowGrid(true);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->verticalHeader()->hide();
-    view->verticalHeader()->setDefaultSectionSize(20);
-    view->horizontalHeader()->setHighlightSections(false);
-    view->horizontalHeader()->setStretchLastSection(true);
-}
-
-CommsTab::CommsTab(QWidget *parent) : QWidget(parent)
+CommsTab::CommsTab(QWidget *parent) : QWidget(parent), sending_(new SendingControls(this))
 {
     setObjectName(QStringLiteral("TabSheet1"));
     auto *column = new QVBoxLayout(this);
@@ -59,98 +51,186 @@ CommsTab::CommsTab(QWidget *parent) : QWidget(parent)
     column->setSpacing(0);
     column->addWidget(new Banner(this));
 
-    Panel16 = new QWidget(this);
-    Panel16->setObjectName(QStringLiteral("Panel16"));
-    Panel16->setFixedHeight(64);
-    auto *bar = new QHBoxLayout(Panel16);
+    portBar_ = new QWidget(this);
+    portBar_->setObjectName(QStringLiteral("Panel16"));
+    portBar_->setFixedHeight(64);
+    auto *bar = new QHBoxLayout(portBar_);
     bar->setContentsMargins(6, 2, 6, 4);
 
-    GroupBox2 = new QGroupBox(QStringLiteral("串口设置"), Panel16);
-    GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
-    auto *serial = new QHBoxLayout(GroupBox2);
+    serialGroup_ = new QGroupBox(QStringLiteral("串口设置"), portBar_);
+    serialGroup_->setObjectName(QStringLiteral("GroupBox2"));
+    auto *serial = new QHBoxLayout(serialGroup_);
     serial->setContentsMargins(6, 2, 6, 4);
     serial->setSpacing(4); // the group and the check boxes beside it fit the designed width
-    Edit1 = makeDeviceField(GroupBox2);
-    Button3 = new QPushButton(OpenPortCaption, GroupBox2);
-    Button3->setObjectName(QStringLiteral("Button3"));
-    ComboBox1 = new ChoiceCombo(QStringLiteral("ComboBox1"), BaudRateEntries, GroupBox2);
-    ComboBox1->setChoiceText(DefaultBaudText);
-    ComboBox1->setMinimumWidth(84);
-    ComboBox6 = new ChoiceCombo(QStringLiteral("ComboBox6"), FormatEntries, GroupBox2);
-    ComboBox6->setChoiceText(DefaultFormatText);
-    ComboBox6->setMinimumWidth(64);
-    serial->addWidget(Edit1);
-    serial->addWidget(Button3);
-    serial->addWidget(ComboBox1);
-    serial->addWidget(ComboBox6);
-    AutoReconnect = new QCheckBox(QStringLiteral("自动重连"), GroupBox2);
-    AutoReconnect->setObjectName(QStringLiteral("AutoReconnect"));
-    serial->addWidget(AutoReconnect);
-    bar->addWidget(GroupBox2);
+    deviceField_ = makeDeviceField(serialGroup_);
+    portButton_ = new QPushButton(OpenPortCaption, serialGroup_);
+    portButton_->setObjectName(QStringLiteral("Button3"));
+    portButton_->setToolTip(QStringLiteral("打开或关闭串口 (Ctrl+P)"));
+    portButton_->setShortcut(PortShortcut);
+    baudList_ = new ChoiceCombo(QStringLiteral("ComboBox1"), BaudRateEntries, serialGroup_);
+    baudList_->setChoiceText(DefaultBaudText);
+    baudList_->setMinimumWidth(84);
+    formatList_ = new ChoiceCombo(QStringLiteral("ComboBox6"), FormatEntries, serialGroup_);
+    formatList_->setChoiceText(DefaultFormatText);
+    formatList_->setMinimumWidth(64);
+    serial->addWidget(deviceField_);
+    serial->addWidget(portButton_);
+    serial->addWidget(baudList_);
+    serial->addWidget(formatList_);
+    autoReconnect_ = new QCheckBox(QStringLiteral("自动重连"), serialGroup_);
+    autoReconnect_->setObjectName(QStringLiteral("AutoReconnect"));
+    serial->addWidget(autoReconnect_);
+    bar->addWidget(serialGroup_);
     bar->addStretch(1);
 
-    btRead = new QPushButton(QStringLiteral("读取"), Panel16);
-    btRead->setObjectName(QStringLiteral("btRead"));
-    btRead->setToolTip(QStringLiteral("读取全部参数"));
-    btWrite = new QPushButton(QStringLiteral("设置"), Panel16);
-    btWrite->setObjectName(QStringLiteral("btWrite"));
-    btWrite->setToolTip(QStringLiteral("设置当前选中参数"));
-    for (QPushButton *button : {btRead, btWrite}) {
+    readButton_ = new QPushButton(QStringLiteral("读取"), portBar_);
+    readButton_->setObjectName(QStringLiteral("btRead"));
+    readButton_->setToolTip(QStringLiteral("读取全部参数 (Ctrl+R)"));
+    readButton_->setShortcut(ReadShortcut);
+    writeButton_ = new QPushButton(QStringLiteral("设置"), portBar_);
+    writeButton_->setObjectName(QStringLiteral("btWrite"));
+    writeButton_->setToolTip(QStringLiteral("设置当前选中参数 (Ctrl+W)"));
+    writeButton_->setShortcut(WriteShortcut);
+    for (QPushButton *button : {readButton_, writeButton_}) {
         button->setMinimumSize(72, 40);
         bar->addWidget(button);
     }
-    VerifyCheck = new QCheckBox(QStringLiteral("写入后回读校验"), Panel16);
-    VerifyCheck->setObjectName(QStringLiteral("VerifyCheck"));
-    VerifyCheck->setToolTip(QStringLiteral("写入后读回已写参数，与写入值逐项比较"));
-    FastCheck = new QCheckBox(QStringLiteral("快速应答"), Panel16);
-    FastCheck->setObjectName(QStringLiteral("FastCheck"));
-    FastCheck->setToolTip(QStringLiteral("收到完整的数据包即结束等待，不再等待410毫秒的静默"));
+    verifyCheck_ = new QCheckBox(QStringLiteral("写入后回读校验"), portBar_);
+    verifyCheck_->setObjectName(QStringLiteral("VerifyCheck"));
+    verifyCheck_->setToolTip(QStringLiteral("写入后读回已写参数，与写入值逐项比较"));
+    fastCheck_ = new QCheckBox(QStringLiteral("快速应答"), portBar_);
+    fastCheck_->setObjectName(QStringLiteral("FastCheck"));
+    fastCheck_->setToolTip(QStringLiteral("收到完整的数据包即结束等待，不再等待410毫秒的静默"));
     // One above the other, beside the write button, so the window keeps its width.
     auto *options = new QVBoxLayout;
     options->setSpacing(0);
-    options->addWidget(VerifyCheck);
-    options->addWidget(FastCheck);
+    options->addWidget(verifyCheck_);
+    options->addWidget(fastCheck_);
     bar->addLayout(options);
-    column->addWidget(Panel16);
+    column->addWidget(portBar_);
 
-    GroupBox16 = new QGroupBox(QStringLiteral("TCP连接设置"), this);
-    GroupBox16->setObjectName(QStringLiteral("GroupBox16"));
-    auto *tcp = new QHBoxLayout(GroupBox16);
+    tcpGroup_ = new QGroupBox(QStringLiteral("TCP连接设置"), this);
+    tcpGroup_->setObjectName(QStringLiteral("GroupBox16"));
+    auto *tcp = new QHBoxLayout(tcpGroup_);
     tcp->setContentsMargins(6, 2, 6, 4);
-    Edit8 = new QLineEdit(TcpSettings().host, GroupBox16);
-    Edit8->setObjectName(QStringLiteral("Edit8"));
-    Edit9 = new QLineEdit(TcpSettings().password, GroupBox16);
-    Edit9->setObjectName(QStringLiteral("Edit9"));
-    Edit9->setEchoMode(QLineEdit::Password);
-    Edit9->setMaximumWidth(90);
-    Button15 = new QPushButton(QStringLiteral("连接"), GroupBox16);
-    Button15->setObjectName(QStringLiteral("Button15"));
-    Button18 = new QPushButton(QStringLiteral("断开"), GroupBox16);
-    Button18->setObjectName(QStringLiteral("Button18"));
-    Label10 = new QLabel(GroupBox16);
-    Label10->setObjectName(QStringLiteral("Label10"));
-    tcp->addWidget(new QLabel(QStringLiteral("设备IP   "), GroupBox16));
-    tcp->addWidget(Edit8);
-    tcp->addWidget(new QLabel(QStringLiteral("密码:"), GroupBox16));
-    tcp->addWidget(Edit9);
-    tcp->addWidget(Button15);
-    tcp->addWidget(Button18);
-    tcp->addWidget(Label10, 1);
-    GroupBox16->hide();
-    column->addWidget(GroupBox16);
+    tcpHost_ = new QLineEdit(TcpSettings().host, tcpGroup_);
+    tcpHost_->setObjectName(QStringLiteral("Edit8"));
+    tcpPassword_ = new QLineEdit(TcpSettings().password, tcpGroup_);
+    tcpPassword_->setObjectName(QStringLiteral("Edit9"));
+    tcpPassword_->setEchoMode(QLineEdit::Password);
+    tcpPassword_->setMaximumWidth(90);
+    auto *tcpConnect = new QPushButton(QStringLiteral("连接"), tcpGroup_);
+    tcpConnect->setObjectName(QStringLiteral("Button15"));
+    auto *tcpDisconnect = new QPushButton(QStringLiteral("断开"), tcpGroup_);
+    tcpDisconnect->setObjectName(QStringLiteral("Button18"));
+    tcpStateLabel_ = new QLabel(tcpGroup_);
+    tcpStateLabel_->setObjectName(QStringLiteral("Label10"));
+    tcp->addWidget(new QLabel(QStringLiteral("设备IP   "), tcpGroup_));
+    tcp->addWidget(tcpHost_);
+    tcp->addWidget(new QLabel(QStringLiteral("密码:"), tcpGroup_));
+    tcp->addWidget(tcpPassword_);
+    tcp->addWidget(tcpConnect);
+    tcp->addWidget(tcpDisconnect);
+    tcp->addWidget(tcpStateLabel_, 1);
+    tcpGroup_->hide();
+    column->addWidget(tcpGroup_);
 
-    ListView1 = new QTableView(this);
-    ListView1->setObjectName(QStringLiteral("ListView1"));
-    setUpParamTableView(ListView1);
-    column->addWidget(ListView1, 1);
+    table_ = new QTableView(this);
+    table_->setObjectName(QStringLiteral("ListView1"));
+    setUpParamTableView(table_);
+    column->addWidget(table_, 1);
+    emptyHint_ = new QLabel(EmptyTableHint, table_->viewport());
+    emptyHint_->setObjectName(QStringLiteral("EmptyHint"));
+    emptyHint_->setForegroundRole(QPalette::PlaceholderText);
+    (new QVBoxLayout(table_->viewport()))->addWidget(emptyHint_, 0, Qt::AlignCenter);
+
+    connect(portButton_, &QPushButton::clicked, this, [this] { Q_EMIT openPortRequested(serialSettings()); });
+    for (ChoiceCombo *list : {baudList_, formatList_})
+        connect(list, &QComboBox::activated, this, [this] { Q_EMIT openPortRequested(serialSettings()); });
+    connect(tcpConnect, &QPushButton::clicked, this, [this] {
+        TcpSettings settings;
+        settings.host = tcpHost_->text();
+        settings.password = tcpPassword_->text();
+        Q_EMIT tcpConnectRequested(settings);
+    });
+    connect(tcpDisconnect, &QPushButton::clicked, this, &CommsTab::tcpDisconnectRequested);
+    connect(readButton_, &QPushButton::clicked, this, &CommsTab::readRequested);
+    connect(writeButton_, &QPushButton::clicked, this, &CommsTab::writeRequested);
+    connect(fastCheck_, &QCheckBox::toggled, this, &CommsTab::fastRepliesToggled);
+    connect(verifyCheck_, &QCheckBox::toggled, this, &CommsTab::verifyAfterWriteToggled);
+    for (QObject *control : std::initializer_list<QObject *>{portButton_, baudList_, formatList_, tcpConnect,
+                                                             readButton_, writeButton_})
+        sending_->add(control);
 
     showPortState(PortState());
 }
 
 void CommsTab::showPortState(const PortState &state)
 {
-    Button3->setText(state.buttonCaption());
+    portButton_->setText(state.buttonCaption());
     const QColor colour = state.open() ? PortOpenColour : PortIdleColour;
-    paint(GroupBox2, colour);
-    paint(Panel16, colour);
+    paint(serialGroup_, colour);
+    paint(portBar_, colour);
+}
+
+void CommsTab::showTcpState(TcpLinkState state)
+{
+    tcpStateLabel_->setText(TcpLabelText(state));
+}
+
+void CommsTab::setSerialChoice(const QString &baudText, const QString &formatText)
+{
+    if (!baudText.isEmpty())
+        baudList_->setChoiceText(baudText);
+    if (!formatText.isEmpty())
+        formatList_->setChoiceText(formatText);
+}
+
+void CommsTab::setDeviceName(const QString &name)
+{
+    deviceField_->setEditText(name);
+}
+
+void CommsTab::setPortNames(const QStringList &names)
+{
+    QStringList listed;
+    for (int i = 0; i < deviceField_->count(); ++i)
+        listed.append(deviceField_->itemText(i));
+    if (listed == names)
+        return;
+    // The device named in the field stays, even when it is gone for now: one click reopens it.
+    const QString named = deviceField_->currentText();
+    deviceField_->clear();
+    deviceField_->addItems(names);
+    deviceField_->setEditText(named);
+}
+
+void CommsTab::showTcpGroup(bool visible, const QString &host)
+{
+    tcpGroup_->setVisible(visible);
+    tcpHost_->setText(host);
+}
+
+void CommsTab::showEmptyHint(bool shown)
+{
+    emptyHint_->setVisible(shown);
+}
+
+void CommsTab::setLinkBusy(bool busy)
+{
+    sending_->setLinkBusy(busy);
+}
+
+SerialSettings CommsTab::serialSettings() const
+{
+    SerialSettings settings;
+    settings.deviceName = deviceField_->currentText().trimmed();
+    settings.baudText = baudList_->currentText();
+    settings.formatText = formatList_->currentText();
+    return settings;
+}
+
+bool CommsTab::autoReconnect() const
+{
+    return autoReconnect_->isChecked();
 }

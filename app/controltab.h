@@ -3,9 +3,9 @@
 #include <QWidget>
 
 class ChoiceCombo;
-class QGroupBox;
 class QPlainTextEdit;
 class QPushButton;
+class SendingControls;
 
 // The third tab, "控制模式测试": single device commands and their dialogue display.
 class ControlTab : public QWidget
@@ -17,14 +17,29 @@ public:
     // The index of the chosen state item, or -1 when nothing is chosen.
     int chosenItem() const;
 
-    QGroupBox *GroupBox7;
-    QPlainTextEdit *Memo4;
-    QGroupBox *GroupBox5;
-    ChoiceCombo *ComboBox3;
-    QPushButton *Button9;  // 读DTU状态
-    QPushButton *Button10; // 设置DTU状态
-    QPushButton *Button6;  // 读取信号强度
-    QPushButton *Button19; // 读取设备时钟
-    QPushButton *Button20; // 设置设备时钟
-    QPushButton *Button14; // 查询DTU版本/IMEI
+    void appendDialogueLine(const QString &line);
+    void setLinkBusy(bool busy);
+    // "读DTU状态" has no meaning for some device families.
+    void setStatusReadAvailable(bool available);
+    // "读取信号强度" shows where no TCP maintenance connection is offered.
+    void setSignalReadVisible(bool visible);
+
+Q_SIGNALS:
+    void readStatusRequested();
+    // "设置DTU状态" with the chosen item (-1: none chosen).
+    void setStatusRequested(int item);
+    void readSignalRequested();
+    void readClockRequested();
+    void setClockRequested();
+    // "查询DTU版本/IMEI".
+    void readVersionRequested();
+
+private:
+    void requestSetStatus();
+
+    QPlainTextEdit *dialogue_;
+    ChoiceCombo *stateList_;
+    QPushButton *statusReadButton_;
+    QPushButton *signalReadButton_;
+    SendingControls *sending_;
 };

@@ -44,7 +44,12 @@ void ElidedLabel::resizeEvent(QResizeEvent *event)
 
 void ElidedLabel::updateToolTip()
 {
-    const QString tip = elides() ? text() : QString();
+    const bool cut = elides();
+    const QString tip = cut ? text() : QString();
     if (toolTip() != tip)
         setToolTip(tip);
+    if (cut && isVisible() && text() != reported_) {
+        reported_ = text();
+        Q_EMIT cutShort(reported_);
+    }
 }

@@ -14,10 +14,16 @@ public:
     bool elides() const;
     QSize minimumSizeHint() const override;
 
+Q_SIGNALS:
+    // The whole text did not fit the panel: once for each text, when the panel first shows it cut.
+    void cutShort(const QString &wholeText);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void updateToolTip();
+
+    QString reported_; // the last text said to be cut short
 };

@@ -1,13 +1,15 @@
 #include "app/extendedtab.h"
 
-#include "app/commstab.h"
+#include "app/apptexts.h"
+#include "app/paramtableview.h"
+#include "app/sendingcontrols.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
 
-ExtendedTab::ExtendedTab(QWidget *parent) : QWidget(parent)
+ExtendedTab::ExtendedTab(QWidget *parent) : QWidget(parent), sending_(new SendingControls(this))
 {
     setObjectName(QStringLiteral("TabSheet5"));
     auto *column = new QVBoxLayout(this);
@@ -15,21 +17,32 @@ ExtendedTab::ExtendedTab(QWidget *parent) : QWidget(parent)
 
     auto *bar = new QHBoxLayout;
     bar->setContentsMargins(6, 0, 6, 0);
-    Button16 = new QPushButton(QStringLiteral("读取"), this);
-    Button16->setObjectName(QStringLiteral("Button16"));
-    Button16->setToolTip(QStringLiteral("读取全部参数"));
-    Button17 = new QPushButton(QStringLiteral("设置"), this);
-    Button17->setObjectName(QStringLiteral("Button17"));
-    Button17->setToolTip(QStringLiteral("设置当前选中参数"));
+    auto *readButton = new QPushButton(QStringLiteral("读取"), this);
+    readButton->setObjectName(QStringLiteral("Button16"));
+    readButton->setToolTip(QStringLiteral("读取全部参数 (Ctrl+R)"));
+    readButton->setShortcut(ReadShortcut);
+    auto *writeButton = new QPushButton(QStringLiteral("设置"), this);
+    writeButton->setObjectName(QStringLiteral("Button17"));
+    writeButton->setToolTip(QStringLiteral("设置当前选中参数 (Ctrl+W)"));
+    writeButton->setShortcut(WriteShortcut);
     bar->addStretch(1);
-    for (QPushButton *button : {Button16, Button17}) {
+    for (QPushButton *button : {readButton, writeButton}) {
         button->setMinimumSize(72, 34);
         bar->addWidget(button);
+        sending_->add(button);
     }
     column->addLayout(bar);
 
-    ListView2 = new QTableView(this);
-    ListView2->setObjectName(QStringLiteral("ListView2"));
-    setUpParamTableView(ListView2);
-    column->addWidget(ListView2, 1);
+    table_ = new QTableView(this);
+    table_->setObjectName(QStringLiteral("ListView2"));
+    setUpParamTableView(table_);
+    column->addWidget(table_, 1);
+
+    connect(readButton, &QPushButton::clicked, this, &ExtendedTab::readRequested);
+    connect(writeButton, &QPushButton::clicked, this, &ExtendedTab::writeRequested);
+}
+
+void ExtendedTab::setLinkBusy(bool busy)
+{
+    sending_->setLinkBusy(busy);
 }

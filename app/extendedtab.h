@@ -2,8 +2,8 @@
 
 #include <QWidget>
 
-class QPushButton;
 class QTableView;
+class SendingControls;
 
 // The fourth tab, "接口参数设置": the extended parameter table with its own buttons.
 class ExtendedTab : public QWidget
@@ -12,7 +12,15 @@ class ExtendedTab : public QWidget
 public:
     explicit ExtendedTab(QWidget *parent = nullptr);
 
-    QPushButton *Button16; // 读取
-    QPushButton *Button17; // 设置
-    QTableView *ListView2;
+    void setLinkBusy(bool busy);
+    // The extended table, for the in-place editor that lies over it.
+    QTableView &table() { return *table_; }
+
+Q_SIGNALS:
+    void readRequested();
+    void writeRequested();
+
+private:
+    QTableView *table_;
+    SendingControls *sending_;
 };

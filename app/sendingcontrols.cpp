@@ -1,27 +1,9 @@
 #include "app/sendingcontrols.h"
 
-#include "session/session.h"
-
-#include <QAbstractButton>
 #include <QAction>
 #include <QWidget>
 
-SendingControls::SendingControls(Session &session, QObject *parent) : QObject(parent), session_(session)
-{
-    connect(&session_, &Session::busyChanged, this, &SendingControls::refresh);
-}
-
-void SendingControls::bind(QAbstractButton *button, std::function<void()> work)
-{
-    connect(button, &QAbstractButton::clicked, this, [this, work = std::move(work)] { session_.run(work); });
-    add(button);
-}
-
-void SendingControls::bind(QAction *action, std::function<void()> work)
-{
-    connect(action, &QAction::triggered, this, [this, work = std::move(work)] { session_.run(work); });
-    add(action);
-}
+SendingControls::SendingControls(QObject *parent) : QObject(parent) {}
 
 void SendingControls::add(QObject *control, bool available)
 {
@@ -36,13 +18,19 @@ void SendingControls::setAvailable(QObject *control, bool available)
     refresh();
 }
 
+void SendingControls::setLinkBusy(bool busy)
+{
+    busy_ = busy;
+    refresh();
+}
+
 void SendingControls::refresh()
 {
-    const bool idle = !session_.busy();
     for (auto it = controls_.cbegin(); it != controls_.cend(); ++it) {
+        const bool enabled = !busy_ && it.value();
         if (auto *widget = qobject_cast<QWidget *>(it.key()))
-            widget->setEnabled(idle && it.value());
+            widget->setEnabled(enabled);
         else if (auto *action = qobject_cast<QAction *>(it.key()))
-            action->setEnabled(idle && it.value());
+            action->setEnabled(enabled);
     }
 }

@@ -2,34 +2,25 @@
 
 #include <QHash>
 #include <QObject>
-#include <QPointer>
-#include <functional>
 
-class QAbstractButton;
-class QAction;
-class QWidget;
-class Session;
-
-// The controls that send, or change what a running exchange works on. Each is registered once,
-// where it is wired; it is enabled when its own condition holds and nothing runs on the link.
+// A view's controls that send, or change what a running exchange works on: each is enabled when
+// its own condition holds and nothing runs on the link. The view registers them once; its
+// controller says when the link is busy.
 class SendingControls : public QObject
 {
     Q_OBJECT
 public:
-    SendingControls(Session &session, QObject *parent = nullptr);
+    explicit SendingControls(QObject *parent = nullptr);
 
-    // A click runs the work through the session's one-action guard.
-    void bind(QAbstractButton *button, std::function<void()> work);
-    void bind(QAction *action, std::function<void()> work);
-    // A control that runs its work through the guard itself (a list that reopens the port,
-    // the tab bar), or one that has no work yet and stays off (available false).
+    // A widget or an action; available false keeps it off until setAvailable says otherwise.
     void add(QObject *control, bool available = true);
     // The control's own condition, beside the link being free.
     void setAvailable(QObject *control, bool available);
+    void setLinkBusy(bool busy);
 
 private:
     void refresh();
 
-    Session &session_;
+    bool busy_ = false;
     QHash<QObject *, bool> controls_;
 };

@@ -1,6 +1,8 @@
 #include "app/transparenttab.h"
 
+#include "app/apptexts.h"
 #include "app/choicecombo.h"
+#include "app/sendingcontrols.h"
 #include "consoles/hexinput.h"
 #include "consoles/transparentconsole.h"
 
@@ -31,62 +33,66 @@ bool refusedInHexMode(const QKeyEvent *key)
 }
 } // namespace
 
-TransparentTab::TransparentTab(QWidget *parent) : QWidget(parent)
+TransparentTab::TransparentTab(QWidget *parent) : QWidget(parent), sending_(new SendingControls(this))
 {
     setObjectName(QStringLiteral("TabSheet2"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(4, 4, 4, 0);
 
-    GroupBox1 = new QGroupBox(InputCaptionInitial, this);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    auto *input = new QVBoxLayout(GroupBox1);
-    Memo3 = new QPlainTextEdit(GroupBox1);
-    Memo3->setObjectName(QStringLiteral("Memo3"));
-    Memo3->installEventFilter(this);
-    input->addWidget(Memo3);
+    inputGroup_ = new QGroupBox(InputCaptionInitial, this);
+    inputGroup_->setObjectName(QStringLiteral("GroupBox1"));
+    auto *input = new QVBoxLayout(inputGroup_);
+    input_ = new QPlainTextEdit(inputGroup_);
+    input_->setObjectName(QStringLiteral("Memo3"));
+    input_->installEventFilter(this);
+    input->addWidget(input_);
 
     auto *controls = new QHBoxLayout;
-    CheckBox2 = new QCheckBox(QStringLiteral(" 显示十六进制值     "), GroupBox1);
-    CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
-    CheckBox8 = new QCheckBox(QStringLiteral("MODBUSCRC"), GroupBox1);
-    CheckBox8->setObjectName(QStringLiteral("CheckBox8"));
-    ComboBox2 = new ChoiceCombo(QStringLiteral("ComboBox2"), RepeatCounts(), GroupBox1);
-    ComboBox2->setMinimumWidth(80);
-    Button8 = new QPushButton(QStringLiteral("发送数据"), GroupBox1);
-    Button8->setObjectName(QStringLiteral("Button8"));
-    Button7 = new QPushButton(QStringLiteral("统计清零"), GroupBox1);
-    Button7->setObjectName(QStringLiteral("Button7"));
-    controls->addWidget(CheckBox2);
-    controls->addWidget(CheckBox8);
+    hexCheck_ = new QCheckBox(QStringLiteral(" 显示十六进制值     "), inputGroup_);
+    hexCheck_->setObjectName(QStringLiteral("CheckBox2"));
+    auto *crcCheck = new QCheckBox(QStringLiteral("MODBUSCRC"), inputGroup_);
+    crcCheck->setObjectName(QStringLiteral("CheckBox8"));
+    repeatList_ = new ChoiceCombo(QStringLiteral("ComboBox2"), RepeatCounts(), inputGroup_);
+    repeatList_->setMinimumWidth(80);
+    auto *sendButton = new QPushButton(QStringLiteral("发送数据"), inputGroup_);
+    sendButton->setObjectName(QStringLiteral("Button8"));
+    auto *clearButton = new QPushButton(QStringLiteral("统计清零"), inputGroup_);
+    clearButton->setObjectName(QStringLiteral("Button7"));
+    controls->addWidget(hexCheck_);
+    controls->addWidget(crcCheck);
     controls->addStretch(1);
-    controls->addWidget(new QLabel(QStringLiteral("重复发送次数       "), GroupBox1));
-    controls->addWidget(ComboBox2);
-    controls->addWidget(Button8);
-    controls->addWidget(Button7);
+    controls->addWidget(new QLabel(QStringLiteral("重复发送次数       "), inputGroup_));
+    controls->addWidget(repeatList_);
+    controls->addWidget(sendButton);
+    controls->addWidget(clearButton);
     input->addLayout(controls);
-    column->addWidget(GroupBox1, 2);
+    column->addWidget(inputGroup_, 2);
 
-    GroupBox3 = new QGroupBox(QStringLiteral("对话显示窗口"), this);
-    GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
-    auto *dialogue = new QVBoxLayout(GroupBox3);
-    Memo2 = new QPlainTextEdit(GroupBox3);
-    Memo2->setObjectName(QStringLiteral("Memo2"));
-    dialogue->addWidget(Memo2);
-    column->addWidget(GroupBox3, 3);
+    auto *dialogueGroup = new QGroupBox(QStringLiteral("对话显示窗口"), this);
+    dialogueGroup->setObjectName(QStringLiteral("GroupBox3"));
+    auto *dialogue = new QVBoxLayout(dialogueGroup);
+    dialogue_ = new QPlainTextEdit(dialogueGroup);
+    dialogue_->setObjectName(QStringLiteral("Memo2"));
+    dialogue_->setMaximumBlockCount(DisplayLineLimit);
+    dialogue->addWidget(dialogue_);
+    column->addWidget(dialogueGroup, 3);
 
-    StatusBar2 = new QStatusBar(this);
-    StatusBar2->setObjectName(QStringLiteral("StatusBar2"));
-    StatusBar2->setSizeGripEnabled(false);
-    counterPanel_ = new QLabel(StatusBar2);
-    StatusBar2->addWidget(counterPanel_, 1);
-    column->addWidget(StatusBar2);
+    auto *counterBar = new QStatusBar(this);
+    counterBar->setObjectName(QStringLiteral("StatusBar2"));
+    counterBar->setSizeGripEnabled(false);
+    counterPanel_ = new QLabel(counterBar);
+    counterPanel_->setObjectName(QStringLiteral("CounterPanel"));
+    counterBar->addWidget(counterPanel_, 1);
+    column->addWidget(counterBar);
 
-    connect(CheckBox2, &QCheckBox::clicked, this, &TransparentTab::CheckBox2Click);
-}
-
-bool TransparentTab::hexMode() const
-{
-    return CheckBox2->isChecked();
+    connect(hexCheck_, &QCheckBox::clicked, this, &TransparentTab::showInputMode);
+    connect(hexCheck_, &QCheckBox::toggled, this, &TransparentTab::hexViewToggled);
+    connect(crcCheck, &QCheckBox::clicked, this,
+            [this] { input_->setPlainText(AppendModbusCrc(input_->toPlainText())); });
+    connect(sendButton, &QPushButton::clicked, this,
+            [this] { Q_EMIT sendRequested(input_->toPlainText(), inputMode(), repeatList_->currentText()); });
+    connect(clearButton, &QPushButton::clicked, this, &TransparentTab::clearCountersRequested);
+    sending_->add(sendButton);
 }
 
 void TransparentTab::setCounterText(const QString &text)
@@ -94,19 +100,34 @@ void TransparentTab::setCounterText(const QString &text)
     counterPanel_->setText(text);
 }
 
-QString TransparentTab::counterText() const
+void TransparentTab::appendDialogueLine(const QString &line)
 {
-    return counterPanel_->text();
+    dialogue_->appendPlainText(line);
 }
 
-void TransparentTab::CheckBox2Click()
+void TransparentTab::clearInput()
 {
-    GroupBox1->setTitle(InputCaption(hexMode() ? InputMode::Hex : InputMode::Text));
+    input_->clear();
+}
+
+void TransparentTab::setLinkBusy(bool busy)
+{
+    sending_->setLinkBusy(busy);
+}
+
+InputMode TransparentTab::inputMode() const
+{
+    return hexCheck_->isChecked() ? InputMode::Hex : InputMode::Text;
+}
+
+void TransparentTab::showInputMode()
+{
+    inputGroup_->setTitle(InputCaption(inputMode()));
 }
 
 bool TransparentTab::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Memo3 && event->type() == QEvent::KeyPress && hexMode() &&
+    if (watched == input_ && event->type() == QEvent::KeyPress && inputMode() == InputMode::Hex &&
         refusedInHexMode(static_cast<QKeyEvent *>(event)))
         return true;
     return QWidget::eventFilter(watched, event);

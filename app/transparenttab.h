@@ -1,5 +1,7 @@
 #pragma once
 
+#include "consoles/hexinput.h"
+
 #include <QWidget>
 
 class ChoiceCombo;
@@ -7,37 +9,43 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
-class QPushButton;
-class QStatusBar;
+class SendingControls;
 
 // The second tab, "透明传输测试": input, hex mode, CRC, repeat count, the dialogue display
-// and the byte counters. Only widgets and their local behaviour (the hex key filter and the
-// input group's caption); the window wires the buttons to the core.
+// and the byte counters. A view with its local behaviour (the hex key filter, the input
+// group's caption, appending the CRC to the input); what a send does is its controller's.
 class TransparentTab : public QWidget
 {
     Q_OBJECT
 public:
     explicit TransparentTab(QWidget *parent = nullptr);
 
-    bool hexMode() const;
     void setCounterText(const QString &text);
-    QString counterText() const;
+    void appendDialogueLine(const QString &line);
+    // The input was sent: it empties for the next one.
+    void clearInput();
+    void setLinkBusy(bool busy);
 
-    QGroupBox *GroupBox1;
-    QPlainTextEdit *Memo3;
-    QCheckBox *CheckBox2;
-    QCheckBox *CheckBox8;
-    ChoiceCombo *ComboBox2;
-    QPushButton *Button8;
-    QPushButton *Button7;
-    QGroupBox *GroupBox3;
-    QPlainTextEdit *Memo2;
-    QStatusBar *StatusBar2;
+Q_SIGNALS:
+    // "发送数据": the input as typed, how it is read, and the repeat count's text.
+    void sendRequested(const QString &input, InputMode mode, const QString &repeatText);
+    // "统计清零".
+    void clearCountersRequested();
+    // " 显示十六进制值": received bytes show as hex too.
+    void hexViewToggled(bool on);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    InputMode inputMode() const;
+    void showInputMode();
+
+    QGroupBox *inputGroup_;
+    QPlainTextEdit *input_;
+    QCheckBox *hexCheck_;
+    ChoiceCombo *repeatList_;
+    QPlainTextEdit *dialogue_;
     QLabel *counterPanel_;
-    void CheckBox2Click();
+    SendingControls *sending_;
 };

@@ -1,43 +1,41 @@
 #include "app/windowfrontend.h"
 
-#include "app/apptexts.h"
+#include "app/controltab.h"
 #include "app/dialogs.h"
+#include "app/logpane.h"
+#include "app/statusbarview.h"
+#include "app/transparenttab.h"
 
-#include <QLabel>
-#include <QPlainTextEdit>
-
-WindowFrontend::WindowFrontend(const FrontendWidgets &widgets, Dialogs &dialogs)
-    : w_(widgets), dialogs_(dialogs)
+WindowFrontend::WindowFrontend(const FrontendViews &views, Dialogs &dialogs) : v_(views), dialogs_(dialogs)
 {
-    // A device that streams all day would otherwise grow these without limit; the oldest lines
-    // go first.
-    for (QPlainTextEdit *display : {w_.log, w_.transparent, w_.control})
-        display->setMaximumBlockCount(DisplayLineLimit);
+    // A device that streams all day would otherwise grow the log without limit; the oldest
+    // lines go first. The dialogue displays keep the same limit themselves.
+    v_.log->setMaximumBlockCount(DisplayLineLimit);
 }
 
 void WindowFrontend::setResult(const QString &text)
 {
-    w_.resultPanel->setText(text);
+    v_.statusBar->setResult(text);
 }
 
 QString WindowFrontend::result() const
 {
-    return w_.resultPanel->text();
+    return v_.statusBar->result();
 }
 
 void WindowFrontend::addLog(const QString &line)
 {
-    w_.log->appendPlainText(line);
+    v_.log->appendPlainText(line);
 }
 
 void WindowFrontend::showMessage(const QString &text)
 {
-    dialogs_.message(w_.window, Dialogs::Kind::Information, AppTitle, text);
+    dialogs_.message(v_.window, Dialogs::Kind::Information, AppTitle, text);
 }
 
 bool WindowFrontend::ask(const QString &title, const QString &text)
 {
-    return dialogs_.question(w_.window, title, text);
+    return dialogs_.question(v_.window, title, text);
 }
 
 void WindowFrontend::showScriptError(const QString &text)
@@ -47,10 +45,13 @@ void WindowFrontend::showScriptError(const QString &text)
 
 void WindowFrontend::showError(const QString &text)
 {
-    dialogs_.message(w_.window, Dialogs::Kind::Error, AppTitle, text);
+    dialogs_.message(v_.window, Dialogs::Kind::Error, AppTitle, text);
 }
 
 void WindowFrontend::addConsoleLine(Console console, const QString &line)
 {
-    (console == Console::Transparent ? w_.transparent : w_.control)->appendPlainText(line);
+    if (console == Console::Transparent)
+        v_.transparent->appendDialogueLine(line);
+    else
+        v_.control->appendDialogueLine(line);
 }

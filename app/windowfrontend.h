@@ -1,28 +1,28 @@
 #pragma once
 
+#include "app/apptexts.h"
 #include "core/frontend.h"
 
+class ControlTab;
 class Dialogs;
-class QLabel;
-class QPlainTextEdit;
+class LogPane;
+class StatusBarView;
+class TransparentTab;
 class QWidget;
 
-// The log pane and the two dialogue displays keep this many of the most recent lines.
-constexpr int DisplayLineLimit = 10000;
-
-// The widgets through which the core reaches the person.
-struct FrontendWidgets {
-    QWidget *window = nullptr;             // parent of the message boxes
-    QLabel *resultPanel = nullptr;         // fourth panel of the main status bar
-    QPlainTextEdit *log = nullptr;         // Memo1
-    QPlainTextEdit *transparent = nullptr; // Memo2
-    QPlainTextEdit *control = nullptr;     // Memo4
+// The views through which the core reaches the person.
+struct FrontendViews {
+    QWidget *window = nullptr; // parent of the message boxes
+    StatusBarView *statusBar = nullptr;
+    LogPane *log = nullptr;
+    TransparentTab *transparent = nullptr;
+    ControlTab *control = nullptr;
 };
 
 class WindowFrontend : public Frontend
 {
 public:
-    WindowFrontend(const FrontendWidgets &widgets, Dialogs &dialogs);
+    WindowFrontend(const FrontendViews &views, Dialogs &dialogs);
 
     void setResult(const QString &text) override;
     QString result() const override;
@@ -36,6 +36,6 @@ public:
     void showError(const QString &text);
 
 private:
-    FrontendWidgets w_;
+    FrontendViews v_;
     Dialogs &dialogs_;
 };

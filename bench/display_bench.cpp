@@ -3,9 +3,7 @@
 // the resident memory after each slice. Target: flat once the displays hold their 10,000 lines.
 // With --unbounded the displays keep every line, as they did before, for comparison.
 #include "app/dialogs.h"
-#include "app/logpane.h"
 #include "app/mainwindow.h"
-#include "app/transparenttab.h"
 #include "app/windowfrontend.h"
 
 #include <QApplication>
@@ -48,8 +46,8 @@ int main(int argc, char *argv[])
     MainWindow window(dialogs);
     WindowFrontend &ui = window.frontend();
     if (app.arguments().contains(QStringLiteral("--unbounded"))) {
-        window.Memo1->setMaximumBlockCount(0);
-        window.TabSheet2->Memo2->setMaximumBlockCount(0);
+        for (const char *display : {"Memo1", "Memo2"})
+            window.findChild<QPlainTextEdit *>(QLatin1String(display))->setMaximumBlockCount(0);
     }
     std::printf("start: %ld kB\n", residentKb());
     int n = 0;

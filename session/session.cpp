@@ -103,14 +103,19 @@ DefinitionLoadResult Session::OpenDefinitionFile(const QString &path)
 {
     const ScriptHost::ActionScope scriptTime(script_);
     DefinitionContext context = definitions();
-    return ::OpenDefinitionFile(context, path);
+    const DefinitionLoadResult result = ::OpenDefinitionFile(context, path);
+    Q_EMIT definitionLoaded(result);
+    return result;
 }
 
 std::optional<DefinitionLoadResult> Session::ReloadLastFile()
 {
     const ScriptHost::ActionScope scriptTime(script_);
     DefinitionContext context = definitions();
-    return ::ReloadLastFile(context);
+    const std::optional<DefinitionLoadResult> result = ::ReloadLastFile(context);
+    if (result)
+        Q_EMIT definitionLoaded(*result);
+    return result;
 }
 
 PortState Session::OpenPort(const SerialSettings &settings)
@@ -173,7 +178,10 @@ void Session::DisconnectTcp()
 
 std::optional<QString> Session::PollReceived()
 {
-    return poll_.tick();
+    const std::optional<QString> counters = poll_.tick();
+    if (counters)
+        Q_EMIT countersChanged(*counters);
+    return counters;
 }
 
 bool Session::ReceivePollDue() const
@@ -327,6 +335,14 @@ ReadOutcome Session::AutoRead()
     return ReadCurrentTables();
 }
 
+std::optional<CompareOutcome> Session::VerifyIfAsked(const WriteOutcome &written)
+{
+    // Only rows the device accepted are worth reading back; a failed write has said why.
+    if (!verifyAfterWrite_ || !written.ok() || written.rows.isEmpty())
+        return std::nullopt;
+    return VerifyWrite(written);
+}
+
 CompareOutcome Session::VerifyWrite(const WriteOutcome &written)
 {
     const ScriptHost::ActionScope scriptTime(script_);
@@ -363,6 +379,16 @@ AssignmentsOutcome Session::WriteAssignments(const QList<ValueAssignment> &assig
 {
     const ScriptHost::ActionScope scriptTime(script_);
     return ::WriteAssignments(ex_, tables_, editor_, assignments, hooks());
+}
+
+WriteOutcome Session::WriteRows(const QStringList &captions)
+{
+    const ScriptHost::ActionScope scriptTime(script_);
+    for (const QString &caption : captions)
+        AddPending(state_, caption);
+    tables_.main.pendingChanged();
+    tables_.ext.pendingChanged();
+    return ::WritePendingParams(ex_, tables_, hooks());
 }
 
 WriteOutcome Session::WriteAllParams(const QStringList &skip)

@@ -98,6 +98,8 @@ public:
     bool family7000() const { return state_.Family7000; }
     // An extended definition file is loaded.
     bool extendedTableLoaded() const { return state_.ExtendedTabVisible; }
+    // The main definition file last opened or reloaded; empty when none is.
+    QString definitionFilePath() const { return store_.currentPath; }
     // The loaded main file's ExParamFile member as written there; empty when none is loaded.
     QString extendedFileMember() const;
     // Captions of edited rows not written yet.
@@ -108,9 +110,9 @@ public:
     bool LoadScript(const QString &path, QString *reason = nullptr);
     // Loads a definition file as it stands (dtuctl, tests).
     DefinitionLoadResult LoadDefinitionFile(const QString &path);
-    // The menu's open: remembers the file in lastfile.log, then loads it.
+    // The menu's open: remembers the file in lastfile.log, then loads it (definitionLoaded).
     DefinitionLoadResult OpenDefinitionFile(const QString &path);
-    // The start-up reload of the file named in lastfile.log, when there is one.
+    // The start-up reload of the file named in lastfile.log, when there is one (definitionLoaded).
     std::optional<DefinitionLoadResult> ReloadLastFile();
 
     // ---- Links
@@ -130,9 +132,9 @@ public:
     bool tcpConnected() const { return tcp_.isConnected(); }
     // Either link is open.
     bool linkOpen() const { return links_.anyOpen(); }
-    // The receive poll: the counter text to show, or nothing while no link is open or a reply
-    // is being collected. Due ReceivePollIntervalMs after receivePending, and again after that
-    // while ReceivePollDue() says so; never while nothing arrives.
+    // The receive poll: the counter text to show (also as countersChanged), or nothing while no
+    // link is open or a reply is being collected. Due ReceivePollIntervalMs after receivePending, and again
+    // after that while ReceivePollDue() says so; never while nothing arrives.
     std::optional<QString> PollReceived();
     // Bytes may still wait: a reply was being collected when the poll came.
     bool ReceivePollDue() const;
@@ -216,11 +218,20 @@ public:
     // refusals come back. Otherwise the rows are made pending with their new values and
     // written by the write run of "设置". A row's OnSet runs once.
     AssignmentsOutcome WriteAssignments(const QList<ValueAssignment> &assignments);
+    // The rows of the current tables with these captions, with the values they hold (as loaded
+    // or as read), written by the write run of "设置": dtuctl apply writes the rows that differ
+    // from its file this way, byte for byte as the file gives them. Captions no current table
+    // has are left out.
+    WriteOutcome WriteRows(const QStringList &captions);
     // "批量写参数": every row of the main table, one write run each, but those named in skip.
     WriteOutcome WriteAllParams(const QStringList &skip = {});
     // The main table's rows that WriteAllParams(skip) would write; none: it would write
     // nothing (NothingToWriteText).
     QList<int> RowsToWriteAll(const QStringList &skip = {}) const;
+    // "写入后回读校验" as an option of this run: VerifyIfAsked reads a successful write back
+    // (VerifyWrite) while it is on, and does nothing otherwise.
+    void SetVerifyAfterWrite(bool on) { verifyAfterWrite_ = on; }
+    std::optional<CompareOutcome> VerifyIfAsked(const WriteOutcome &written);
     // "写入后回读校验": reads the current tables back and compares the device's bytes with the
     // bytes each acknowledged row of written sent. The differing rows go to the log pane, the
     // verdict to the result panel; the tables keep their values.
@@ -245,7 +256,7 @@ Q_SIGNALS:
     void workModeAttempt(int attempt, int total);
     // Bytes arrived on a link: the receive poll is due.
     void receivePending();
-    // A send or "统计清零" changed the transparent test's counters.
+    // A send, "统计清零" or the receive poll changed the transparent test's counters.
     void countersChanged(const QString &counterText);
     // A send of more than one write started (true) or ended (false): while it runs it can be
     // stopped (StopSending).
@@ -253,6 +264,9 @@ Q_SIGNALS:
     // After every OpenPort and ClosePort, and when the port is lost.
     void portStateChanged(const PortState &state);
     void tcpStateChanged(TcpLinkState state);
+    // A definition file was opened or reloaded (also when it failed): what the window's
+    // controls show of it.
+    void definitionLoaded(const DefinitionLoadResult &result);
     // A read is about to replace the rows: whoever edits them puts its editor away.
     void editorHidden();
     // A write or a page change made this row the table's selected one; the editor follows it.
@@ -293,4 +307,5 @@ private:
     DeviceActions device_{ex_, link_};
     DataCentreListener centre_;
     int pendingUnlock_ = 0;
+    bool verifyAfterWrite_ = false;
 };

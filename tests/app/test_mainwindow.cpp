@@ -1,25 +1,73 @@
 #include "app/choicecombo.h"
 #include "app/commstab.h"
 #include "app/controltab.h"
+#include "app/elidedlabel.h"
 #include "app/logpane.h"
 #include "app/mainwindow.h"
 #include "app/recordingdialogs.h"
 #include "app/transparenttab.h"
 #include "app/windowfrontend.h"
+#include "app/windowplacement.h"
 #include "app/windowtesting.h"
 #include "consoles/controlconsole.h"
 #include "support/sessiontestaccess.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QSignalSpy>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
+
+namespace
+{
+// WCAG's relative luminance of a colour.
+double Luminance(QRgb pixel)
+{
+    auto channel = [](int value) {
+        const double c = value / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(pixel)) + 0.7152 * channel(qGreen(pixel)) + 0.0722 * channel(qBlue(pixel));
+}
+
+// The contrast of the text in a picture of it: between its most frequent colour (the
+// background) and the pixel that differs most from it (the strokes of the text).
+double TextContrast(const QImage &picture)
+{
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            ++counts[picture.pixel(x, y) | 0xff000000];
+    QRgb background = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            background = it.key();
+        }
+    const double back = Luminance(background);
+    double best = 1.0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        const double l = Luminance(it.key());
+        best = std::max(best, (std::max(l, back) + 0.05) / (std::min(l, back) + 0.05));
+    }
+    return best;
+}
+} // namespace
 
 class TestMainWindow : public QObject
 {
@@ -40,8 +88,12 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-        QCOMPARE(window.size(), QSize(756, 768));
-        QTabWidget *tabs = window.PageControl1;
+        // 756 × 768 where the screen's free area holds it (the test screen may be lower).
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        const int titleBar = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+        QCOMPARE(window.size(),
+                 InitialWindowGeometry({756, 768}, screen->availableGeometry(), titleBar).size());
+        QTabWidget *tabs = find<QTabWidget>(window, "PageControl1");
         QCOMPARE(tabs->tabPosition(), QTabWidget::South);
         const QStringList captions{"   通信参数设置   ", "  透明传输测试  ", "控制模式测试",
                                    "   接口参数设置   "};
@@ -54,17 +106,17 @@ private Q_SLOTS:
         const QStringList texts{"串口状态", "串口未打开", "操作结果", ""};
         const int widths[] = {80, 300, 100};
         for (int i = 0; i < 4; ++i)
-            QCOMPARE(window.StatusPanels[i]->text(), texts.at(i));
+            QCOMPARE(find<QLabel>(window, QStringLiteral("StatusPanel%1").arg(i + 1))->text(), texts.at(i));
         for (int i = 0; i < 3; ++i)
-            QCOMPARE(window.StatusPanels[i]->width(), widths[i]);
-        QVERIFY(window.StatusPanels[3]->width() >= 100);
+            QCOMPARE(find<QLabel>(window, QStringLiteral("StatusPanel%1").arg(i + 1))->width(), widths[i]);
+        QVERIFY(find<QLabel>(window, "StatusPanel4")->width() >= 100);
         QVERIFY(window.windowTitle().isEmpty());
-        QVERIFY(!window.TabSheet1->GroupBox16->isVisible());
+        QVERIFY(!find<QGroupBox>(window, "GroupBox16")->isVisible());
 
         // The result convention: the panel, then the panel's text as a log line.
         window.frontend().report(QStringLiteral("[测试结果]"));
-        QCOMPARE(window.StatusPanels[3]->text(), QStringLiteral("[测试结果]"));
-        QCOMPARE(window.Memo1->toPlainText(), QStringLiteral("[测试结果]"));
+        QCOMPARE(find<QLabel>(window, "StatusPanel4")->text(), QStringLiteral("[测试结果]"));
+        QCOMPARE(find<LogPane>(window, "Memo1")->toPlainText(), QStringLiteral("[测试结果]"));
         QVERIFY(dialogs.errors.isEmpty());
     }
 
@@ -73,17 +125,17 @@ private Q_SLOTS:
     {
         RecordingDialogs dialogs;
         MainWindow window(dialogs);
-        QVERIFY(!window.TabSheet1->VerifyCheck->isChecked());
-        QCOMPARE(window.TabSheet1->VerifyCheck->text(), QString("写入后回读校验"));
-        QVERIFY(!window.TabSheet1->FastCheck->isChecked());
+        QVERIFY(!find<QCheckBox>(window, "VerifyCheck")->isChecked());
+        QCOMPARE(find<QCheckBox>(window, "VerifyCheck")->text(), QString("写入后回读校验"));
+        QVERIFY(!find<QCheckBox>(window, "FastCheck")->isChecked());
         QVERIFY(!SessionTestAccess::state(window.session()).FastReplies);
-        window.TabSheet1->FastCheck->click();
+        find<QCheckBox>(window, "FastCheck")->click();
         QVERIFY(SessionTestAccess::state(window.session()).FastReplies);
-        QCOMPARE(window.N7->text(), QString("与设备参数比较"));
-        QVERIFY(window.findChild<QMenu *>("N2")->actions().contains(window.N7));
+        QCOMPARE(find<QAction>(window, "N7")->text(), QString("与设备参数比较(&C)"));
+        QVERIFY(window.findChild<QMenu *>("N2")->actions().contains(find<QAction>(window, "N7")));
 
         // Without a link the comparison says so and reads nothing.
-        window.N7->trigger();
+        find<QAction>(window, "N7")->trigger();
         QCOMPARE(dialogs.messages.size(), 1);
     }
 
@@ -94,18 +146,19 @@ private Q_SLOTS:
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        QVERIFY(!window.MaskEdit3->isVisible());
+        QVERIFY(!find<AccessField>(window, "MaskEdit3")->isVisible());
 
-        window.Memo1->setFocus();
-        QTest::keyClicks(window.Memo1, "ab");
-        QCOMPARE(window.Memo1->toPlainText(), QStringLiteral("ab"));
+        find<LogPane>(window, "Memo1")->setFocus();
+        QTest::keyClicks(find<LogPane>(window, "Memo1"), "ab");
+        QCOMPARE(find<LogPane>(window, "Memo1")->toPlainText(), QStringLiteral("ab"));
 
-        QTest::keyClick(window.Memo1, Qt::Key_A, Qt::ControlModifier);
-        QVERIFY(window.MaskEdit3->isVisible());
-        QTRY_VERIFY(window.MaskEdit3->hasFocus());
-        QCOMPARE(window.MaskEdit3->echoMode(), QLineEdit::Password);
-        QCOMPARE(window.Memo1->toPlainText(), QStringLiteral("ab")); // nothing selected or typed
-        QVERIFY(!window.Memo1->textCursor().hasSelection());
+        QTest::keyClick(find<LogPane>(window, "Memo1"), Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(find<AccessField>(window, "MaskEdit3")->isVisible());
+        QTRY_VERIFY(find<AccessField>(window, "MaskEdit3")->hasFocus());
+        QCOMPARE(find<AccessField>(window, "MaskEdit3")->echoMode(), QLineEdit::Password);
+        QCOMPARE(find<LogPane>(window, "Memo1")->toPlainText(),
+                 QStringLiteral("ab")); // nothing selected or typed
+        QVERIFY(!find<LogPane>(window, "Memo1")->textCursor().hasSelection());
     }
 
     // Enter belongs to the access field: the log pane under it gets no line break.
@@ -129,16 +182,16 @@ private Q_SLOTS:
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        window.Memo1->setFocus();
-        QTest::keyClicks(window.Memo1, "ab");
-        QTest::keyClick(window.Memo1, Qt::Key_A, Qt::ControlModifier);
-        QTRY_VERIFY(window.MaskEdit3->hasFocus());
+        find<LogPane>(window, "Memo1")->setFocus();
+        QTest::keyClicks(find<LogPane>(window, "Memo1"), "ab");
+        QTest::keyClick(find<LogPane>(window, "Memo1"), Qt::Key_A, Qt::ControlModifier);
+        QTRY_VERIFY(find<AccessField>(window, "MaskEdit3")->hasFocus());
 
-        QTest::keyClicks(window.MaskEdit3, code);
-        QTest::keyClick(window.MaskEdit3, Qt::Key(key));
+        QTest::keyClicks(find<AccessField>(window, "MaskEdit3"), code);
+        QTest::keyClick(find<AccessField>(window, "MaskEdit3"), Qt::Key(key));
         QCOMPARE(window.session().accessLevel(), level);
-        QCOMPARE(window.Memo1->toPlainText(), QStringLiteral("ab"));
-        QVERIFY(window.MaskEdit3->text().isEmpty());
+        QCOMPARE(find<LogPane>(window, "Memo1")->toPlainText(), QStringLiteral("ab"));
+        QVERIFY(find<AccessField>(window, "MaskEdit3")->text().isEmpty());
     }
 
     void missingScriptIsReportedAndTheWindowStaysUsable()
@@ -151,8 +204,8 @@ private Q_SLOTS:
         QVERIFY(dialogs.errors.first().contains("script.js"));
         QVERIFY2(dialogs.errors.first().contains("script.js：文件不存在"),
                  qPrintable(dialogs.errors.first()));
-        QVERIFY(window.Memo1->toPlainText().contains("script.js"));
-        QVERIFY(window.PageControl1->tabBar()->isEnabled());
+        QVERIFY(find<LogPane>(window, "Memo1")->toPlainText().contains("script.js"));
+        QVERIFY(find<QTabWidget>(window, "PageControl1")->tabBar()->isEnabled());
         QVERIFY(!window.session().busy());
     }
 
@@ -165,21 +218,21 @@ private Q_SLOTS:
         bool inner = false;
         Session::Outcome nested{};
         const auto outcome = window.session().run([&] {
-            QVERIFY(!window.TabSheet1->btRead->isEnabled());
-            QVERIFY(!window.TabSheet3->Button14->isEnabled());
-            QVERIFY(!window.TabSheet1->btWrite->isEnabled());
-            QVERIFY(!window.ba1->isEnabled());
-            QVERIFY(!window.PageControl1->tabBar()->isEnabled());
+            QVERIFY(!find<QPushButton>(window, "btRead")->isEnabled());
+            QVERIFY(!find<QPushButton>(window, "Button14")->isEnabled());
+            QVERIFY(!find<QPushButton>(window, "btWrite")->isEnabled());
+            QVERIFY(!find<QAction>(window, "ba1")->isEnabled());
+            QVERIFY(!find<QTabWidget>(window, "PageControl1")->tabBar()->isEnabled());
             nested = window.session().run([&] { inner = true; });
         });
         QCOMPARE(outcome, Session::Outcome::Done);
         QCOMPARE(nested, Session::Outcome::Refused);
         QVERIFY(!inner);
-        QVERIFY(window.PageControl1->tabBar()->isEnabled());
-        QVERIFY(window.TabSheet1->btRead->isEnabled());
-        QVERIFY(window.TabSheet3->Button14->isEnabled());
-        QVERIFY(window.TabSheet1->btWrite->isEnabled());
-        QVERIFY(window.ba1->isEnabled() && window.N4->isEnabled());
+        QVERIFY(find<QTabWidget>(window, "PageControl1")->tabBar()->isEnabled());
+        QVERIFY(find<QPushButton>(window, "btRead")->isEnabled());
+        QVERIFY(find<QPushButton>(window, "Button14")->isEnabled());
+        QVERIFY(find<QPushButton>(window, "btWrite")->isEnabled());
+        QVERIFY(find<QAction>(window, "ba1")->isEnabled() && find<QAction>(window, "N4")->isEnabled());
     }
 
     void aScriptErrorEndsTheActionInOneMessage()
@@ -215,37 +268,231 @@ private Q_SLOTS:
     {
         RecordingDialogs dialogs;
         MainWindow window(dialogs);
-        ChoiceCombo *baud = window.TabSheet1->ComboBox1;
+        ChoiceCombo *baud = find<ChoiceCombo>(window, "ComboBox1");
         QTest::keyClicks(baud, "12");
         QCOMPARE(baud->currentText(), QStringLiteral("57600"));
         baud->setChoiceText(QStringLiteral("76800")); // a definition file may name any rate
         QCOMPARE(baud->currentText(), QStringLiteral("76800"));
-        QCOMPARE(window.TabSheet1->ComboBox6->currentText(), QStringLiteral("8N1"));
-        QCOMPARE(window.TabSheet3->ComboBox3->currentText(), QString());
-        QCOMPARE(window.TabSheet3->chosenItem(), -1);
-        window.TabSheet3->ComboBox3->setCurrentIndex(2);
-        QCOMPARE(StateForItem(window.TabSheet3->chosenItem()), 5);
+        QCOMPARE(find<ChoiceCombo>(window, "ComboBox6")->currentText(), QStringLiteral("8N1"));
+        QCOMPARE(find<ChoiceCombo>(window, "ComboBox3")->currentText(), QString());
+        QCOMPARE(find<ControlTab>(window, "TabSheet3")->chosenItem(), -1);
+        find<ChoiceCombo>(window, "ComboBox3")->setCurrentIndex(2);
+        QCOMPARE(StateForItem(find<ControlTab>(window, "TabSheet3")->chosenItem()), 5);
     }
 
     void hexModeRefusesOtherCharacters()
     {
         RecordingDialogs dialogs;
         MainWindow window(dialogs);
-        TransparentTab *tab = window.TabSheet2;
-        QCOMPARE(tab->GroupBox1->title(), QStringLiteral("文字输入窗口"));
-        QTest::keyClicks(tab->Memo3, "xA");
-        QCOMPARE(tab->Memo3->toPlainText(), QStringLiteral("xA"));
+        QWidget &tab = *find<QWidget>(window, "TabSheet2");
+        QCOMPARE(find<QGroupBox>(tab, "GroupBox1")->title(), QStringLiteral("文字输入窗口"));
+        QTest::keyClicks(find<QPlainTextEdit>(tab, "Memo3"), "xA");
+        QCOMPARE(find<QPlainTextEdit>(tab, "Memo3")->toPlainText(), QStringLiteral("xA"));
 
-        tab->CheckBox2->click();
-        QCOMPARE(tab->GroupBox1->title(), QStringLiteral("文字输入窗口[HEX模式]"));
-        tab->Memo3->clear();
-        QTest::keyClicks(tab->Memo3, "0g1 fZ");
-        QCOMPARE(tab->Memo3->toPlainText(), QStringLiteral("01f"));
-        QTest::keyClick(tab->Memo3, Qt::Key_Backspace);
-        QCOMPARE(tab->Memo3->toPlainText(), QStringLiteral("01"));
+        find<QCheckBox>(tab, "CheckBox2")->click();
+        QCOMPARE(find<QGroupBox>(tab, "GroupBox1")->title(), QStringLiteral("文字输入窗口[HEX模式]"));
+        find<QPlainTextEdit>(tab, "Memo3")->clear();
+        QTest::keyClicks(find<QPlainTextEdit>(tab, "Memo3"), "0g1 fZ");
+        QCOMPARE(find<QPlainTextEdit>(tab, "Memo3")->toPlainText(), QStringLiteral("01f"));
+        QTest::keyClick(find<QPlainTextEdit>(tab, "Memo3"), Qt::Key_Backspace);
+        QCOMPARE(find<QPlainTextEdit>(tab, "Memo3")->toPlainText(), QStringLiteral("01"));
 
-        tab->CheckBox2->click();
-        QCOMPARE(tab->GroupBox1->title(), QStringLiteral("文字输入窗口(文本模式)"));
+        find<QCheckBox>(tab, "CheckBox2")->click();
+        QCOMPARE(find<QGroupBox>(tab, "GroupBox1")->title(), QStringLiteral("文字输入窗口(文本模式)"));
+    }
+
+    // Where a definition file would show its rows, an empty table says where they come from.
+    void anEmptyTableShowsWhereTheRowsComeFrom()
+    {
+        RecordingDialogs dialogs;
+        MainWindow window(dialogs);
+        window.show();
+        QLabel *hint = find<QLabel>(window, "EmptyHint");
+        QVERIFY(hint->isVisible());
+        QCOMPARE(hint->text(), QStringLiteral("调入参数文件…"));
+        window.session().UnlockLevel(2); // the catalogue fills the table
+        QVERIFY(find<QTableView>(window, "ListView1")->model()->rowCount() > 0);
+        QVERIFY(!hint->isVisible());
+    }
+
+    // Ctrl+R, Ctrl+W and Ctrl+P press the first tab's buttons; Ctrl+O and Ctrl+S the file menu's
+    // items; every menu item has its mnemonic.
+    void shortcutsTriggerTheFrequentActions_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("key");
+        QTest::newRow("读取") << "btRead" << int(Qt::Key_R);
+        QTest::newRow("设置") << "btWrite" << int(Qt::Key_W);
+        QTest::newRow("打开串口") << "Button3" << int(Qt::Key_P);
+        QTest::newRow("调入参数文件") << "N5" << int(Qt::Key_O);
+        QTest::newRow("保存参数文件") << "ba1" << int(Qt::Key_S);
+    }
+    void shortcutsTriggerTheFrequentActions()
+    {
+        QFETCH(QString, control);
+        QFETCH(int, key);
+        RecordingDialogs dialogs;
+        MainWindow window(dialogs);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto *button = window.findChild<QPushButton *>(control);
+        auto *action = window.findChild<QAction *>(control);
+        QSignalSpy pressed(button ? static_cast<QObject *>(button) : action,
+                           button ? SIGNAL(clicked(bool)) : SIGNAL(triggered(bool)));
+        QTest::keyClick(&window, Qt::Key(key), Qt::ControlModifier);
+        QTRY_COMPARE(pressed.count(), 1); // a button's shortcut shows the press, then clicks
+
+        for (const char *item : {"N1", "N6", "N5", "ba1", "N4", "N7", "N3", "CentreListen"})
+            QVERIFY2(find<QAction>(window, item)->text().contains("(&"), item);
+    }
+
+    // The designed 756 px wide window on a 1024×768 screen, with and without a panel: every
+    // control of every tab lies inside the window.
+    void everyControlIsReachableOnA1024x768Screen_data()
+    {
+        QTest::addColumn<QRect>("available");
+        QTest::newRow("1024x768") << QRect(0, 0, 1024, 768);
+        QTest::newRow("1024x768 below a panel") << QRect(0, 27, 1024, 741);
+    }
+    void everyControlIsReachableOnA1024x768Screen()
+    {
+        QFETCH(QRect, available);
+        RecordingDialogs dialogs;
+        MainWindow window(dialogs);
+        window.setGeometry(InitialWindowGeometry({756, 768}, available, 30));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.minimumSizeHint().height() <= window.height());
+        QTabWidget *tabs = find<QTabWidget>(window, "PageControl1");
+        tabs->setTabVisible(3, true);
+        for (int page = 0; page < tabs->count(); ++page) {
+            tabs->setCurrentIndex(page);
+            QCoreApplication::processEvents();
+            const QList<QWidget *> controls = window.findChildren<QWidget *>();
+            for (QWidget *control : controls) {
+                if (!control->isVisible() || control->objectName().isEmpty() || control->isWindow())
+                    continue;
+                const QRect placed(control->mapTo(&window, QPoint()), control->size());
+                QVERIFY2(window.rect().contains(placed),
+                         qPrintable(control->objectName() + " on page " + QString::number(page)));
+            }
+        }
+        QVERIFY(find<LogPane>(window, "Memo1")->height() >= 40);
+    }
+
+    // At 1280 px the port's state, the progress of a batch write and a verified write's result
+    // each show whole, side by side; in the designed 756 px a text cut short shows whole in
+    // the tooltip and the log pane, and no panel overlaps another.
+    void statusPanelsNeverOverlap()
+    {
+        RecordingDialogs dialogs;
+        MainWindow window(dialogs);
+        window.resize(1280, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        Session &session = window.session();
+        PortState opened;
+        opened.status = PortStatus::Opened;
+        opened.settings.deviceName = QStringLiteral("/dev/ttyUSB0");
+        Q_EMIT session.portStateChanged(opened); // "/dev/ttyUSB0打开成功,BaudRate=57600,参数=8N1"
+        const QStringList names{"StatusPanel1", "StatusPanel2", "StatusPanel3", "StatusPanel4",
+                                "ProgressPanel"};
+        auto checkSideBySide = [&] {
+            QCoreApplication::processEvents();
+            int right = -1;
+            for (const QString &name : names) {
+                const QLabel *panel = find<QLabel>(window, name);
+                QVERIFY2(panel->geometry().left() > right, qPrintable(name));
+                right = panel->geometry().right();
+            }
+            QVERIFY(right < window.width());
+        };
+        auto whole = [&](const char *name) {
+            QCoreApplication::processEvents();
+            const auto *panel = find<ElidedLabel>(window, name);
+            return !panel->elides();
+        };
+
+        session.run([&] {
+            for (int row = 1; row <= 9; ++row) {
+                Q_EMIT session.writeProgress(
+                    {QStringLiteral("0030"), QStringLiteral("DTU身份识别码"), row, 9});
+                window.frontend().setResult(QStringLiteral("正在设置，请稍候..."));
+                checkSideBySide();
+                QVERIFY(whole("ProgressPanel"));
+            }
+            window.frontend().report(QStringLiteral("[回读校验通过，2项一致]"));
+            checkSideBySide();
+            QVERIFY(whole("StatusPanel2") && whole("StatusPanel4"));
+        });
+
+        window.resize(756, 700);
+        session.run([&] {
+            const QString progress = QStringLiteral("48/48 0099 一个名字很长很长很长很长很长的参数");
+            Q_EMIT session.writeProgress({QStringLiteral("0099"), progress.mid(11), 48, 48});
+            window.frontend().report(QStringLiteral("[回读校验通过，2项一致]"));
+            checkSideBySide();
+            auto *panel = find<ElidedLabel>(window, "ProgressPanel");
+            QTRY_VERIFY(panel->elides());
+            QTRY_COMPARE(panel->toolTip(), progress);
+            QTRY_VERIFY(find<LogPane>(window, "Memo1")->toPlainText().contains(progress));
+        });
+    }
+
+    // A dark desktop theme: the texts on the fixed light-blue port bar and in the light-grey
+    // list editor are dark, measured on a picture of the window.
+    void darkThemeKeepsTheFixedBackgroundsReadable()
+    {
+        const QPalette light = QApplication::palette();
+        QPalette dark;
+        dark.setColor(QPalette::Window, QColor(45, 45, 45));
+        dark.setColor(QPalette::WindowText, QColor(235, 235, 235));
+        dark.setColor(QPalette::Base, QColor(30, 30, 30));
+        dark.setColor(QPalette::Text, QColor(235, 235, 235));
+        dark.setColor(QPalette::Button, QColor(60, 60, 60));
+        dark.setColor(QPalette::ButtonText, QColor(235, 235, 235));
+        QApplication::setPalette(dark);
+        const auto restore = qScopeGuard([&] { QApplication::setPalette(light); });
+
+        RecordingDialogs dialogs;
+        dialogs.fileToOpen = QDir::current().filePath("main.txt");
+        const QString examples = qEnvironmentVariable("DTU_SOURCE_DIR") + "/examples/";
+        for (const char *name : {"main.txt", "ext.txt", "script.js"}) {
+            QFile::remove(QDir::current().filePath(name));
+            QVERIFY(QFile::copy(examples + name, QDir::current().filePath(name)));
+        }
+        MainWindow window(dialogs);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        find<QAction>(window, "N5")->trigger();
+        QTableView *table = find<QTableView>(window, "ListView1");
+        for (int row = 0; row < table->model()->rowCount(); ++row)
+            if (table->model()->index(row, 0).data().toString() == "0040")
+                table->selectRow(row);
+        auto *list = table->viewport()->findChild<QComboBox *>("GComboBox");
+        QVERIFY(list && list->isVisible());
+
+        for (const char *name : {"AutoReconnect", "VerifyCheck", "FastCheck"}) {
+            auto *box = find<QCheckBox>(window, name);
+            const int textLeft = box->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box) +
+                                 box->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box);
+            const QImage text = box->grab(box->rect().adjusted(textLeft, 0, 0, 0)).toImage();
+            QVERIFY2(TextContrast(text) >= 4.5,
+                     qPrintable(QString("%1: %2").arg(name).arg(TextContrast(text))));
+        }
+        auto *group = find<QGroupBox>(window, "GroupBox2");
+        QStyleOptionGroupBox frame;
+        frame.initFrom(group);
+        frame.text = group->title();
+        frame.subControls = QStyle::SC_GroupBoxLabel;
+        frame.textAlignment = group->alignment();
+        const QRect label =
+            group->style()->subControlRect(QStyle::CC_GroupBox, &frame, QStyle::SC_GroupBoxLabel, group);
+        const QImage title = group->grab(label).toImage();
+        QVERIFY2(TextContrast(title) >= 4.5, qPrintable(QString::number(TextContrast(title))));
+        const QImage chosen = list->grab(QRect(3, 3, list->width() / 2, list->height() - 6)).toImage();
+        QVERIFY2(TextContrast(chosen) >= 4.5, qPrintable(QString::number(TextContrast(chosen))));
     }
 
 private:

@@ -48,11 +48,11 @@ private Q_SLOTS:
     {
         RecordingDialogs dialogs;
         MainWindow window(dialogs);
-        TransparentTab &tab = *window.TabSheet2;
-        QTest::keyClicks(tab.Memo3, "hello");
-        tab.Button8->click();
+        QWidget &tab = *find<QWidget>(window, "TabSheet2");
+        QTest::keyClicks(find<QPlainTextEdit>(tab, "Memo3"), "hello");
+        find<QPushButton>(tab, "Button8")->click();
         QCOMPARE(dialogs.messages, QStringList{"数据通道未打开，请先打开串口或建立TCP链接"});
-        QCOMPARE(tab.Memo3->toPlainText(), QStringLiteral("hello"));
+        QCOMPARE(find<QPlainTextEdit>(tab, "Memo3")->toPlainText(), QStringLiteral("hello"));
         QCOMPARE(window.session().counters().sent, 0);
     }
 
@@ -61,12 +61,12 @@ private Q_SLOTS:
     {
         RecordingDialogs dialogs;
         MainWindow window(dialogs);
-        TransparentTab &tab = *window.TabSheet2;
-        QTest::keyClicks(tab.Memo3, "0103");
-        QTest::keyClick(tab.Memo3, Qt::Key_Return);
-        QTest::keyClicks(tab.Memo3, "0A0B");
-        tab.CheckBox8->click();
-        QCOMPARE(tab.Memo3->toPlainText(), QStringLiteral("01030A0BB6BF"));
+        QWidget &tab = *find<QWidget>(window, "TabSheet2");
+        QTest::keyClicks(find<QPlainTextEdit>(tab, "Memo3"), "0103");
+        QTest::keyClick(find<QPlainTextEdit>(tab, "Memo3"), Qt::Key_Return);
+        QTest::keyClicks(find<QPlainTextEdit>(tab, "Memo3"), "0A0B");
+        find<QCheckBox>(tab, "CheckBox8")->click();
+        QCOMPARE(find<QPlainTextEdit>(tab, "Memo3")->toPlainText(), QStringLiteral("01030A0BB6BF"));
     }
 
     void hexInputWithCrcGoesOutRawAndIsCounted()
@@ -77,25 +77,25 @@ private Q_SLOTS:
         MainWindow window(dialogs);
         window.show();
         QVERIFY(openPort(window, device.pty.slavePath()));
-        window.PageControl1->setCurrentWidget(window.TabSheet2);
+        find<QTabWidget>(window, "PageControl1")->setCurrentWidget(find<QWidget>(window, "TabSheet2"));
 
-        TransparentTab &tab = *window.TabSheet2;
-        tab.CheckBox2->click();
-        QTest::keyClicks(tab.Memo3, "01 03 00 00 00 01");
-        tab.CheckBox8->click();
-        QCOMPARE(tab.Memo3->toPlainText(), QStringLiteral("010300000001840A"));
+        QWidget &tab = *find<QWidget>(window, "TabSheet2");
+        find<QCheckBox>(tab, "CheckBox2")->click();
+        QTest::keyClicks(find<QPlainTextEdit>(tab, "Memo3"), "01 03 00 00 00 01");
+        find<QCheckBox>(tab, "CheckBox8")->click();
+        QCOMPARE(find<QPlainTextEdit>(tab, "Memo3")->toPlainText(), QStringLiteral("010300000001840A"));
 
-        tab.Button8->click();
+        find<QPushButton>(tab, "Button8")->click();
         QTRY_COMPARE(device.pty.receive(), QByteArray::fromHex("010300000001840A"));
-        QVERIFY(tab.Memo3->toPlainText().isEmpty());
-        const QString line = tab.Memo2->toPlainText();
+        QVERIFY(find<QPlainTextEdit>(tab, "Memo3")->toPlainText().isEmpty());
+        const QString line = find<QPlainTextEdit>(tab, "Memo2")->toPlainText();
         QVERIFY2(line.contains(QStringLiteral(" 发送数据：{01 03 00 00 00 01 84 0A }")), qPrintable(line));
         QVERIFY(line.endsWith(QStringLiteral("[1次]")));
-        QTRY_COMPARE(tab.counterText(), QStringLiteral("收：0字节，发:8字节"));
+        QTRY_COMPARE(find<QLabel>(tab, "CounterPanel")->text(), QStringLiteral("收：0字节，发:8字节"));
 
         // A change of the counters shows at once, not at the next poll.
-        tab.Button7->click();
-        QCOMPARE(tab.counterText(), QStringLiteral("收：0字节，发:0字节"));
+        find<QPushButton>(tab, "Button7")->click();
+        QCOMPARE(find<QLabel>(tab, "CounterPanel")->text(), QStringLiteral("收：0字节，发:0字节"));
     }
 
     void controlButtonsShowTheirResults()
@@ -108,12 +108,13 @@ private Q_SLOTS:
         window.show();
         QVERIFY(openPort(window, device.pty.slavePath()));
 
-        ControlTab &tab = *window.TabSheet3;
-        tab.Button10->click();
+        QWidget &tab = *find<QWidget>(window, "TabSheet3");
+        find<QPushButton>(tab, "Button10")->click();
         QCOMPARE(dialogs.messages, QStringList{"请选择一个状态!"});
 
-        tab.Button9->click();
-        QCOMPARE(tab.Memo4->toPlainText(), QStringLiteral("DTU状态=5,在线状态，已登录到数据中心"));
+        find<QPushButton>(tab, "Button9")->click();
+        QCOMPARE(find<QPlainTextEdit>(tab, "Memo4")->toPlainText(),
+                 QStringLiteral("DTU状态=5,在线状态，已登录到数据中心"));
     }
 
     void aScriptErrorOnTheControlTabIsShownOnce()
@@ -121,12 +122,12 @@ private Q_SLOTS:
         QVERIFY(writeScript(dir_.path(), "function PrevCmd(){ return \"\"; }\n"));
         RecordingDialogs dialogs;
         MainWindow window(dialogs);
-        ControlTab &tab = *window.TabSheet3;
-        tab.Button9->click();
+        QWidget &tab = *find<QWidget>(window, "TabSheet3");
+        find<QPushButton>(tab, "Button9")->click();
         QCOMPARE(dialogs.errors.size(), 1);
         QVERIFY(dialogs.errors.first().contains("GetCmd"));
-        QVERIFY(tab.Memo4->toPlainText().isEmpty());
-        QVERIFY(tab.Button9->isEnabled());
+        QVERIFY(find<QPlainTextEdit>(tab, "Memo4")->toPlainText().isEmpty());
+        QVERIFY(find<QPushButton>(tab, "Button9")->isEnabled());
     }
 
     void theStateReadIsDisabledForThe7000Family()
@@ -139,7 +140,7 @@ private Q_SLOTS:
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        QVERIFY(window.TabSheet3->Button9->isEnabled());
+        QVERIFY(find<QPushButton>(window, "Button9")->isEnabled());
 
         QVERIFY(openPort(window, device.pty.slavePath()));
         QVERIFY(window.session().family7000());
@@ -150,10 +151,10 @@ private Q_SLOTS:
         QTRY_VERIFY(!window.isActiveWindow());
         window.activateWindow();
         QTRY_VERIFY(window.isActiveWindow());
-        QVERIFY(!window.TabSheet3->Button9->isEnabled());
+        QVERIFY(!find<QPushButton>(window, "Button9")->isEnabled());
 
-        window.TabSheet3->Button10->click(); // another action ends; the button stays disabled
-        QVERIFY(!window.TabSheet3->Button9->isEnabled());
+        find<QPushButton>(window, "Button10")->click(); // another action ends; the button stays disabled
+        QVERIFY(!find<QPushButton>(window, "Button9")->isEnabled());
     }
 
     // A device that streams for a day must not grow the window's memory: each display keeps
@@ -171,9 +172,10 @@ private Q_SLOTS:
         RecordingDialogs dialogs;
         MainWindow window(dialogs);
         WindowFrontend &frontend = window.frontend();
-        QPlainTextEdit *shown = display == "log"           ? static_cast<QPlainTextEdit *>(window.Memo1)
-                                : display == "transparent" ? window.TabSheet2->Memo2
-                                                           : window.TabSheet3->Memo4;
+        QPlainTextEdit *shown = display == "log"
+                                    ? static_cast<QPlainTextEdit *>(find<LogPane>(window, "Memo1"))
+                                : display == "transparent" ? find<QPlainTextEdit>(window, "Memo2")
+                                                           : find<QPlainTextEdit>(window, "Memo4");
         const int total = DisplayLineLimit + 250;
         for (int i = 0; i < total; ++i) {
             const QString line = QStringLiteral("line %1").arg(i);

@@ -34,7 +34,7 @@ class TestWindowEditing : public QObject
     RecordingDialogs dialogs_;
     std::unique_ptr<MainWindow> window_;
 
-    QTableView *table() { return window_->TabSheet1->ListView1; }
+    QTableView *table() { return find<QTableView>(*window_, "ListView1"); }
     QLineEdit *editBox() { return table()->viewport()->findChild<QLineEdit *>("GEdit"); }
     QComboBox *list() { return table()->viewport()->findChild<QComboBox *>("GComboBox"); }
     void select(const QString &caption)
@@ -56,7 +56,7 @@ private Q_SLOTS:
         dialogs_.fileToOpen = dir_->filePath("main.txt");
         window_ = std::make_unique<MainWindow>(dialogs_);
         window_->show();
-        window_->N5->trigger();
+        find<QAction>(*window_, "N5")->trigger();
         QCOMPARE(table()->model()->rowCount(), 13);
     }
     void cleanup() { window_.reset(); }
@@ -130,12 +130,12 @@ private Q_SLOTS:
         select("0030");
         editBox()->selectAll();
         QTest::keyClicks(editBox(), "12");
-        window_->PageControl1->setCurrentIndex(1); // the transparent test
+        find<QTabWidget>(*window_, "PageControl1")->setCurrentIndex(1); // the transparent test
         QCOMPARE(dialogs_.questions, QStringList{"参数设置|您修改了参数，请问需要写入吗？"});
         // OK writes (no link: the message box), Cancel keeps the edit for the next change.
         QCOMPARE(window_->session().pendingWrites().isEmpty(), false);
         QCOMPARE(dialogs_.messages.contains("数据通道未打开，请先打开串口或建立TCP链接"), answer);
-        window_->PageControl1->setCurrentIndex(0);
+        find<QTabWidget>(*window_, "PageControl1")->setCurrentIndex(0);
         QCOMPARE(dialogs_.questions.size(), 2);
         QVERIFY(window_->session().pendingWrites().isEmpty()); // dropped on the parameter tab
     }
@@ -143,7 +143,7 @@ private Q_SLOTS:
     void savingWritesTheValuesAndAFailureSaysSo()
     {
         dialogs_.fileToSave = dir_->filePath("saved.txt");
-        window_->ba1->trigger();
+        find<QAction>(*window_, "ba1")->trigger();
         QVERIFY(QFile::exists(dialogs_.fileToSave));
         QVERIFY(dialogs_.errors.isEmpty());
 
@@ -151,7 +151,7 @@ private Q_SLOTS:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         dialogs_.fileToSave = dir_->filePath("folder/saved.txt");
-        window_->ba1->trigger();
+        find<QAction>(*window_, "ba1")->trigger();
         QCOMPARE(dialogs_.errors.size(), 1);
         QVERIFY(dialogs_.errors.first().contains("folder/saved.txt"));
     }
@@ -181,7 +181,7 @@ private Q_SLOTS:
         file.close();
 
         dialogs_.fileToSave = dir_->filePath(target);
-        window_->ba1->trigger();
+        find<QAction>(*window_, "ba1")->trigger();
         QVERIFY(file.open(QIODevice::ReadOnly));
         if (refusal.isEmpty()) {
             QCOMPARE(dialogs_.errors, QStringList{});

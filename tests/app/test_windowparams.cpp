@@ -10,6 +10,7 @@
 #include "protocol/frame.h"
 #include "support/sessiontestaccess.h"
 
+#include <QAction>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -66,11 +67,11 @@ private Q_SLOTS:
         dialogs.fileToOpen = dir_->filePath("main.txt");
         MainWindow window(dialogs);
         window.show();
-        window.N5->trigger();
+        find<QAction>(window, "N5")->trigger();
 
         QVERIFY(dialogs.errors.isEmpty());
         QCOMPARE(window.windowTitle(), QStringLiteral("参数配置程序 示例DTU"));
-        QTableView *table = window.TabSheet1->ListView1;
+        QTableView *table = find<QTableView>(window, "ListView1");
         QCOMPARE(table->model()->rowCount(), 13);
         const int row = rowOf(table, "0030");
         QVERIFY(row >= 0);
@@ -78,13 +79,16 @@ private Q_SLOTS:
         QVERIFY(table->isColumnHidden(2)); // the hex value column has no width
         QVERIFY(!table->isColumnHidden(1));
 
-        QCOMPARE(window.TabSheet1->Edit1->currentText(), QStringLiteral("/tmp/dtusim"));
-        QCOMPARE(window.TabSheet1->ComboBox1->currentText(), QStringLiteral("57600"));
-        QVERIFY(window.TabSheet1->GroupBox16->isVisible());
-        QCOMPARE(window.TabSheet1->Edit8->text(), QStringLiteral("127.0.0.1"));
-        QVERIFY(window.TabSheet3->Button6->isHidden()); // signal read only without the TCP group
-        QVERIFY(window.PageControl1->isTabVisible(window.PageControl1->indexOf(window.TabSheet5)));
-        QCOMPARE(window.TabSheet5->ListView2->model()->rowCount(), 5);
+        QCOMPARE(find<QComboBox>(window, "Edit1")->currentText(), QStringLiteral("/tmp/dtusim"));
+        QCOMPARE(find<ChoiceCombo>(window, "ComboBox1")->currentText(), QStringLiteral("57600"));
+        QVERIFY(find<QGroupBox>(window, "GroupBox16")->isVisible());
+        QCOMPARE(find<QLineEdit>(window, "Edit8")->text(), QStringLiteral("127.0.0.1"));
+        QVERIFY(find<QPushButton>(window, "Button6")->isHidden()); // signal read only without the TCP group
+        QVERIFY(
+            find<QTabWidget>(window, "PageControl1")
+                ->isTabVisible(
+                    find<QTabWidget>(window, "PageControl1")->indexOf(find<QWidget>(window, "TabSheet5"))));
+        QCOMPARE(find<QTableView>(window, "ListView2")->model()->rowCount(), 5);
         QCOMPARE(readFile("lastfile.log").trimmed(), dialogs.fileToOpen.toLocal8Bit());
     }
 
@@ -97,10 +101,10 @@ private Q_SLOTS:
         RecordingDialogs dialogs;
         dialogs.fileToOpen = broken.fileName();
         MainWindow window(dialogs);
-        window.N5->trigger();
+        find<QAction>(window, "N5")->trigger();
         QCOMPARE(dialogs.errors.size(), 1);
         QVERIFY(dialogs.errors.first().contains("broken.txt"));
-        QCOMPARE(window.TabSheet1->ListView1->model()->rowCount(), 0);
+        QCOMPARE(find<QTableView>(window, "ListView1")->model()->rowCount(), 0);
         QVERIFY(window.windowTitle().isEmpty());
     }
 
@@ -113,14 +117,14 @@ private Q_SLOTS:
         }
         RecordingDialogs dialogs;
         MainWindow window(dialogs);
-        QTRY_COMPARE(window.TabSheet1->ListView1->model()->rowCount(), 13);
+        QTRY_COMPARE(find<QTableView>(window, "ListView1")->model()->rowCount(), 13);
         QCOMPARE(window.windowTitle(), QStringLiteral("参数配置程序 示例DTU"));
 
         // A path that has gone away: nothing loads and nothing is said.
         QFile::remove(dir_->filePath("main.txt"));
         MainWindow second(dialogs);
         QTest::qWait(250);
-        QCOMPARE(second.TabSheet1->ListView1->model()->rowCount(), 0);
+        QCOMPARE(find<QTableView>(second, "ListView1")->model()->rowCount(), 0);
         QVERIFY(dialogs.errors.isEmpty() && dialogs.messages.isEmpty());
     }
 
@@ -128,12 +132,12 @@ private Q_SLOTS:
     {
         RecordingDialogs dialogs;
         MainWindow window(dialogs);
-        window.TabSheet1->ComboBox1->setChoiceText(QStringLiteral("76800"));
-        window.N3->trigger();
+        find<ChoiceCombo>(window, "ComboBox1")->setChoiceText(QStringLiteral("76800"));
+        find<QAction>(window, "N3")->trigger();
         QCOMPARE(dialogs.messages, QStringList{"请先将DTU断电，点击确定按钮(OK)后，立即给DTU上电"});
-        QCOMPARE(window.TabSheet1->ComboBox1->currentText(), QStringLiteral("9600"));
-        QCOMPARE(window.TabSheet1->ComboBox6->currentText(), QStringLiteral("8N1"));
-        QVERIFY(window.Memo1->toPlainText().isEmpty());
+        QCOMPARE(find<ChoiceCombo>(window, "ComboBox1")->currentText(), QStringLiteral("9600"));
+        QCOMPARE(find<ChoiceCombo>(window, "ComboBox6")->currentText(), QStringLiteral("8N1"));
+        QVERIFY(find<LogPane>(window, "Memo1")->toPlainText().isEmpty());
         QVERIFY(dialogs.errors.isEmpty());
     }
 
@@ -142,8 +146,8 @@ private Q_SLOTS:
         RecordingDialogs dialogs;
         MainWindow window(dialogs);
         window.show();
-        QTest::keyClick(window.Memo1, Qt::Key_A, Qt::ControlModifier);
-        AccessField *field = window.MaskEdit3;
+        QTest::keyClick(find<LogPane>(window, "Memo1"), Qt::Key_A, Qt::ControlModifier);
+        AccessField *field = find<AccessField>(window, "MaskEdit3");
 
         QTest::keyClicks(field, "wrong");
         QTest::keyClick(field, Qt::Key_Return);
@@ -156,9 +160,10 @@ private Q_SLOTS:
         QVERIFY(!field->isVisible());
         QCOMPARE(window.session().accessLevel(), 1);
         QVERIFY(SessionTestAccess::state(window.session()).AdvancedMode);
-        QCOMPARE(window.TabSheet1->ListView1->model()->rowCount(), 48); // the whole built-in catalogue
+        QCOMPARE(find<QTableView>(window, "ListView1")->model()->rowCount(),
+                 48); // the whole built-in catalogue
 
-        QTest::keyClick(window.Memo1, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(find<LogPane>(window, "Memo1"), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(field, "plorivexmu");
         QTest::keyClick(field, Qt::Key_Return);
         QCOMPARE(window.session().accessLevel(), 2);
@@ -177,8 +182,10 @@ private Q_SLOTS:
         dialogs.fileToOpen = dir_->filePath("main.txt");
         MainWindow window(dialogs);
         window.show();
-        window.N5->trigger();
-        window.PageControl1->setTabVisible(window.PageControl1->indexOf(window.TabSheet5), false);
+        find<QAction>(window, "N5")->trigger();
+        find<QTabWidget>(window, "PageControl1")
+            ->setTabVisible(
+                find<QTabWidget>(window, "PageControl1")->indexOf(find<QWidget>(window, "TabSheet5")), false);
         SessionTestAccess::state(window.session()).ExtendedTabVisible =
             false; // read the main table on its own channel
 
@@ -187,10 +194,32 @@ private Q_SLOTS:
         const QString stored = "\"Comport\": \"" + QString(device.pty.slavePath()).replace("/", "\\/") + "\"";
         QVERIFY2(readFile("main.txt").contains(stored.toLocal8Bit()), qPrintable(stored));
 
-        window.TabSheet1->btRead->click();
-        QCOMPARE(window.StatusPanels[3]->text(), QStringLiteral("[参数读取完毕]"));
-        QTableView *table = window.TabSheet1->ListView1;
+        find<QPushButton>(window, "btRead")->click();
+        QCOMPARE(find<QLabel>(window, "StatusPanel4")->text(), QStringLiteral("[参数读取完毕]"));
+        QTableView *table = find<QTableView>(window, "ListView1");
         QCOMPARE(modelText(table, rowOf(table, "0030"), 3), QStringLiteral("87654321"));
+    }
+
+    // The file dialogs start in the working folder while nothing is loaded, then in the loaded
+    // file's folder (saving is offered once a file is loaded): never in the program's folder,
+    // which a user may not write.
+    void theFileDialogsStartInTheLoadedFilesFolder()
+    {
+        QVERIFY(QDir(dir_->path()).mkdir("defs"));
+        for (const char *name : {"main.txt", "ext.txt"})
+            QVERIFY(QFile::rename(dir_->filePath(name), dir_->filePath(QString("defs/") + name)));
+        RecordingDialogs dialogs;
+        MainWindow window(dialogs);
+        find<QAction>(window, "N5")->trigger(); // cancelled
+        QCOMPARE(dialogs.openRequests, QStringList{dir_->path() + "|参数文件 (*.txt)"});
+
+        dialogs.fileToOpen = dir_->filePath("defs/main.txt");
+        find<QAction>(window, "N5")->trigger();
+        QVERIFY(dialogs.errors.isEmpty());
+        find<QAction>(window, "ba1")->trigger();
+        find<QAction>(window, "N5")->trigger();
+        QCOMPARE(dialogs.saveRequests.last(), dir_->filePath("defs") + "|参数文件 (*.txt)");
+        QCOMPARE(dialogs.openRequests.last(), dir_->filePath("defs") + "|参数文件 (*.txt)");
     }
 
 private:

@@ -31,9 +31,9 @@
 
 namespace
 {
-QColor groupColour(const CommsTab &tab)
+QColor groupColour(QWidget &tab)
 {
-    return tab.GroupBox2->palette().color(QPalette::Window);
+    return find<QGroupBox>(tab, "GroupBox2")->palette().color(QPalette::Window);
 }
 } // namespace
 
@@ -57,25 +57,26 @@ private Q_SLOTS:
     {
         RecordingDialogs dialogs;
         MainWindow window(dialogs);
-        CommsTab &tab = *window.TabSheet1;
-        QCOMPARE(tab.Edit1->count(), 0);
-        tab.Edit1->setEditText(QStringLiteral("/dev/named-tty"));
-        QTRY_VERIFY(!window.Timer3->isActive());
+        QComboBox &device = *find<QComboBox>(window, "Edit1");
+        QCOMPARE(device.count(), 0);
+        device.setEditText(QStringLiteral("/dev/named-tty"));
+        QTRY_VERIFY(!find<QTimer>(window, "Timer3")->isActive());
         QStringList listed;
-        for (int i = 0; i < tab.Edit1->count(); ++i)
-            listed << tab.Edit1->itemText(i);
+        for (int i = 0; i < device.count(); ++i)
+            listed << device.itemText(i);
         QCOMPARE(listed, AvailablePortNames());
-        QCOMPARE(tab.Edit1->currentText(), QStringLiteral("/dev/named-tty"));
+        QCOMPARE(device.currentText(), QStringLiteral("/dev/named-tty"));
     }
 
     void aDeviceThatCannotOpenIsNamedInThePanel()
     {
         RecordingDialogs dialogs;
         MainWindow window(dialogs);
-        CommsTab &tab = *window.TabSheet1;
+        QWidget &tab = *find<QWidget>(window, "TabSheet1");
         QVERIFY(!openPort(window, QStringLiteral("/dev/nonexistent-tty")));
-        QCOMPARE(window.StatusPanels[1]->text(), QStringLiteral("/dev/nonexistent-tty打开失败"));
-        QCOMPARE(tab.Button3->text(), QStringLiteral("打开串口"));
+        QCOMPARE(find<QLabel>(window, "StatusPanel2")->text(),
+                 QStringLiteral("/dev/nonexistent-tty打开失败"));
+        QCOMPARE(find<QPushButton>(tab, "Button3")->text(), QStringLiteral("打开串口"));
         QCOMPARE(groupColour(tab), QColor(172, 196, 213));
         QCOMPARE(window.session().accessLevel(), 1);
     }
@@ -96,10 +97,10 @@ private Q_SLOTS:
             QVERIFY(nobody.acting());
             QVERIFY(!openPort(window, device.slavePath()));
         }
-        QCOMPARE(window.StatusPanels[1]->text(), device.slavePath() + "打开失败");
+        QCOMPARE(find<QLabel>(window, "StatusPanel2")->text(), device.slavePath() + "打开失败");
         QCOMPARE(window.session().portState().reason, QString("没有权限"));
         // The hint names the device's owner, group and mode; joining dialout would not help here.
-        const QString log = window.Memo1->toPlainText();
+        const QString log = find<LogPane>(window, "Memo1")->toPlainText();
         QVERIFY2(log.contains("当前用户无权访问该串口 " + device.slavePath() +
                               "（属主 root，属组 root，权限 0600）：请让管理员修改该设备的属组或权限") &&
                      !log.contains("dialout"),
@@ -115,34 +116,36 @@ private Q_SLOTS:
         MainWindow window(dialogs);
         window.show();
         QVERIFY(openPort(window, device.slavePath()));
-        CommsTab &tab = *window.TabSheet1;
+        QWidget &tab = *find<QWidget>(window, "TabSheet1");
 
-        QCOMPARE(window.StatusPanels[1]->text(), device.slavePath() + "打开成功,BaudRate=57600,参数=8N1");
-        QCOMPARE(tab.Button3->text(), QStringLiteral("关闭串口"));
+        QCOMPARE(find<QLabel>(window, "StatusPanel2")->text(),
+                 device.slavePath() + "打开成功,BaudRate=57600,参数=8N1");
+        QCOMPARE(find<QPushButton>(tab, "Button3")->text(), QStringLiteral("关闭串口"));
         QCOMPARE(groupColour(tab), QColor(180, 220, 240));
-        QCOMPARE(tab.Panel16->palette().color(QPalette::Window), QColor(180, 220, 240));
+        QCOMPARE(find<QWidget>(tab, "Panel16")->palette().color(QPalette::Window), QColor(180, 220, 240));
 
         // The poll sleeps while nothing arrives (no idle wake-ups)...
-        QTRY_VERIFY(!window.Timer1->isActive());
+        QTRY_VERIFY(!find<QTimer>(window, "Timer1")->isActive());
         QTest::qWait(2 * ReceivePollIntervalMs);
-        QVERIFY(!window.Timer1->isActive());
+        QVERIFY(!find<QTimer>(window, "Timer1")->isActive());
 
         // ...and unsolicited bytes arm it: they reach the transparent test 100 ms later; the
         // frame trace shows them too, since opening set the access level to 1.
-        window.TabSheet2->CheckBox2->click();
+        find<QCheckBox>(window, "CheckBox2")->click();
         device.send(QByteArray("A\0B", 3));
-        QTRY_VERIFY(
-            window.TabSheet2->Memo2->toPlainText().contains(QStringLiteral("收到数据：{41 00 42 }A")));
-        QTRY_COMPARE(window.TabSheet2->counterText(), QStringLiteral("收：3字节，发:0字节"));
-        QVERIFY(window.Memo1->toPlainText().contains(QStringLiteral("上行：41 00 42")));
-        QTRY_VERIFY(!window.Timer1->isActive());
+        QTRY_VERIFY(find<QPlainTextEdit>(window, "Memo2")
+                        ->toPlainText()
+                        .contains(QStringLiteral("收到数据：{41 00 42 }A")));
+        QTRY_COMPARE(find<QLabel>(window, "CounterPanel")->text(), QStringLiteral("收：3字节，发:0字节"));
+        QVERIFY(find<LogPane>(window, "Memo1")->toPlainText().contains(QStringLiteral("上行：41 00 42")));
+        QTRY_VERIFY(!find<QTimer>(window, "Timer1")->isActive());
 
         // The adapter is pulled: the window shows the closed port and says so in the log.
         device.closeMaster();
-        QTRY_COMPARE(window.StatusPanels[1]->text(), QStringLiteral("串口未打开"));
-        QCOMPARE(tab.Button3->text(), QStringLiteral("打开串口"));
+        QTRY_COMPARE(find<QLabel>(window, "StatusPanel2")->text(), QStringLiteral("串口未打开"));
+        QCOMPARE(find<QPushButton>(tab, "Button3")->text(), QStringLiteral("打开串口"));
         QCOMPARE(groupColour(tab), QColor(172, 196, 213));
-        QVERIFY(window.Memo1->toPlainText().contains(QStringLiteral("串口已断开")));
+        QVERIFY(find<LogPane>(window, "Memo1")->toPlainText().contains(QStringLiteral("串口已断开")));
     }
 
     void choosingAnotherRateClosesAnOpenPort()
@@ -153,14 +156,15 @@ private Q_SLOTS:
         MainWindow window(dialogs);
         window.show();
         QVERIFY(openPort(window, device.slavePath()));
-        CommsTab &tab = *window.TabSheet1;
+        QWidget &tab = *find<QWidget>(window, "TabSheet1");
 
-        QTest::keyClick(tab.ComboBox1, Qt::Key_Down);
-        QCOMPARE(tab.ComboBox1->currentText(), QStringLiteral("115200"));
+        QTest::keyClick(find<ChoiceCombo>(tab, "ComboBox1"), Qt::Key_Down);
+        QCOMPARE(find<ChoiceCombo>(tab, "ComboBox1")->currentText(), QStringLiteral("115200"));
         QVERIFY(!window.session().portOpen());
-        QTest::keyClick(tab.ComboBox1, Qt::Key_Up);
+        QTest::keyClick(find<ChoiceCombo>(tab, "ComboBox1"), Qt::Key_Up);
         QVERIFY(window.session().portOpen());
-        QCOMPARE(window.StatusPanels[1]->text(), device.slavePath() + "打开成功,BaudRate=57600,参数=8N1");
+        QCOMPARE(find<QLabel>(window, "StatusPanel2")->text(),
+                 device.slavePath() + "打开成功,BaudRate=57600,参数=8N1");
     }
 
     void aScriptErrorLeavesThePortAlone()
@@ -168,11 +172,11 @@ private Q_SLOTS:
         QVERIFY(writeScript(dir_.path(), "function PrevCmd(){ return \"\"; }\n"));
         RecordingDialogs dialogs;
         MainWindow window(dialogs);
-        window.TabSheet1->Button3->click();
+        find<QPushButton>(window, "Button3")->click();
         QCOMPARE(dialogs.errors.size(), 1);
         QVERIFY(dialogs.errors.first().contains("GetCmd"));
-        QCOMPARE(window.StatusPanels[1]->text(), QStringLiteral("串口未打开"));
-        QVERIFY(window.TabSheet1->Button3->isEnabled());
+        QCOMPARE(find<QLabel>(window, "StatusPanel2")->text(), QStringLiteral("串口未打开"));
+        QVERIFY(find<QPushButton>(window, "Button3")->isEnabled());
     }
 
     // A device command from the menu: the question, the frame on the wire, the answer in the
@@ -186,24 +190,24 @@ private Q_SLOTS:
         MainWindow window(dialogs);
         window.show();
         QVERIFY(openPort(window, device.pty.slavePath()));
-        QVERIFY(window.N6->isEnabled());
+        QVERIFY(find<QAction>(window, "N6")->isEnabled());
 
         bool disabledDuringWait = false;
         QTimer probe;
         QObject::connect(&probe, &QTimer::timeout, [&] {
             if (window.session().busy())
-                disabledDuringWait = disabledDuringWait || !window.N1->isEnabled();
+                disabledDuringWait = disabledDuringWait || !find<QAction>(window, "N1")->isEnabled();
         });
         probe.start(20);
-        window.N6->trigger();
+        find<QAction>(window, "N6")->trigger();
 
         QCOMPARE(dialogs.questions, QStringList{"提示|真的要复位设备吗？"});
-        QCOMPARE(window.StatusPanels[3]->text(), QStringLiteral("[复位设备成功]"));
-        QVERIFY(window.Memo1->toPlainText().endsWith(QStringLiteral("[复位设备成功]")));
+        QCOMPARE(find<QLabel>(window, "StatusPanel4")->text(), QStringLiteral("[复位设备成功]"));
+        QVERIFY(find<LogPane>(window, "Memo1")->toPlainText().endsWith(QStringLiteral("[复位设备成功]")));
         QVERIFY(!device.chunks.isEmpty());
         QVERIFY(device.chunks.first().startsWith(QByteArray::fromHex("AA55")));
         QVERIFY(disabledDuringWait);
-        QVERIFY(window.N1->isEnabled());
+        QVERIFY(find<QAction>(window, "N1")->isEnabled());
     }
 
     void closingDuringAReplyWaitEndsItAndThenCloses()
@@ -218,7 +222,7 @@ private Q_SLOTS:
         QTimer::singleShot(150, &window, [&] { window.close(); });
         QElapsedTimer clock;
         clock.start();
-        window.N6->trigger(); // waits up to 3 s for an acknowledgement that never comes
+        find<QAction>(window, "N6")->trigger(); // waits up to 3 s for an acknowledgement that never comes
         QVERIFY(clock.elapsed() < 2000);
         QVERIFY(window.session().closing());
         QTRY_VERIFY(!window.isVisible());
@@ -228,7 +232,7 @@ private Q_SLOTS:
     {
         RecordingDialogs dialogs;
         MainWindow window(dialogs);
-        window.N1->trigger();
+        find<QAction>(window, "N1")->trigger();
         QCOMPARE(dialogs.messages, QStringList{"数据通道未打开，请先打开串口或建立TCP链接"});
         QVERIFY(dialogs.questions.isEmpty());
     }
@@ -280,9 +284,9 @@ private Q_SLOTS:
         RecordingDialogs dialogs;
         MainWindow window(dialogs);
         window.show();
-        CommsTab &tab = *window.TabSheet1;
-        QVERIFY(!tab.AutoReconnect->isChecked());
-        tab.AutoReconnect->setChecked(autoReconnect);
+        QWidget &tab = *find<QWidget>(window, "TabSheet1");
+        QVERIFY(!find<QCheckBox>(tab, "AutoReconnect")->isChecked());
+        find<QCheckBox>(tab, "AutoReconnect")->setChecked(autoReconnect);
         QVERIFY(openPort(window, path));
         Session &session = window.session();
         QSignalSpy states(&session, &Session::portStateChanged);
@@ -291,11 +295,11 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(path));
         QTRY_COMPARE(states.count(), 1);
         QCOMPARE(states.at(0).at(0).value<PortState>().status, PortStatus::Lost);
-        QCOMPARE(window.StatusPanels[1]->text(), QStringLiteral("串口未打开"));
-        QCOMPARE(tab.Button3->text(), QStringLiteral("打开串口"));
+        QCOMPARE(find<QLabel>(window, "StatusPanel2")->text(), QStringLiteral("串口未打开"));
+        QCOMPARE(find<QPushButton>(tab, "Button3")->text(), QStringLiteral("打开串口"));
         QTest::qWait(350); // several receive polls on the lost port
         QCOMPARE(states.count(), 1);
-        QCOMPARE(window.Memo1->toPlainText().count(QStringLiteral("串口已断开")), 1);
+        QCOMPARE(find<LogPane>(window, "Memo1")->toPlainText().count(QStringLiteral("串口已断开")), 1);
         QVERIFY(dialogs.errors.isEmpty() && dialogs.messages.isEmpty());
 
         PseudoTerminal second;
@@ -305,11 +309,11 @@ private Q_SLOTS:
         } else {
             QTest::qWait(200);
             QVERIFY(!session.portOpen());
-            tab.Button3->click();
+            find<QPushButton>(tab, "Button3")->click();
         }
         QVERIFY(session.portOpen());
-        QCOMPARE(tab.Edit1->currentText(), path);
-        QCOMPARE(window.StatusPanels[1]->text(), path + "打开成功,BaudRate=57600,参数=8N1");
+        QCOMPARE(find<QComboBox>(tab, "Edit1")->currentText(), path);
+        QCOMPARE(find<QLabel>(window, "StatusPanel2")->text(), path + "打开成功,BaudRate=57600,参数=8N1");
         SessionTestAccess::serial(session).write("ok");
         QTRY_VERIFY(second.receive().endsWith("ok"));
         QVERIFY(dialogs.errors.isEmpty() && dialogs.messages.isEmpty());
@@ -327,20 +331,20 @@ private Q_SLOTS:
         }
         RecordingDialogs dialogs;
         MainWindow window(dialogs);
-        QVERIFY(!window.CentreListen->isChecked());
-        window.CentrePort->setValue(port);
-        window.CentreListen->trigger();
-        QVERIFY(window.CentreListen->isChecked());
-        QVERIFY(!window.CentrePort->isEnabled());
+        QVERIFY(!find<QAction>(window, "CentreListen")->isChecked());
+        find<QSpinBox>(window, "CentrePort")->setValue(port);
+        find<QAction>(window, "CentreListen")->trigger();
+        QVERIFY(find<QAction>(window, "CentreListen")->isChecked());
+        QVERIFY(!find<QSpinBox>(window, "CentrePort")->isEnabled());
 
         QTcpSocket dtu;
         dtu.connectToHost(QHostAddress::LocalHost, port);
         QVERIFY(dtu.waitForConnected(3000));
         dtu.write("AB\r");
-        QTRY_VERIFY(window.Memo1->toPlainText().contains(": 41 42 0D |AB.|"));
+        QTRY_VERIFY(find<LogPane>(window, "Memo1")->toPlainText().contains(": 41 42 0D |AB.|"));
 
-        window.CentreListen->trigger();
-        QVERIFY(window.CentrePort->isEnabled());
+        find<QAction>(window, "CentreListen")->trigger();
+        QVERIFY(find<QSpinBox>(window, "CentrePort")->isEnabled());
         QTcpSocket late;
         late.connectToHost(QHostAddress::LocalHost, port);
         QVERIFY(!late.waitForConnected(1000));

@@ -1,12 +1,22 @@
 #pragma once
 
-#include "app/commstab.h"
 #include "app/mainwindow.h"
 #include "session/session.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QPushButton>
+#include <QtGlobal>
+
+// The widget, action or timer of that objectName under root (the window's control names).
+// A name that is missing ends the test at once, naming it.
+template <class T> T *find(QObject &root, const QString &name)
+{
+    T *found = root.findChild<T *>(name);
+    if (!found)
+        qFatal("no %s named %s", T::staticMetaObject.className(), qPrintable(name));
+    return found;
+}
 
 // A script that answers every command name with E000 and gives no prefix.
 inline const QByteArray PlainScript = "function PrevCmd(){ return \"\"; }\n"
@@ -23,7 +33,7 @@ inline bool writeScript(const QString &dir, const QByteArray &text)
 // port is open afterwards.
 inline bool openPort(MainWindow &window, const QString &devicePath)
 {
-    window.TabSheet1->Edit1->setEditText(devicePath);
-    window.TabSheet1->Button3->click();
+    find<QComboBox>(window, "Edit1")->setEditText(devicePath);
+    find<QPushButton>(window, "Button3")->click();
     return window.session().portOpen();
 }

@@ -95,10 +95,10 @@ private Q_SLOTS:
         if (fault == Fault::ScriptThrowsMegabytes)
             SessionTestAccess::script(window.session()).evaluate("fault = \"huge throw\";");
 
-        ControlTab &tab = *window.TabSheet3;
-        tab.Button9->click();
+        QWidget &tab = *find<QWidget>(window, "TabSheet3");
+        find<QPushButton>(tab, "Button9")->click();
         stream.stop();
-        QCOMPARE(tab.Memo4->toPlainText(), line);
+        QCOMPARE(find<QPlainTextEdit>(tab, "Memo4")->toPlainText(), line);
         if (error.isEmpty()) {
             QCOMPARE(dialogs.errors, QStringList{});
         } else {
@@ -108,14 +108,14 @@ private Q_SLOTS:
         }
 
         QVERIFY(!window.session().busy());
-        QVERIFY(tab.Button9->isEnabled());
+        QVERIFY(find<QPushButton>(tab, "Button9")->isEnabled());
         // What the stream left on the line belongs to no reply.
         QTest::qWait(300);
         while (!SessionTestAccess::serial(window.session()).takeAvailable().isEmpty())
             QTest::qWait(100);
-        tab.Memo4->clear();
-        tab.Button9->click();
-        QCOMPARE(tab.Memo4->toPlainText(), HealthyLine);
+        find<QPlainTextEdit>(tab, "Memo4")->clear();
+        find<QPushButton>(tab, "Button9")->click();
+        QCOMPARE(find<QPlainTextEdit>(tab, "Memo4")->toPlainText(), HealthyLine);
     }
 
 private:

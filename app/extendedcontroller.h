@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QObject>
+
+class ExtendedTab;
+class Session;
+
+// Binds the extended table's tab to the session: its table, reading and writing it.
+class ExtendedController : public QObject
+{
+    Q_OBJECT
+public:
+    ExtendedController(ExtendedTab &tab, Session &session, QObject *parent = nullptr);
+};

@@ -1,0 +1,75 @@
+#include "app/mainmenu.h"
+
+#include "app/sendingcontrols.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QWidgetAction>
+
+namespace
+{
+constexpr int DefaultCentrePort = 5001;
+} // namespace
+
+MainMenu::MainMenu(QWidget *parent) : QMenuBar(parent), sending_(new SendingControls(this))
+{
+    addItem(this, "N1", QStringLiteral("恢复出厂默认设置(&D)"), &MainMenu::factoryDefaultsRequested);
+    addItem(this, "N6", QStringLiteral("复位设备(&R)"), &MainMenu::resetRequested);
+    QMenu *files = addMenu(QStringLiteral("文件操作(&F)"));
+    files->setObjectName(QStringLiteral("N2"));
+    addItem(files, "N5", QStringLiteral("调入参数文件(&O)"), &MainMenu::openFileRequested)
+        ->setShortcut(QKeySequence::Open);
+    addItem(files, "ba1", QStringLiteral("保存参数文件(&S)"), &MainMenu::saveFileRequested)
+        ->setShortcut(QKeySequence::Save);
+    addItem(files, "N4", QStringLiteral("批量写参数(&W)"), &MainMenu::writeAllRequested);
+    addItem(files, "N7", QStringLiteral("与设备参数比较(&C)"), &MainMenu::compareRequested);
+    addItem(this, "N3", QStringLiteral("自动获取参数(&A)"), &MainMenu::autoReadRequested);
+    buildCentreMenu();
+}
+
+QAction *MainMenu::addItem(QWidget *menu, const char *name, const QString &text, void (MainMenu::*request)())
+{
+    auto *action = new QAction(text, menu);
+    action->setObjectName(QString::fromLatin1(name));
+    menu->addAction(action);
+    connect(action, &QAction::triggered, this, request);
+    sending_->add(action);
+    return action;
+}
+
+void MainMenu::buildCentreMenu()
+{
+    QMenu *centre = addMenu(QStringLiteral("数据中心监听(&L)"));
+    centre->setObjectName(QStringLiteral("CentreMenu"));
+    auto *portRow = new QWidget(centre);
+    auto *row = new QHBoxLayout(portRow);
+    row->setContentsMargins(8, 2, 8, 2);
+    row->addWidget(new QLabel(QStringLiteral("端口"), portRow));
+    centrePort_ = new QSpinBox(portRow);
+    centrePort_->setObjectName(QStringLiteral("CentrePort"));
+    centrePort_->setRange(1, 65535);
+    centrePort_->setValue(DefaultCentrePort);
+    row->addWidget(centrePort_);
+    auto *portAction = new QWidgetAction(centre);
+    portAction->setDefaultWidget(portRow);
+    centre->addAction(portAction);
+    centreListen_ = centre->addAction(QStringLiteral("开始监听(&S)"));
+    centreListen_->setObjectName(QStringLiteral("CentreListen"));
+    centreListen_->setCheckable(true);
+    connect(centreListen_, &QAction::toggled, this,
+            [this](bool on) { Q_EMIT centreListeningToggled(on, quint16(centrePort_->value())); });
+}
+
+void MainMenu::setLinkBusy(bool busy)
+{
+    sending_->setLinkBusy(busy);
+}
+
+void MainMenu::showCentreListening(bool on)
+{
+    const QSignalBlocker quiet(centreListen_);
+    centreListen_->setChecked(on);
+    centrePort_->setEnabled(!on);
+}
