@@ -3,9 +3,9 @@
 #include <QObject>
 
 class ChoiceCombo;
+class EditBoxInput;
 class QLineEdit;
 class QTableView;
-class QValidator;
 class QWidget;
 class Session;
 struct EditorFill;
@@ -49,6 +49,6 @@ private:
     // calling into it.
     QWidget *viewport_;
     Session &session_;
-    QValidator *input_ = nullptr;   // the edit box's: text entering it meets the row's rules
+    EditBoxInput *input_ = nullptr; // the edit box's validator: text entering it meets the row's rules
     QLineEdit *listText_ = nullptr; // the list's text part, which has the focus in the list
 };
