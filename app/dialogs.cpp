@@ -1,7 +1,76 @@
 #include "app/dialogs.h"
 
+#include "app/qttranslations.h"
+
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QMessageBox>
+#include <QSplitter>
+#include <QTreeView>
+
+namespace
+{
+
+// The file list's columns that Qt fills from the system's locale (a size, "0 bytes"; the date,
+// "12 Dec 2026") or leaves untranslated (a folder's type, "Folder"), in Chinese like the rest
+// of the dialog.
+class ChineseFileColumns : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        auto *files = qobject_cast<QFileSystemModel *>(sourceModel());
+        if (role != Qt::DisplayRole || !files || !index.isValid())
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex file = mapToSource(index);
+        if (index.column() == SizeColumn && !files->isDir(file))
+            return ChineseLocale().formattedDataSize(files->size(file));
+        if (index.column() == TypeColumn && files->isDir(file))
+            return QStringLiteral("文件夹");
+        if (index.column() == DateColumn)
+            return ChineseLocale().toString(files->lastModified(file), QLocale::ShortFormat);
+        return QIdentityProxyModel::data(index, role);
+    }
+
+    static constexpr int SizeColumn = 1;
+    static constexpr int TypeColumn = 2;
+    static constexpr int DateColumn = 3;
+};
+
+constexpr int SidebarWidth = 130;
+
+// Qt's own dialog, not the desktop's, so that its texts follow the window's Chinese. The
+// size, type and date columns as wide as what they show, the names taking the rest, so the
+// dates are seen whole.
+void makeChinese(QFileDialog &dialog)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setLocale(ChineseLocale());
+    dialog.setProxyModel(new ChineseFileColumns(&dialog));
+    if (auto *details = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        QHeaderView *columns = details->header();
+        columns->setStretchLastSection(false);
+        columns->setSectionResizeMode(QHeaderView::ResizeToContents);
+        columns->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
+    dialog.resize(dialog.size().expandedTo(QSize(760, 460)));
+    // The places on the left named whole ("计算机").
+    if (auto *panes = dialog.findChild<QSplitter *>(QStringLiteral("splitter")); panes && panes->count() == 2)
+        panes->setSizes({SidebarWidth, dialog.width() - SidebarWidth});
+}
+
+QString chosenFile(QFileDialog &dialog)
+{
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
+}
+
+} // namespace
 
 Dialogs::~Dialogs() = default;
 
@@ -22,20 +91,30 @@ bool WidgetDialogs::question(QWidget *parent, const QString &title, const QStrin
 QString WidgetDialogs::openFile(QWidget *parent, const QString &folder, const QString &filter)
 {
     QFileDialog dialog(parent, QString(), folder, filter);
+    makeChinese(dialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QStringLiteral("txt"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().first();
+    return chosenFile(dialog);
 }
 
 QString WidgetDialogs::saveFile(QWidget *parent, const QString &folder, const QString &filter)
 {
     QFileDialog dialog(parent, QString(), folder, filter);
+    makeChinese(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("txt"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().first();
+    return chosenFile(dialog);
+}
+
+QString WidgetDialogs::appendFile(QWidget *parent, const QString &folder, const QString &filter)
+{
+    QFileDialog dialog(parent, QString(), folder, filter);
+    makeChinese(dialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // The file is added to, never replaced: choosing one that exists asks nothing.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setDefaultSuffix(QStringLiteral("log"));
+    return chosenFile(dialog);
 }

@@ -19,9 +19,13 @@ public:
     virtual QString openFile(QWidget *parent, const QString &folder, const QString &filter) = 0;
     // A file to save to (".txt" added when none is typed); empty when the person cancels.
     virtual QString saveFile(QWidget *parent, const QString &folder, const QString &filter) = 0;
+    // A file to append a log to, existing or new (".log" added when none is typed); choosing
+    // one that exists asks nothing, as it is added to. Empty when the person cancels.
+    virtual QString appendFile(QWidget *parent, const QString &folder, const QString &filter) = 0;
 };
 
-// The real boxes: QMessageBox and QFileDialog.
+// The real boxes: QMessageBox and Qt's own QFileDialog, in Chinese (its date column in the
+// Chinese format) whatever the desktop.
 class WidgetDialogs : public Dialogs
 {
 public:
@@ -29,4 +33,5 @@ public:
     bool question(QWidget *parent, const QString &title, const QString &text) override;
     QString openFile(QWidget *parent, const QString &folder, const QString &filter) override;
     QString saveFile(QWidget *parent, const QString &folder, const QString &filter) override;
+    QString appendFile(QWidget *parent, const QString &folder, const QString &filter) override;
 };

@@ -13,24 +13,21 @@
 #include <QTableView>
 #include <QValidator>
 
-namespace
-{
-const QString EditBoxStyle = QStringLiteral("QLineEdit { background: rgb(217,217,217); border: none; }");
-const QString ListStyle = QStringLiteral("QComboBox { background: rgb(223,223,223); }");
-
 // Every change of the edit box's text, typed, pasted, dropped or from an input method, meets
-// the row's mask and length (TakeEditBoxChange). The box tells it each text it shows, so the
-// stretch that changed can be found.
+// the row's mask and length (TakeEditBoxChange). It keeps the rules of the row last filled and
+// is told each text the box shows, so the stretch that changed can be found. It holds no
+// reference to the session: the box may still ask it while the window is taken down.
 class EditBoxInput : public QValidator
 {
 public:
-    EditBoxInput(const Session &session, QObject *parent) : QValidator(parent), session_(session) {}
+    using QValidator::QValidator;
 
+    void rules(const EditorFill &fill) { rules_ = fill; }
     void showing(const QString &text) { shown_ = text; }
 
     State validate(QString &input, int &pos) const override
     {
-        const std::optional<EditBoxText> taken = TakeEditBoxChange(session_.editorFill(), shown_, input, pos);
+        const std::optional<EditBoxText> taken = TakeEditBoxChange(rules_, shown_, input, pos);
         if (!taken)
             return Invalid;
         input = taken->text;
@@ -39,9 +36,14 @@ public:
     }
 
 private:
-    const Session &session_;
+    EditorFill rules_;
     QString shown_;
 };
+
+namespace
+{
+const QString EditBoxStyle = QStringLiteral("QLineEdit { background: rgb(217,217,217); border: none; }");
+const QString ListStyle = QStringLiteral("QComboBox { background: rgb(223,223,223); }");
 
 // A key that types a character: text, and no Ctrl, Alt or Meta with it.
 bool typesCharacter(const QKeyEvent &key)
@@ -58,7 +60,7 @@ ParamEditorView::ParamEditorView(QTableView &view, Session &session, QObject *pa
     GEdit->setObjectName(QStringLiteral("GEdit"));
     GEdit->setStyleSheet(EditBoxStyle);
     GEdit->hide();
-    input_ = new EditBoxInput(session_, GEdit);
+    input_ = new EditBoxInput(GEdit);
     GEdit->setValidator(input_);
     // Shows the value last read even when it is none of the items.
     GComboBox = new ChoiceCombo(QStringLiteral("GComboBox"), {}, view.viewport());
@@ -71,7 +73,7 @@ ParamEditorView::ParamEditorView(QTableView &view, Session &session, QObject *pa
     listText_->installEventFilter(this);
 
     connect(GEdit, &QLineEdit::textChanged, this, [this](const QString &text) {
-        static_cast<EditBoxInput *>(input_)->showing(text);
+        input_->showing(text);
         session_.EditTextChanged(selectedRow(), text);
     });
     // Only the mouse changes the list: its key presses are discarded in the filter.
@@ -120,6 +122,7 @@ void ParamEditorView::show(const EditorFill &fill)
         // The value placed is the row's, whatever the mask: only what the person enters meets it.
         GEdit->setValidator(nullptr);
         GEdit->setText(fill.text);
+        input_->rules(fill);
         GEdit->setValidator(input_);
         GEdit->show();
         break;
@@ -178,6 +181,12 @@ void ParamEditorView::cancelEdit()
 bool ParamEditorView::tableKeyPressed(QEvent *event)
 {
     auto *key = static_cast<QKeyEvent *>(event);
+    // F2 and Enter move into the editor, keeping its value.
+    if ((key->key() == Qt::Key_F2 || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+        key->modifiers() == Qt::NoModifier && (GEdit->isVisible() || GComboBox->isVisible())) {
+        focusEditor();
+        return true;
+    }
     if (!GEdit->isVisible() || !typesCharacter(*key))
         return false;
     // Typing on the selected row starts editing its value with that key, which replaces it.
@@ -206,6 +215,9 @@ bool ParamEditorView::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::KeyPress)
             return tableKeyPressed(event);
     } else if (watched == GComboBox || watched == listText_) {
+        // The list changes with the mouse only; Escape takes its last choice back.
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+            cancelEdit();
         if (event->type() == QEvent::KeyPress || event->type() == QEvent::Wheel)
             return true;
     } else if (watched == viewport_ && event->type() == QEvent::Resize) {

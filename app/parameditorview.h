@@ -3,9 +3,9 @@
 #include <QObject>
 
 class ChoiceCombo;
+class EditBoxInput;
 class QLineEdit;
 class QTableView;
-class QValidator;
 class QWidget;
 class Session;
 struct EditorFill;
@@ -14,8 +14,9 @@ struct EditorFill;
 // (GComboBox) lying over the selected row's value column. It follows the row when the table
 // scrolls, a column is resized or the rows change, driven by the view's own signals. What it
 // shows and what an edit does are the session's editor's decisions; this only shows them.
-// Typing on the selected row starts editing its value with that key; Escape in the edit box
-// puts the row back as it was when the editor was filled and returns to the table.
+// Typing on the selected row starts editing its value with that key, F2 or Enter moves into
+// the editor; Escape in the editor puts the row back as it was when the editor was filled and
+// returns to the table.
 class ParamEditorView : public QObject
 {
     Q_OBJECT
@@ -48,6 +49,6 @@ private:
     // calling into it.
     QWidget *viewport_;
     Session &session_;
-    QValidator *input_ = nullptr;   // the edit box's: text entering it meets the row's rules
+    EditBoxInput *input_ = nullptr; // the edit box's validator: text entering it meets the row's rules
     QLineEdit *listText_ = nullptr; // the list's text part, which has the focus in the list
 };

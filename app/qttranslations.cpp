@@ -1,15 +1,19 @@
 #include "app/qttranslations.h"
 
 #include <QCoreApplication>
-#include <QLocale>
 #include <QTranslator>
+
+QLocale ChineseLocale()
+{
+    return QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China);
+}
 
 bool InstallQtTranslations(QCoreApplication &app, const QString &folder)
 {
     // Chinese whatever the system's locale: every other text of the window is.
-    const QLocale chinese(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China);
+    QLocale::setDefault(ChineseLocale());
     auto *translator = new QTranslator(&app);
-    if (!translator->load(chinese, QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
+    if (!translator->load(ChineseLocale(), QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
         delete translator;
         return false;
     }

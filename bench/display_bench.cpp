@@ -23,6 +23,7 @@ public:
     bool question(QWidget *, const QString &, const QString &) override { return true; }
     QString openFile(QWidget *, const QString &, const QString &) override { return {}; }
     QString saveFile(QWidget *, const QString &, const QString &) override { return {}; }
+    QString appendFile(QWidget *, const QString &, const QString &) override { return {}; }
 };
 
 long residentKb()

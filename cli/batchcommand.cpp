@@ -1,130 +1,17 @@
+#include "cli/batchrun.h"
+#include "cli/batchunits.h"
 #include "cli/clisession.h"
 #include "cli/commands.h"
 #include "cli/exitcodes.h"
 #include "cli/outputtargets.h"
 #include "cli/scriptsearch.h"
+#include "core/configfile.h"
 #include "core/wholefile.h"
-#include "params/definitionwriter.h"
 
-#include <QElapsedTimer>
+#include <QCoreApplication>
 
 namespace
 {
-
-// One unit's line of the report.
-struct UnitReport {
-    QString port;
-    QString imei;
-    QString version;
-    QString result;
-    int written = 0;
-    int differed = 0;
-    double seconds = 0;
-    bool passed = false;
-};
-
-QString csvField(const QString &text)
-{
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
-        !text.contains(QLatin1Char('\n')))
-        return text;
-    return QLatin1Char('"') + QString(text).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
-           QLatin1Char('"');
-}
-
-QString csvLine(const UnitReport &r)
-{
-    return QStringList{csvField(r.port),
-                       csvField(r.imei),
-                       csvField(r.version),
-                       csvField(r.result),
-                       QString::number(r.written),
-                       QString::number(r.differed),
-                       QString::number(r.seconds, 'f', 2)}
-        .join(QLatin1Char(','));
-}
-
-int acknowledged(const WriteOutcome &outcome)
-{
-    int n = 0;
-    for (const WriteOutcome::Row &row : outcome.rows)
-        n += row.acknowledged() ? 1 : 0;
-    return n;
-}
-
-// The text of the first row that was not acknowledged; empty when there is none.
-QString firstFailure(const WriteOutcome &outcome)
-{
-    for (const WriteOutcome::Row &row : outcome.rows)
-        if (!row.acknowledged())
-            return row.text;
-    return QString();
-}
-
-// Opens the unit's port, names the unit, writes every row but the skipped ones and, when asked,
-// reads them back. Fills in the report and says whether the unit passed.
-void provisionUnit(CliSession &s, UnitReport &report)
-{
-    if (s.loadScript() != ExitOk || s.loadDefinitions() != ExitOk) {
-        report.result = QStringLiteral("files could not be loaded");
-        return;
-    }
-    if (s.openLink(s.serialSettings()) != ExitOk) {
-        report.result = QStringLiteral("port could not be opened");
-        return;
-    }
-    s.showTable();
-    report.imei = s.core.device().GetImei().value;
-    report.version = s.core.device().GetVersion().value;
-    const WriteOutcome outcome = s.core.WriteAllParams(s.options.skip);
-    report.written = acknowledged(outcome);
-    if (!outcome.ok()) {
-        const QString failure = outcome.linkOpen ? firstFailure(outcome) : NoLinkMessage;
-        report.result = QStringLiteral("write failed: ") + failure;
-        return;
-    }
-    if (s.options.verify) {
-        const CompareOutcome verified = s.core.VerifyWrite(outcome);
-        report.differed = int(verified.differences.size());
-        if (!verified.ok()) {
-            report.result = QStringLiteral("verify failed: ") + s.ui.result();
-            return;
-        }
-    }
-    report.result = QStringLiteral("ok");
-    report.passed = true;
-}
-
-UnitReport runUnit(const CliOptions &options, const QString &port)
-{
-    CliOptions unitOptions = options;
-    unitOptions.serialDevice = port;
-    CliSession s(unitOptions);
-    UnitReport report;
-    report.port = port;
-    QElapsedTimer timer;
-    timer.start();
-    try {
-        provisionUnit(s, report);
-    } catch (const ScriptError &error) {
-        report.result = QStringLiteral("script error: ") + error.text();
-        report.passed = false;
-    } catch (const ActionError &error) {
-        report.result = error.text();
-        report.passed = false;
-    }
-    s.closeLink();
-    report.seconds = double(timer.elapsed()) / 1000.0;
-    return report;
-}
-
-nlohmann::ordered_json unitJson(const UnitReport &r)
-{
-    return {{"port", JsonText(r.port)},     {"imei", JsonText(r.imei)}, {"version", JsonText(r.version)},
-            {"result", JsonText(r.result)}, {"passed", r.passed},       {"written", r.written},
-            {"differed", r.differed},       {"seconds", r.seconds}};
-}
-
 // Ends the batch: the message on stderr when it failed, but not for a unit that failed (it has
 // said so on its line and in the report).
 int endBatch(CliSession &s, const RunOutcome &outcome)
@@ -133,17 +20,77 @@ int endBatch(CliSession &s, const RunOutcome &outcome)
         s.ui.err(outcome.text);
     return s.result.end(outcome);
 }
+
+// The units as given: the serial ports, or the lines of the targets file.
+std::optional<QList<BatchUnit>> unitsOf(CliSession &s, RunOutcome *failure)
+{
+    QList<BatchUnit> units;
+    for (const QString &port : s.options.ports)
+        units.append({port, {}, 0, std::nullopt});
+    if (s.options.targets.isEmpty())
+        return units;
+    QString error;
+    const std::optional<QByteArray> bytes = ReadConfigFile(s.options.targets, &error);
+    if (!bytes) {
+        *failure = {ExitUsage, OutcomeCode::File,
+                    QStringLiteral("cannot read the targets file %1: %2").arg(s.options.targets, error)};
+        return std::nullopt;
+    }
+    const TargetsParse parse = ParseTargets(QString::fromUtf8(*bytes), MaintenancePort);
+    if (!parse.error.isEmpty()) {
+        *failure = {ExitUsage, OutcomeCode::Usage,
+                    QStringLiteral("the targets file %1, %2 (no unit was touched)")
+                        .arg(s.options.targets, parse.error)};
+        return std::nullopt;
+    }
+    return parse.units;
+}
+
+// The command line of one unit's process, but its link: what every unit of the batch shares.
+BatchRun::Settings unitSettings(const CliSession &s, const QString &scriptPath)
+{
+    const CliOptions &o = s.options;
+    BatchRun::Settings settings;
+    settings.program = QCoreApplication::applicationFilePath();
+    settings.before = {QStringLiteral("--json"), QStringLiteral("--script"), scriptPath};
+    if (!o.defs.isEmpty())
+        settings.before << QStringLiteral("--defs") << o.defs;
+    if (o.builtin)
+        settings.before << QStringLiteral("--builtin");
+    if (o.table == CliOptions::Table::Extended)
+        settings.before << QStringLiteral("--table") << QStringLiteral("ext");
+    if (!o.baud.isEmpty())
+        settings.before << QStringLiteral("--baud") << o.baud;
+    if (!o.format.isEmpty())
+        settings.before << QStringLiteral("--format") << o.format;
+    if (o.fast)
+        settings.before << QStringLiteral("--fast");
+    if (o.trace)
+        settings.before << QStringLiteral("--trace");
+    settings.after = {QString::fromLatin1(BatchUnitCommand)};
+    if (!o.skip.isEmpty())
+        settings.after << QStringLiteral("--skip") << o.skip.join(QLatin1Char(','));
+    if (o.verify)
+        settings.after << QStringLiteral("--verify");
+    if (o.applyFile)
+        settings.after << QStringLiteral("--apply");
+    settings.defaultPassword = o.password;
+    settings.jobs = o.jobs;
+    settings.unitTimeoutMs = o.unitTimeoutSecs * 1000;
+    settings.forwardStderr = o.trace;
+    return settings;
+}
 } // namespace
 
-// batch: the units one after another, each with a session of its own, so one unit's failure
-// or state never reaches the next. The report is written whole at the end, never half.
+// batch: every unit in a dtuctl process of its own, up to --jobs at a time, so one unit's
+// failure, state or hang never reaches another. The report is written whole at the end, never
+// half; each unit's line goes to stderr as it finishes.
 int RunBatch(CliSession &s)
 {
-    const CliOptions &given = s.options;
-    s.result.set("report", JsonText(given.report));
+    const CliOptions &options = s.options;
+    s.result.set("report", JsonText(options.report));
     s.result.set("units", nlohmann::ordered_json::array());
-    // Every unit loads the script found once.
-    CliOptions options = given;
+    QString scriptPath;
     {
         // Files that cannot be loaded would fail every unit the same way: say so once.
         CliSession probe(options);
@@ -154,36 +101,44 @@ int RunBatch(CliSession &s)
         if (probe.core.RowsToWriteAll(options.skip).isEmpty())
             return endBatch(s, {ExitUsage, OutcomeCode::NothingToWrite,
                                 NothingToWriteText + QStringLiteral(" (no unit was touched)")});
-        options.script = probe.scriptPath;
-        if (FindScript(given.script).announced)
+        scriptPath = probe.scriptPath;
+        if (FindScript(options.script).announced)
             s.result.set("script", JsonText(probe.scriptPath));
         if (const QString clash = OutputClash(options.report, probe); !clash.isEmpty())
             return endBatch(s, {ExitUsage, OutcomeCode::Usage, QStringLiteral("--report: ") + clash});
     }
+    RunOutcome failure;
+    const std::optional<QList<BatchUnit>> units = unitsOf(s, &failure);
+    if (!units)
+        return endBatch(s, failure);
     // Found before any unit is touched, by the rules the report is written by.
     if (QString problem; !CanWriteWholeFile(options.report, &problem))
         return endBatch(s, {ExitUsage, OutcomeCode::File,
                             QStringLiteral("cannot write the report %1: %2 (no unit was touched)")
                                 .arg(options.report, problem)});
 
-    QStringList lines{QStringLiteral("port,imei,version,result,written,differed,seconds")};
-    nlohmann::ordered_json units = nlohmann::ordered_json::array();
+    s.ui.err(ReportHeader);
+    BatchRun batch(unitSettings(s, scriptPath), *units);
+    const QList<UnitReport> reports = batch.run([&s](const UnitReport &unit) { s.ui.err(ReportLine(unit)); });
+
+    QStringList lines{ReportHeader};
+    nlohmann::ordered_json unitsJson = nlohmann::ordered_json::array();
     bool allPassed = true;
-    for (const QString &port : options.ports) {
-        const UnitReport report = runUnit(options, port);
+    for (const UnitReport &report : reports) {
         allPassed = allPassed && report.passed;
-        lines << csvLine(report);
-        units.push_back(unitJson(report));
-        if (!given.json)
-            s.ui.out(QStringList{report.port, report.result}.join(QLatin1Char('\t')));
+        lines << ReportLine(report);
+        unitsJson.push_back(UnitJson(report));
     }
-    s.result.set("units", units);
+    s.result.set("units", unitsJson);
     const QByteArray csv = (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
     const WholeFileWrite written = WriteWholeFile(options.report, csv);
     if (!written.ok)
         return endBatch(s, {ExitOutput, OutcomeCode::OutputFailed,
                             QStringLiteral("the units were done, but the report %1 could not be written: %2")
                                 .arg(options.report, written.error)});
+    if (batch.interrupted())
+        return endBatch(s, {ExitDevice, OutcomeCode::Interrupted,
+                            QStringLiteral("interrupted: see %1 for the units done").arg(options.report)});
     if (!allPassed)
         return endBatch(s, {ExitDevice, OutcomeCode::UnitsFailed,
                             QStringLiteral("not every unit passed: see %1").arg(options.report)});

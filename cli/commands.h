@@ -31,9 +31,14 @@ int RunWriteAll(CliSession &session);
 int RunSave(CliSession &session);
 int RunDiff(CliSession &session);
 int RunClone(CliSession &session);
-// With nothing loaded or opened: runs write-all on every port of --ports with a session of its
-// own; session only reports the run.
+int RunApply(CliSession &session);
+// With nothing loaded or opened: provisions every unit of --ports or --targets, each in a dtuctl
+// process of its own (BatchUnitCommand); session only reports the run.
 int RunBatch(CliSession &session);
+// One unit of a batch: its IMEI and version, then write-all (or apply with --apply), rows one
+// write run each; it stops after the row it writes on SIGTERM. Its JSON holds "unit".
+int RunBatchUnit(CliSession &session);
+inline constexpr const char *BatchUnitCommand = "batch-unit";
 
 // While it lives, a terminal's stderr shows which row a write run is at.
 class WriteProgressOnTerminal

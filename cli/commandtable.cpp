@@ -80,6 +80,13 @@ QString writeArguments(const CliOptions &o)
     return QString();
 }
 
+QString applyArguments(const CliOptions &o)
+{
+    if (o.args.size() != 1 || o.args.first().isEmpty())
+        return QStringLiteral("apply takes one definition file, FILE");
+    return QString();
+}
+
 QString saveArguments(const CliOptions &o)
 {
     if (o.args.size() != 1 || o.args.first().isEmpty())
@@ -124,13 +131,34 @@ const QList<CliCommand> &CliCommands()
          R"help(  clone --from-file SAVED [--skip ID[,ID…]]
                            write every row of a saved definition file but the skipped ids (the unit's own number, its IMEI-bound fields), then verify
 )help"},
-        {"batch", CommandLink::OwnPorts, CommandTable::Loaded, TakesVerify | TakesSkip, noArguments, nullptr,
-         RunBatch,
-         R"help(  batch --ports P1,P2,… (--defs FILE | --builtin) [--skip ID,…] [--verify] --report OUT.csv
-                           provision several serial ports one after another (write-all, then verify when asked); one CSV row per unit:
-                           port,imei,version,result,written,differed,seconds; a failing unit never stops the others; exit 0 only when all passed;
+        {"apply", CommandLink::Opened, CommandTable::Wanted, TakesSkip | TakesCheck, applyArguments, nullptr,
+         RunApply,
+         R"help(  apply FILE [--skip ID,…] [--check]
+                           bring the unit to the values of the definition file FILE (a saved one; its extended file is loaded too,
+                           --table ext acts on that): read the table, compare it with FILE as diff does, write only the rows that differ
+                           (byte for byte as FILE gives them) and read them back; a unit already equal is only read;
+                           exit 0 when the unit ends equal to FILE, 1 when a row could not be written or read back as written;
+                           --check writes nothing and lists the rows it would write (exit 0 when the unit could be read);
+                           text: the rows written (or, with --check, the rows that differ); json: {…,"check":bool,"changed":["0041",…],
+                           "compared":N,"differences":[{"id","name","device","file"}…],"rows":[…]}
+)help"},
+        {"batch", CommandLink::OwnPorts, CommandTable::Loaded, TakesVerify | TakesSkip | TakesApply,
+         noArguments, nullptr, RunBatch,
+         R"help(  batch --ports P1,P2,… | --targets FILE, (--defs FILE | --builtin) [--skip ID,…] [--verify] [--apply] [--jobs N] [--unit-timeout S] --report OUT.csv
+                           provision several units: write-all (then verify when asked), or with --apply the apply of the --defs file
+                           (only the rows that differ, read back); one CSV row per unit, in the order given:
+                           port,imei,version,result,written,differed,seconds; a field that begins with = + - @ is quoted with a ' before it;
+                           --ports: serial devices; --targets FILE: TCP units, one per line HOST[:PORT] [PASSWORD] (# starts a comment;
+                           without a password --password or its default); --jobs N (1-128, default 1): up to N units at the same time,
+                           each in a dtuctl process of its own, so a unit that hangs, crashes or is unplugged never stops or slows the others;
+                           a unit that leaves a row unanswered is not written further; a unit still running after S seconds (--unit-timeout,
+                           default 300) is ended and reported as timed out, so the batch ends within about ceil(units/N) x S;
+                           each unit's CSV line goes to stderr as it finishes, the report is written once at the end;
+                           Ctrl+C starts no further unit, lets the running ones finish the row they write, and still writes the report
+                           (a second Ctrl+C ends them at once); exit 0 only when all passed;
                            the report's folder is checked before the first unit; a report that cannot be written after the units exits 4,
-                           the old report kept; json: {…,"report":"OUT.csv","units":[{"port","imei","version","result","passed","written","differed","seconds"}…]}
+                           the old report kept; json: {…,"report":"OUT.csv","units":[{"port","imei","version","result","code","passed",
+                           "written","differed","seconds"[,"changed"]}…]}
 )help"},
         {"save", CommandLink::Opened, CommandTable::None, NoOptions, saveArguments, CheckSaveTarget, RunSave,
          R"help(  save OUT                 read the main table, then save the definition file with the current values to OUT
@@ -171,6 +199,9 @@ const QList<CliCommand> &CliCommands()
                            transparent send; prints the sent line, then for MS ms (default 1000) every received line as the dialogue display shows it
                            (put -- before a DATA that begins with -); json: {…,"sent":"…","received":["…"],"tx":N,"rx":N}
 )help"},
+        // One unit of a batch, in a process of its own (cli/batchrun.h); not for people.
+        {BatchUnitCommand, CommandLink::Opened, CommandTable::Loaded, TakesVerify | TakesSkip | TakesApply,
+         noArguments, CheckRowsToWrite, RunBatchUnit, nullptr},
     };
     return commands;
 }
@@ -187,7 +218,7 @@ QString CommandNames(bool (*which)(const CliCommand &command))
 {
     QStringList names;
     for (const CliCommand &command : CliCommands())
-        if (which(command))
+        if (command.help && which(command))
             names << QLatin1String(command.name);
     return listed(names);
 }
@@ -196,6 +227,7 @@ QString CommandsHelpText()
 {
     QString text;
     for (const CliCommand &command : CliCommands())
-        text += QString::fromUtf8(command.help);
+        if (command.help)
+            text += QString::fromUtf8(command.help);
     return text.arg(settableStateTexts().join(QLatin1Char('|')));
 }

@@ -17,6 +17,8 @@ enum class CommandTable {
     None,
     Loaded, // --defs FILE or --builtin
     Saved,  // a saved definition file (--from-file), which may be read as the catalogue
+    Wanted, // the definition file given as the command's argument, loaded as --defs loads it;
+            // never the catalogue (--builtin has no values to bring a unit to)
 };
 
 // The options a command takes beyond the common ones; the others are refused with it.
@@ -25,6 +27,8 @@ enum CommandOption : unsigned {
     TakesVerify = 1,    // --verify
     TakesSkip = 2,      // --skip
     TakesSendFlags = 4, // --hex, --crc
+    TakesCheck = 8,     // --check
+    TakesApply = 16,    // --apply
 };
 
 // One of dtuctl's device commands: the one place that names it. Parsing, dispatch and --help
@@ -40,7 +44,8 @@ struct CliCommand {
     int (*beforeLink)(CliSession &session);
     // What runs it: with the link open, or (OwnPorts) with nothing opened or loaded yet.
     int (*run)(CliSession &session);
-    // Its lines in --help; empty for a command listed with another (defaults, with reset).
+    // Its lines in --help; empty for a command listed with another (defaults, with reset); null
+    // for a command that only dtuctl itself runs (a batch's unit), named nowhere.
     const char *help;
 };
 

@@ -1,10 +1,12 @@
 // dtuctl: the DTU configuration tool from the command line.
 
+#include "cli/batchrun.h"
 #include "cli/clisession.h"
 #include "cli/commands.h"
 #include "cli/exitcodes.h"
 #include "cli/listencommand.h"
 #include "cli/outputtargets.h"
+#include "cli/unitwork.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -44,7 +46,7 @@ int main(int argc, char *argv[])
     if (const std::optional<int> listened = RunListenCommand(arguments))
         return *listened;
 
-    const CliParse parse = ParseCommandLine(arguments);
+    CliParse parse = ParseCommandLine(arguments);
     if (!parse.options)
         return usageError(arguments, parse.error);
     if (parse.options->help) {
@@ -57,6 +59,14 @@ int main(int argc, char *argv[])
     }
     if (const int index = FirstNonUtf8Argument(argc, argv))
         return usageError(arguments, NonUtf8ArgumentError(index));
+
+    if (parse.options->command == QLatin1String(BatchUnitCommand)) {
+        // A batch's unit: its password comes through the environment, and its batch tells it to
+        // stop with SIGTERM, which it heeds after the row it is writing.
+        if (qEnvironmentVariableIsSet(BatchRun::PasswordVariable))
+            parse.options->password = qEnvironmentVariable(BatchRun::PasswordVariable);
+        StopAfterRowOnSigterm();
+    }
 
     // The subsystems' diagnostics are for developers; dtuctl says what matters itself.
     if (!parse.options->trace)

@@ -67,14 +67,26 @@ QString checkArguments(const CliCommand &command, const CliOptions &o)
     if (command.table == CommandTable::Saved && o.defs.isEmpty())
         return QStringLiteral("%1 needs the saved file to copy (--from-file SAVED)").arg(c);
     if (command.link == CommandLink::OwnPorts) {
-        if (o.ports.isEmpty())
-            return QStringLiteral("%1 needs the serial ports to provision (--ports P1,P2,…)").arg(c);
+        if (o.ports.isEmpty() == o.targets.isEmpty())
+            return QStringLiteral("%1 needs the units to provision: serial ports (--ports P1,P2,…) or TCP "
+                                  "units (--targets FILE), one of the two")
+                .arg(c);
         if (o.report.isEmpty())
             return QStringLiteral("%1 needs the file to report to (--report OUT.csv)").arg(c);
-    } else if (!o.ports.isEmpty() || !o.report.isEmpty()) {
-        return QStringLiteral("--ports and --report belong to %1")
+        if (o.applyFile && o.builtin)
+            return QStringLiteral("--apply brings each unit to the --defs file's values; --builtin has none");
+        // write-all writes the main table; apply acts on the table chosen.
+        if (o.table == CliOptions::Table::Extended && !o.applyFile)
+            return QStringLiteral("%1 writes the main table; --table ext needs --apply").arg(c);
+    } else if (!o.ports.isEmpty() || !o.report.isEmpty() || !o.targets.isEmpty() || o.jobs != 1 ||
+               o.unitTimeoutSecs != DefaultUnitTimeoutSecs) {
+        return QStringLiteral("--ports, --targets, --report, --jobs and --unit-timeout belong to %1")
             .arg(CommandNames([](const CliCommand &other) { return other.link == CommandLink::OwnPorts; }));
     }
+    if (o.applyFile && !(command.options & TakesApply))
+        return QStringLiteral("--apply belongs to %1").arg(CommandNames([](const CliCommand &other) {
+            return (other.options & TakesApply) != 0;
+        }));
     if (o.verify && !(command.options & TakesVerify))
         return QStringLiteral("--verify belongs to %1").arg(CommandNames([](const CliCommand &other) {
             return (other.options & TakesVerify) != 0;
@@ -83,6 +95,12 @@ QString checkArguments(const CliCommand &command, const CliOptions &o)
         return QStringLiteral("--skip belongs to %1").arg(CommandNames([](const CliCommand &other) {
             return (other.options & TakesSkip) != 0;
         }));
+    if (o.check && !(command.options & TakesCheck))
+        return QStringLiteral("--check belongs to %1").arg(CommandNames([](const CliCommand &other) {
+            return (other.options & TakesCheck) != 0;
+        }));
+    if (command.table == CommandTable::Wanted && o.builtin)
+        return QStringLiteral("%1 brings the unit to FILE's values; --builtin has none").arg(c);
     return QString();
 }
 } // namespace
@@ -94,7 +112,8 @@ CliParse ParseCommandLine(const QStringList &arguments)
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
     using Names = QStringList;
     const QCommandLineOption help(Names{"h", "help"}), version("version"), json("json"), trace("trace"),
-        builtin("builtin"), hex("hex"), crc("crc"), verify("verify"), fast("fast");
+        builtin("builtin"), hex("hex"), crc("crc"), verify("verify"), fast("fast"), check("check"),
+        applyFile("apply");
     const auto valued = [](const Names &names) {
         return QCommandLineOption(names, QString(), QStringLiteral("value"));
     };
@@ -104,10 +123,13 @@ CliParse ParseCommandLine(const QStringList &arguments)
                              defs = valued({"d", "defs"}), table = valued({"table"}),
                              repeat = valued({"repeat"}), listen = valued({"listen"}),
                              fromFile = valued({"from-file"}), skip = valued({"skip"}),
-                             ports = valued({"ports"}), report = valued({"report"});
-    parser.addOptions({help,  version, json,   trace,    builtin, hex,      crc,    verify,
-                       fast,  serial,  baud,   format,   tcp,     password, script, defs,
-                       table, repeat,  listen, fromFile, skip,    ports,    report});
+                             ports = valued({"ports"}), report = valued({"report"}),
+                             targets = valued({"targets"}), jobs = valued({"jobs"}),
+                             unitTimeout = valued({"unit-timeout"});
+    parser.addOptions({help,     version, json,   trace,   builtin, hex,         crc,
+                       verify,   check,   fast,   serial,  baud,    format,      tcp,
+                       password, script,  defs,   table,   repeat,  listen,      fromFile,
+                       skip,     ports,   report, targets, jobs,    unitTimeout, applyFile});
     if (!parser.parse(QStringList{QStringLiteral("dtuctl")} + arguments)) {
         QString error = parser.errorText();
         if (error.startsWith(QLatin1String("Unknown option")))
@@ -172,6 +194,7 @@ CliParse ParseCommandLine(const QStringList &arguments)
         o.defs = file;
     }
     o.verify = parser.isSet(verify);
+    o.check = parser.isSet(check);
     const auto list = [](const QStringList &values) {
         QStringList items;
         for (const QString &value : values)
@@ -192,6 +215,15 @@ CliParse ParseCommandLine(const QStringList &arguments)
     o.report = parser.value(report);
     if (parser.isSet(report) && o.report.isEmpty())
         return fail(QStringLiteral("--report needs a file"));
+    o.targets = parser.value(targets);
+    if (parser.isSet(targets) && o.targets.isEmpty())
+        return fail(QStringLiteral("--targets needs a file"));
+    if (parser.isSet(jobs) && (!toInt(parser.value(jobs), &o.jobs) || o.jobs < 1 || o.jobs > MaxJobs))
+        return fail(QStringLiteral("--jobs takes a count from 1 to %1").arg(MaxJobs));
+    if (parser.isSet(unitTimeout) && (!toInt(parser.value(unitTimeout), &o.unitTimeoutSecs) ||
+                                      o.unitTimeoutSecs < 1 || o.unitTimeoutSecs > 86400))
+        return fail(QStringLiteral("--unit-timeout takes seconds from 1 to 86400"));
+    o.applyFile = parser.isSet(applyFile);
     if (parser.isSet(table)) {
         const QString v = parser.value(table);
         if (v != "main" && v != "ext")
@@ -213,12 +245,19 @@ CliParse ParseCommandLine(const QStringList &arguments)
     const CliCommand *command = FindCliCommand(o.command);
     if (!command)
         return fail(QStringLiteral("unknown command %1").arg(o.command));
+    if (command->table == CommandTable::Wanted && !o.args.isEmpty()) {
+        if (!o.defs.isEmpty() && o.defs != o.args.first())
+            return fail(
+                QStringLiteral("%1 loads FILE as its definition file; --defs names another").arg(o.command));
+        o.defs = o.args.first();
+    }
     if (const QString error = checkArguments(*command, o); !error.isEmpty())
         return fail(error);
     if (command->link == CommandLink::OwnPorts) {
         if (o.hasSerial() || o.hasTcp())
-            return fail(QStringLiteral("%1 opens the ports of --ports; --serial and --tcp do not apply")
-                            .arg(o.command));
+            return fail(
+                QStringLiteral("%1 opens the units of --ports or --targets; --serial and --tcp do not apply")
+                    .arg(o.command));
     } else if (o.hasSerial() == o.hasTcp())
         return fail(QStringLiteral("%1 needs exactly one of --serial and --tcp").arg(o.command));
     if ((o.sendHex || o.sendCrc) && !(command->options & TakesSendFlags))

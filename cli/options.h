@@ -6,6 +6,10 @@
 #include <QStringList>
 #include <optional>
 
+// A batch's bounds: the most units at the same time, and a unit's default time bound.
+constexpr int MaxJobs = 128;
+constexpr int DefaultUnitTimeoutSecs = 300;
+
 // What dtuctl was asked to do, parsed from its command line.
 struct CliOptions {
     // Link
@@ -37,10 +41,16 @@ struct CliOptions {
     int listenMs = 1000;
     // write, write-all, clone, batch
     bool verify = false; // --verify (clone always verifies)
-    QStringList skip;    // --skip ID[,ID…]: rows clone and batch leave alone
+    QStringList skip;    // --skip ID[,ID…]: rows clone, apply and batch leave alone
+    // apply
+    bool check = false; // --check: read and compare, write nothing
     // batch
     QStringList ports; // --ports P1,P2,…
+    QString targets;   // --targets FILE: TCP units, HOST[:PORT] [PASSWORD] per line
     QString report;    // --report out.csv
+    int jobs = 1;      // --jobs N: units provisioned at the same time
+    int unitTimeoutSecs = DefaultUnitTimeoutSecs; // --unit-timeout S: a unit's time bound
+    bool applyFile = false; // --apply: each unit gets apply of --defs instead of write-all
 
     bool hasSerial() const { return !serialDevice.isEmpty(); }
     bool hasTcp() const { return !tcpHost.isEmpty(); }

@@ -35,6 +35,8 @@ QList<InputFile> LoadedInputs(const CliSession &s)
     }
     if (!s.scriptPath.isEmpty())
         inputs.append({s.scriptPath, QStringLiteral("the script")});
+    if (!s.options.targets.isEmpty())
+        inputs.append({s.options.targets, QStringLiteral("the --targets file")});
     return inputs;
 }
 

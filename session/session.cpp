@@ -381,6 +381,16 @@ AssignmentsOutcome Session::WriteAssignments(const QList<ValueAssignment> &assig
     return ::WriteAssignments(ex_, tables_, editor_, assignments, hooks());
 }
 
+WriteOutcome Session::WriteRows(const QStringList &captions)
+{
+    const ScriptHost::ActionScope scriptTime(script_);
+    for (const QString &caption : captions)
+        AddPending(state_, caption);
+    tables_.main.pendingChanged();
+    tables_.ext.pendingChanged();
+    return ::WritePendingParams(ex_, tables_, hooks());
+}
+
 WriteOutcome Session::WriteAllParams(const QStringList &skip)
 {
     const ScriptHost::ActionScope scriptTime(script_);

@@ -218,6 +218,11 @@ public:
     // refusals come back. Otherwise the rows are made pending with their new values and
     // written by the write run of "设置". A row's OnSet runs once.
     AssignmentsOutcome WriteAssignments(const QList<ValueAssignment> &assignments);
+    // The rows of the current tables with these captions, with the values they hold (as loaded
+    // or as read), written by the write run of "设置": dtuctl apply writes the rows that differ
+    // from its file this way, byte for byte as the file gives them. Captions no current table
+    // has are left out.
+    WriteOutcome WriteRows(const QStringList &captions);
     // "批量写参数": every row of the main table, one write run each, but those named in skip.
     WriteOutcome WriteAllParams(const QStringList &skip = {});
     // The main table's rows that WriteAllParams(skip) would write; none: it would write

@@ -1,26 +1,18 @@
 // dtusim: a simulated DTU on a pseudo-terminal and a TCP port, for people without a device at
-// hand and for the integration tests.
+// hand and for the integration tests. --units N serves N of them from one process.
 
 #include "script/scripthost.h"
-#include "sim/centrelink.h"
 #include "sim/controlinput.h"
-#include "sim/ptyport.h"
-#include "sim/simdevice.h"
 #include "sim/simoptions.h"
-#include "sim/simsession.h"
+#include "sim/simunit.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
-#include <QHostAddress>
-#include <QPointer>
 #include <QSocketNotifier>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTimer>
 
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -44,7 +36,7 @@ void onSignal(int)
     [[maybe_unused]] const auto n = ::write(signalPipe[1], &byte, 1);
 }
 
-// SIGINT, SIGTERM and SIGHUP end the event loop normally, so the symlink is removed.
+// SIGINT, SIGTERM and SIGHUP end the event loop normally, so the symlinks are removed.
 void quitOnSignals(QCoreApplication &app)
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
@@ -56,37 +48,6 @@ void quitOnSignals(QCoreApplication &app)
     action.sa_handler = onSignal;
     for (const int signal : {SIGINT, SIGTERM, SIGHUP})
         ::sigaction(signal, &action, nullptr);
-}
-
-// A symlink at path to the pseudo-terminal; an existing symlink there is replaced, anything
-// else is left alone.
-bool makeLink(const QString &path, const QString &target, QString *error)
-{
-    const QFileInfo existing(path);
-    if (existing.isSymLink())
-        QFile::remove(path);
-    else if (existing.exists()) {
-        *error = QStringLiteral("%1 exists and is not a symlink").arg(path);
-        return false;
-    }
-    if (!QFile::link(target, path)) {
-        *error = QStringLiteral("cannot create the symlink %1").arg(path);
-        return false;
-    }
-    return true;
-}
-
-// The serial side's transparent data goes to the data centre named on the command line, and
-// what the centre sends back comes out on the serial side. While the centre is away or does not
-// read, the data waits in a bounded queue; the connection is tried again until it stands.
-void connectToCentre(const SimOptions &options, SimSession &session, PtyPort &pty)
-{
-    auto *centre = new CentreLink(options.centreHost, options.centrePort, CentreLink::Limits{}, &pty);
-    centre->log = warn;
-    session.setCarrier([centre](const QByteArray &bytes) { centre->send(bytes); });
-    QObject::connect(centre, &CentreLink::received, &pty,
-                     [&pty](const QByteArray &bytes) { pty.write(bytes); });
-    centre->start();
 }
 
 CommandWords loadCommandWords(const QString &scriptPath, ScriptHost &script)
@@ -101,6 +62,24 @@ CommandWords loadCommandWords(const QString &scriptPath, ScriptHost &script)
     for (const QString &warning : warnings)
         warn(warning);
     return words;
+}
+
+// A control line for one unit: "fault NAME", "status N", "csq N". Returns the error, or nothing.
+QString controlUnit(SimUnit &unit, const QString &command, const QString &argument)
+{
+    if (command == "fault") {
+        QString error;
+        return ApplyFault(unit.device.faults, argument, &error) ? QString() : error;
+    }
+    if (command == "status" || command == "csq") {
+        bool ok = false;
+        const uint value = argument.toUInt(&ok);
+        if (!ok || value > 255)
+            return QStringLiteral("%1 wants a number from 0 to 255").arg(command);
+        (command == "status" ? unit.device.status : unit.device.csq) = quint8(value);
+        return QString();
+    }
+    return QStringLiteral("unknown control line (fault ..., status N, csq N, unit K ..., quit)");
 }
 } // namespace
 
@@ -130,62 +109,31 @@ int main(int argc, char *argv[])
         params = *loaded;
     }
 
-    SimDevice device(words, params);
-    device.log = warn;
-    device.noise.seed(options->seed);
-    for (const QString &fault : options->faults)
-        ApplyFault(device.faults, fault, nullptr);
+    std::vector<std::unique_ptr<SimUnit>> owned;
+    QList<SimUnit *> units;
+    for (int i = 0; i < options->units; ++i) {
+        const QString prefix = options->units > 1 ? QStringLiteral("unit %1: ").arg(i) : QString();
+        owned.push_back(std::make_unique<SimUnit>(*options, words, params,
+                                                  [prefix](const QString &line) { warn(prefix + line); }));
+        units.append(owned.back().get());
+    }
 
-    QList<QPointer<SimSession>> sessions;
-
-    PtyPort pty;
-    QString linkPath;
     if (options->pty) {
-        if (!pty.open(&message)) {
-            warn(message);
-            return 1;
-        }
-        auto *session = new SimSession(
-            device, [&pty](const QByteArray &bytes) { pty.write(bytes); }, {}, &pty);
-        QObject::connect(&pty, &PtyPort::received, session, &SimSession::receive);
-        sessions.append(session);
-        if (options->hasCentre())
-            connectToCentre(*options, *session, pty);
-        if (!options->linkPath.isEmpty()) {
-            if (!makeLink(options->linkPath, pty.slavePath(), &message)) {
+        for (int i = 0; i < units.size(); ++i)
+            if (!units.at(i)->openPty(UnitLinkPath(options->linkPath, i, int(units.size())), &message)) {
                 warn(message);
                 return 1;
             }
-            linkPath = options->linkPath;
-        }
-        say(QStringLiteral("pty: ") + pty.slavePath()); // once it can be opened, by the link too
+        for (SimUnit *unit : std::as_const(units)) // once they can be opened, by the links too
+            say(QStringLiteral("pty: ") + unit->ptyPath());
     }
-
-    QTcpServer server;
     if (options->tcp) {
-        if (!server.listen(QHostAddress(options->tcpHost), options->tcpPort)) {
-            warn(QStringLiteral("cannot listen on %1:%2: %3")
-                     .arg(options->tcpHost)
-                     .arg(options->tcpPort)
-                     .arg(server.errorString()));
+        if (!ListenOnConsecutivePorts(units, QHostAddress(options->tcpHost), options->tcpPort, &message)) {
+            warn(message);
             return 1;
         }
-        QObject::connect(&server, &QTcpServer::newConnection, [&] {
-            while (QTcpSocket *socket = server.nextPendingConnection()) {
-                warn(QStringLiteral("TCP connection from %1:%2")
-                         .arg(socket->peerAddress().toString())
-                         .arg(socket->peerPort()));
-                auto *session = new SimSession(
-                    device, [socket](const QByteArray &bytes) { socket->write(bytes); },
-                    options->password.toUtf8(), socket);
-                QObject::connect(socket, &QTcpSocket::readyRead, session,
-                                 [socket, session] { session->receive(socket->readAll()); });
-                QObject::connect(session, &SimSession::rejected, socket, &QTcpSocket::disconnectFromHost);
-                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-                sessions.append(session);
-            }
-        });
-        say(QStringLiteral("tcp: %1:%2").arg(server.serverAddress().toString()).arg(server.serverPort()));
+        for (SimUnit *unit : std::as_const(units))
+            say(QStringLiteral("tcp: ") + unit->tcpAddress());
     }
 
     QTimer chatter;
@@ -194,42 +142,42 @@ int main(int argc, char *argv[])
         QObject::connect(&chatter, &QTimer::timeout, [&] {
             const QByteArray line =
                 QByteArrayLiteral("DTUSIM chatter ") + QByteArray::number(++chatterCount) + "\r\n";
-            sessions.removeAll(nullptr);
-            for (const auto &session : std::as_const(sessions))
-                session->sendUnsolicited(line);
+            for (SimUnit *unit : std::as_const(units))
+                unit->sendUnsolicited(line);
         });
         chatter.start(options->chatterMs);
     }
 
     ControlInput control;
     QObject::connect(&control, &ControlInput::line, [&](const QString &line) {
-        const QString command = line.section(QLatin1Char(' '), 0, 0).toLower();
-        const QString argument = line.section(QLatin1Char(' '), 1).trimmed();
-        bool ok = true;
-        QString error;
+        QString command = line.section(QLatin1Char(' '), 0, 0).toLower();
+        QString argument = line.section(QLatin1Char(' '), 1).trimmed();
         if (command == "quit") {
             say(QStringLiteral("ok: quit"));
             app.quit();
             return;
-        } else if (command == "fault") {
-            ok = ApplyFault(device.faults, argument, &error);
-        } else if (command == "status" || command == "csq") {
-            const uint value = argument.toUInt(&ok);
-            ok = ok && value <= 255;
-            error = QStringLiteral("%1 wants a number from 0 to 255").arg(command);
-            if (ok)
-                (command == "status" ? device.status : device.csq) = quint8(value);
-        } else {
-            ok = false;
-            error = QStringLiteral("unknown control line (fault ..., status N, csq N, quit)");
         }
-        say(ok ? QStringLiteral("ok: ") + line : QStringLiteral("error: ") + error);
+        // "unit K LINE": for unit K (from 0) only; any other line is for every unit.
+        QList<SimUnit *> addressed = units;
+        if (command == "unit") {
+            bool ok = false;
+            const int index = argument.section(QLatin1Char(' '), 0, 0).toInt(&ok);
+            if (!ok || index < 0 || index >= units.size()) {
+                say(QStringLiteral("error: unit wants a number from 0 to %1").arg(units.size() - 1));
+                return;
+            }
+            addressed = {units.at(index)};
+            const QString rest = argument.section(QLatin1Char(' '), 1).trimmed();
+            command = rest.section(QLatin1Char(' '), 0, 0).toLower();
+            argument = rest.section(QLatin1Char(' '), 1).trimmed();
+        }
+        QString error;
+        for (SimUnit *unit : std::as_const(addressed))
+            if (const QString e = controlUnit(*unit, command, argument); !e.isEmpty())
+                error = e;
+        say(error.isEmpty() ? QStringLiteral("ok: ") + line : QStringLiteral("error: ") + error);
     });
 
     quitOnSignals(app);
-    const int result = app.exec();
-    if (!linkPath.isEmpty() &&
-        QFileInfo(linkPath).symLinkTarget() == QFileInfo(pty.slavePath()).absoluteFilePath())
-        QFile::remove(linkPath);
-    return result;
+    return app.exec();
 }

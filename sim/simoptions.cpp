@@ -6,37 +6,40 @@
 
 QString SimControlHelpText()
 {
-    return QStringLiteral("Faults (for --fault, and on stdin as the control line fault NAME; they add up):\n"
-                          "  silent                no reply to any frame\n"
-                          "  refuse                every command is refused (00F1)\n"
-                          "  badsum                replies carry a wrong checksum\n"
-                          "  stray                 a line of text goes out before each reply\n"
-                          "  split                 replies go out in three pieces 300 ms apart\n"
-                          "  echo                  every frame comes back as it was sent, as on a loopback\n"
-                          "                        plug\n"
-                          "  wrong-word            status and signal reads are answered with another reply\n"
-                          "                        word\n"
-                          "  refuse-param ID       writes of parameter ID (hex, e.g. 0041) are refused\n"
-                          "                        (repeatable)\n"
-                          "  drop-param ID         writes of parameter ID are acknowledged but not stored\n"
-                          "                        (repeatable)\n"
-                          "  alter-param ID        writes of parameter ID are acknowledged and stored with\n"
-                          "                        the last byte changed (repeatable)\n"
-                          "  turnaround MS         every reply goes out MS milliseconds after its request\n"
-                          "  noise PERCENT         line noise: every reply goes out up to 200 ms later;\n"
-                          "                        PERCENT of the replies each go out in 2 to 5 pieces with\n"
-                          "                        gaps of up to 500 ms, and are corrupted (one byte\n"
-                          "                        flipped, or cut short and the rest never sent)\n"
-                          "  ack-after N           the work-mode switch is answered from the Nth attempt on\n"
-                          "  none                  clear all faults\n"
-                          "\n"
-                          "Control lines on stdin (each is answered with ok: LINE or error: REASON):\n"
-                          "  fault NAME            add one of the faults above\n"
-                          "  status N              what the status read returns\n"
-                          "  csq N                 what the signal read returns\n"
-                          "  quit                  end (as do Ctrl-C, SIGTERM and SIGHUP)\n"
-                          "\n"
-                          "What the device does is logged on stderr.\n");
+    return QStringLiteral(
+        "Faults (for --fault, and on stdin as the control line fault NAME; they add up):\n"
+        "  silent                no reply to any frame\n"
+        "  refuse                every command is refused (00F1)\n"
+        "  badsum                replies carry a wrong checksum\n"
+        "  stray                 a line of text goes out before each reply\n"
+        "  split                 replies go out in three pieces 300 ms apart\n"
+        "  echo                  every frame comes back as it was sent, as on a loopback\n"
+        "                        plug\n"
+        "  wrong-word            status and signal reads are answered with another reply\n"
+        "                        word\n"
+        "  refuse-param ID       writes of parameter ID (hex, e.g. 0041) are refused\n"
+        "                        (repeatable)\n"
+        "  drop-param ID         writes of parameter ID are acknowledged but not stored\n"
+        "                        (repeatable)\n"
+        "  alter-param ID        writes of parameter ID are acknowledged and stored with\n"
+        "                        the last byte changed (repeatable)\n"
+        "  turnaround MS         every reply goes out MS milliseconds after its request\n"
+        "  noise PERCENT         line noise: every reply goes out up to 200 ms later;\n"
+        "                        PERCENT of the replies each go out in 2 to 5 pieces with\n"
+        "                        gaps of up to 500 ms, and are corrupted (one byte\n"
+        "                        flipped, or cut short and the rest never sent)\n"
+        "  ack-after N           the work-mode switch is answered from the Nth attempt on\n"
+        "  none                  clear all faults\n"
+        "\n"
+        "Control lines on stdin (each is answered with ok: LINE or error: REASON):\n"
+        "  fault NAME            add one of the faults above\n"
+        "  status N              what the status read returns\n"
+        "  csq N                 what the signal read returns\n"
+        "  unit K LINE           one of the lines above for unit K (from 0) of --units only;\n"
+        "                        without it a line is for every unit\n"
+        "  quit                  end (as do Ctrl-C, SIGTERM and SIGHUP)\n"
+        "\n"
+        "What the device does is logged on stderr.\n");
 }
 
 std::optional<SimOptions> ParseSimOptions(const QStringList &arguments, QString *message)
@@ -86,6 +89,17 @@ std::optional<SimOptions> ParseSimOptions(const QStringList &arguments, QString 
     const QCommandLineOption ackAfter(
         "ack-after", "Answer the work-mode switch only from the Nth attempt on (the fault \"ack-after N\").",
         "N");
+    const QCommandLineOption turnaround(
+        "turnaround", "Send every reply MS milliseconds after its request (the fault \"turnaround MS\").",
+        "MS");
+    const QCommandLineOption imei("imei", "What the IMEI read returns (default 861234567890123).", "TEXT");
+    const QCommandLineOption units(
+        "units",
+        "Serve N simulated DTUs, each with its own state (default 1): N pseudo-terminals (with --link, "
+        "the symlinks PATH0, PATH1, …) and N TCP ports from PORT on (PORT, PORT+1, …; with port 0 a free "
+        "run of ports). stdout says \"pty: PATH\" and \"tcp: HOST:PORT\" once per unit, in order; a "
+        "control line \"unit K LINE\" is for unit K (from 0) only.",
+        "N");
     const QCommandLineOption centre(
         "centre",
         "Connect to a data centre at HOST:PORT (e.g. dtuctl listen) and send it the transparent data "
@@ -95,7 +109,8 @@ std::optional<SimOptions> ParseSimOptions(const QStringList &arguments, QString 
         "data is dropped and the count logged. A refused or lost connection is dialled again after "
         "0.5 s, then after pauses that double up to 30 s.",
         "HOST:PORT");
-    parser.addOptions({help, pty, link, tcp, password, script, defs, chatter, fault, seed, ackAfter, centre});
+    parser.addOptions({help, pty, link, tcp, password, script, defs, chatter, fault, seed, ackAfter,
+                       turnaround, imei, units, centre});
 
     if (!parser.parse(arguments)) {
         *message = parser.errorText();
@@ -140,6 +155,15 @@ std::optional<SimOptions> ParseSimOptions(const QStringList &arguments, QString 
             return std::nullopt;
         }
     }
+    options.imei = parser.value(imei);
+    if (parser.isSet(units)) {
+        bool ok = false;
+        options.units = parser.value(units).toInt(&ok);
+        if (!ok || options.units < 1 || options.units > MaxSimUnits) {
+            *message = QStringLiteral("--units wants a number from 1 to %1").arg(MaxSimUnits);
+            return std::nullopt;
+        }
+    }
     if (parser.isSet(centre)) {
         const QString value = parser.value(centre);
         const qsizetype colon = value.lastIndexOf(QLatin1Char(':'));
@@ -163,6 +187,8 @@ std::optional<SimOptions> ParseSimOptions(const QStringList &arguments, QString 
     options.faults = parser.values(fault);
     if (parser.isSet(ackAfter))
         options.faults.append(QStringLiteral("ack-after ") + parser.value(ackAfter));
+    if (parser.isSet(turnaround))
+        options.faults.append(QStringLiteral("turnaround ") + parser.value(turnaround));
     Faults check;
     for (const QString &words : options.faults)
         if (!ApplyFault(check, words, message))

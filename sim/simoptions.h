@@ -4,6 +4,9 @@
 #include <QStringList>
 #include <optional>
 
+// The most units one dtusim serves (--units).
+constexpr int MaxSimUnits = 1000;
+
 // What dtusim was asked to do on its command line.
 struct SimOptions {
     bool pty = false;
@@ -15,6 +18,8 @@ struct SimOptions {
     QString scriptPath = QStringLiteral("script.js");
     QString defsPath;
     int chatterMs = 0;
+    QString imei;       // --imei: what the IMEI read returns (empty: the simulator's own)
+    int units = 1;      // --units: simulated DTUs served side by side, each on its own pty and port
     QStringList faults; // fault words, as on the control line
     quint32 seed = 1;   // the noise fault's draws, so a noisy run can be repeated
     // --centre: where transparent data from the serial side goes. Only this; the data-centre

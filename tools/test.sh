@@ -7,6 +7,7 @@ cd "$(dirname "$0")/.."
 export QT_QPA_PLATFORM=offscreen
 
 tools/setup.sh build -DDTU_WERROR=ON
+tools/install-packages.sh ansible-core # the dtu_apply playbook test
 tools/check-format.sh
 (cd build && ctest --output-on-failure -j2)
 tools/check-package.sh build

@@ -29,7 +29,13 @@ public:
         return fileToSave;
     }
 
-    QStringList messages, errors, questions, openRequests, saveRequests;
+    QString appendFile(QWidget *, const QString &folder, const QString &filter) override
+    {
+        appendRequests.append(folder + QLatin1Char('|') + filter);
+        return fileToAppend;
+    }
+
+    QStringList messages, errors, questions, openRequests, saveRequests, appendRequests;
     bool answer = true;
-    QString fileToOpen, fileToSave;
+    QString fileToOpen, fileToSave, fileToAppend;
 };

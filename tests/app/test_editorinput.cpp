@@ -181,9 +181,29 @@ private Q_SLOTS:
                      QColor(0, 0, 200),
                  false);
 
-        // Ctrl and arrow keys on the table stay the table's.
+        // F2 moves into the editor and keeps the value; arrow keys stay the table's.
+        QTest::keyClick(table(), Qt::Key_F2);
+        QVERIFY(editBox()->hasFocus());
+        QCOMPARE(editBox()->text(), QString("12345678"));
+        table()->setFocus();
         QTest::keyClick(table(), Qt::Key_Down);
         QVERIFY(table()->hasFocus());
+        QVERIFY(session().pendingWrites().isEmpty());
+    }
+
+    // Escape in the list takes its last choice back.
+    void escapeTakesAListChoiceBack()
+    {
+        select("0040");
+        QVERIFY(list()->isVisible());
+        list()->setCurrentIndex(0);
+        Q_EMIT list()->activated(0); // chosen with the mouse
+        QCOMPARE(value("0040"), QString("TCP-HUX"));
+        QCOMPARE(session().pendingWrites(), QStringList{"0040"});
+
+        QTest::keyClick(list(), Qt::Key_Escape);
+        QCOMPARE(value("0040"), QString("TCP Client"));
+        QCOMPARE(list()->currentText(), QString("TCP Client"));
         QVERIFY(session().pendingWrites().isEmpty());
     }
 

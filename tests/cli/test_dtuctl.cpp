@@ -878,6 +878,11 @@ private Q_SLOTS:
                                << "rows";
         QTest::newRow("write-all") << defs + QStringList{"write-all"} << "" << 0 << "ok"
                                    << "rows";
+        QTest::newRow("apply") << port + QStringList{"apply", "main.txt"} << "" << 0 << "ok"
+                               << "changed";
+        QTest::newRow("apply --check")
+            << port + QStringList{"apply", "main.txt", "--check"} << "" << 0 << "ok"
+            << "check";
         QTest::newRow("save") << defs + QStringList{"save", "SCRATCH/saved.txt"} << "" << 0 << "ok"
                               << "file";
         QTest::newRow("usage error") << port + QStringList{"set-status", "3"} << "" << 2 << "usage"

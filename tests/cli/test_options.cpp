@@ -37,6 +37,14 @@ private Q_SLOTS:
         QVERIFY2(dashed.options, qPrintable(dashed.error));
         QCOMPARE(dashed.options->args, QStringList{"-5 V"});
 
+        // apply's FILE is loaded as --defs would load it.
+        const CliParse apply =
+            ParseCommandLine({"-t", "h", "--table", "ext", "apply", "w.txt", "--check", "--skip", "0030"});
+        QVERIFY2(apply.options, qPrintable(apply.error));
+        QCOMPARE(apply.options->defs, QString("w.txt"));
+        QVERIFY(apply.options->check);
+        QCOMPARE(apply.options->skip, QStringList{"0030"});
+
         // A value may hold '=' and may be empty; only the first '=' ends the ID.
         const CliParse write =
             ParseCommandLine({"-s", "/dev/x", "-d", "m.txt", "write", "0030=a=b", "0041="});
@@ -129,18 +137,52 @@ private Q_SLOTS:
         QTest::newRow("--verify") << QStringList{"-s", "/dev/x", "--builtin", "read", "--verify"}
                                   << "--verify belongs to write, write-all, clone and batch";
         QTest::newRow("--skip") << QStringList{"-s", "/dev/x", "--builtin", "write-all", "--skip", "0030"}
-                                << "--skip belongs to clone and batch";
+                                << "--skip belongs to clone, apply and batch";
+        QTest::newRow("--check") << QStringList{"-s", "/dev/x", "--builtin", "diff", "--check"}
+                                 << "--check belongs to apply";
+        QTest::newRow("apply without a file")
+            << QStringList{"-s", "/dev/x", "apply"} << "apply takes one definition file, FILE";
+        QTest::newRow("apply with two files") << QStringList{"-s", "/dev/x", "apply", "a.txt", "b.txt"}
+                                              << "apply takes one definition file, FILE";
+        QTest::newRow("apply of the catalogue")
+            << QStringList{"-s", "/dev/x", "--builtin", "apply", "a.txt"}
+            << "apply brings the unit to FILE's values; --builtin has none";
+        QTest::newRow("apply with another --defs")
+            << QStringList{"-s", "/dev/x", "-d", "b.txt", "apply", "a.txt"}
+            << "apply loads FILE as its definition file; --defs names another";
         QTest::newRow("--hex") << QStringList{"-s", "/dev/x", "csq", "--hex"}
                                << "--hex and --crc belong to send";
         QTest::newRow("--ports") << QStringList{"-s", "/dev/x", "status", "--ports", "a"}
-                                 << "--ports and --report belong to batch";
+                                 << "--ports, --targets, --report, --jobs and --unit-timeout belong to batch";
+        QTest::newRow("--jobs") << QStringList{"-s", "/dev/x", "--builtin", "write-all", "--jobs", "4"}
+                                << "--ports, --targets, --report, --jobs and --unit-timeout belong to batch";
+        QTest::newRow("--apply") << QStringList{"-s", "/dev/x", "--builtin", "write-all", "--apply"}
+                                 << "--apply belongs to batch";
+        QTest::newRow("batch --apply of the catalogue")
+            << QStringList{"batch", "--builtin", "--ports", "a", "--report", "r", "--apply"}
+            << "--apply brings each unit to the --defs file's values; --builtin has none";
+        QTest::newRow("batch of the extended table")
+            << QStringList{"batch", "--builtin", "--ports", "a", "--report", "r", "--table", "ext"}
+            << "batch writes the main table; --table ext needs --apply";
+        QTest::newRow("batch with ports and targets")
+            << QStringList{"batch", "--builtin", "--ports", "a", "--targets", "t", "--report", "r"}
+            << "batch needs the units to provision: serial ports (--ports P1,P2,…) or TCP units (--targets "
+               "FILE), one of the two";
+        QTest::newRow("--jobs 0") << QStringList{"batch",    "--builtin", "--ports", "a",
+                                                 "--report", "r",         "--jobs",  "0"}
+                                  << "--jobs takes a count from 1 to 128";
+        QTest::newRow("--unit-timeout 0")
+            << QStringList{"batch", "--builtin", "--ports", "a", "--report", "r", "--unit-timeout", "0"}
+            << "--unit-timeout takes seconds from 1 to 86400";
         QTest::newRow("--serial with batch")
             << QStringList{"-s", "/dev/x", "batch", "--builtin", "--ports", "a", "--report", "r"}
-            << "batch opens the ports of --ports; --serial and --tcp do not apply";
+            << "batch opens the units of --ports or --targets; --serial and --tcp do not apply";
         QTest::newRow("clone of the catalogue") << QStringList{"-s", "/dev/x", "--builtin", "clone"}
                                                 << "clone needs the saved file to copy (--from-file SAVED)";
-        QTest::newRow("batch without ports") << QStringList{"batch", "--builtin"}
-                                             << "batch needs the serial ports to provision (--ports P1,P2,…)";
+        QTest::newRow("batch without ports")
+            << QStringList{"batch", "--builtin"}
+            << "batch needs the units to provision: serial ports (--ports P1,P2,…) "
+               "or TCP units (--targets FILE), one of the two";
         QTest::newRow("batch without a report") << QStringList{"batch", "--builtin", "--ports", "a"}
                                                 << "batch needs the file to report to (--report OUT.csv)";
         QTest::newRow("a command's arguments first")

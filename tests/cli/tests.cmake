@@ -17,3 +17,10 @@ dtu_test(test_dtuctl cli/test_dtuctl.cpp)
 add_dependencies(test_dtuctl dtuctl dtusim)
 # Starts dtuctl and dtusim a few hundred times: slow under the sanitizers.
 set_tests_properties(test_dtuctl PROPERTIES TIMEOUT 1500)
+
+dtu_test(test_apply cli/test_apply.cpp support/dtusimprocess.h)
+target_link_libraries(test_apply PRIVATE dtu_cli)
+add_dependencies(test_apply dtusim)
+
+dtu_test(test_batchunits cli/test_batchunits.cpp)
+target_link_libraries(test_batchunits PRIVATE dtu_cli)

@@ -10,3 +10,20 @@ endforeach()
 dtu_test(test_integration_centre integration/test_centre_integration.cpp support/dtusimprocess.h)
 target_link_libraries(test_integration_centre PRIVATE dtu_session)
 add_dependencies(test_integration_centre dtusim dtuctl)
+
+# dtuctl batch with several units at once, each in a process of its own.
+dtu_test(test_integration_batch integration/test_batch_integration.cpp support/dtusimprocess.h
+         cli/schemacheck.h)
+target_link_libraries(test_integration_batch PRIVATE Qt6::Core)
+add_dependencies(test_integration_batch dtusim dtuctl)
+
+# The Ansible module dtu_apply against three simulated units over TCP: check mode, a run that
+# changes them, a run that finds nothing to change, an unreachable unit. Skipped (77) where
+# ansible-core is not installed.
+add_test(NAME test_ansible_playbooks
+         COMMAND bash ${PROJECT_SOURCE_DIR}/integrations/ansible/tests/run-playbooks.sh
+                 $<TARGET_FILE:dtuctl> $<TARGET_FILE:dtusim> ${PROJECT_SOURCE_DIR}/examples)
+set_tests_properties(test_ansible_playbooks PROPERTIES
+  ENVIRONMENT "LANG=C.UTF-8;LC_ALL=C.UTF-8"
+  SKIP_RETURN_CODE 77
+  TIMEOUT 600)

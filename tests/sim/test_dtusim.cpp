@@ -9,9 +9,11 @@
 #include "support/dtusimprocess.h"
 #include "support/fakes.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <fcntl.h>
@@ -247,6 +249,58 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(linkPath) && !QFileInfo(linkPath).isSymLink());
     }
 
+    // One process, several units: each its own pseudo-terminal, symlink and consecutive port,
+    // and its own state; a control line reaches every unit or the one it names.
+    void severalUnits()
+    {
+        QTemporaryDir dir;
+        QFile script(dir.filePath("script.js"));
+        QVERIFY(script.open(QIODevice::WriteOnly) && script.write(Script) > 0);
+        script.close();
+        QProcess sim;
+        sim.setWorkingDirectory(dir.path());
+        sim.start(DtuSimProcess::program(),
+                  {"--units", "3", "--pty", "--link", dir.filePath("dtu"), "--tcp", "127.0.0.1:0"});
+        QStringList lines;
+        QElapsedTimer waited;
+        waited.start();
+        while (lines.size() < 6 && waited.elapsed() < 5000)
+            if (sim.canReadLine() || sim.waitForReadyRead(100))
+                lines << QString::fromUtf8(sim.readLine()).trimmed();
+        QCOMPARE(lines.size(), 6);
+        QList<quint16> ports;
+        for (int unit = 0; unit < 3; ++unit) {
+            QVERIFY2(lines[unit].startsWith("pty: "), qPrintable(lines[unit]));
+            QCOMPARE(QFileInfo(dir.filePath("dtu%1").arg(unit)).symLinkTarget(), lines[unit].mid(5));
+            QVERIFY2(lines[3 + unit].startsWith("tcp: 127.0.0.1:"), qPrintable(lines[3 + unit]));
+            ports << quint16(lines[3 + unit].section(':', -1).toUInt());
+        }
+        QCOMPARE(ports[1], quint16(ports[0] + 1));
+        QCOMPARE(ports[2], quint16(ports[0] + 2));
+
+        const auto control = [&sim](const QByteArray &line) {
+            sim.write(line + "\n");
+            sim.waitForReadyRead(3000);
+            return QString::fromUtf8(sim.readLine()).trimmed();
+        };
+        QCOMPARE(control("unit 1 status 5"), QString("ok: unit 1 status 5"));
+        QCOMPARE(control("csq 17"), QString("ok: csq 17"));
+        QVERIFY(control("unit 3 status 1").startsWith("error: "));
+        for (int unit = 0; unit < 3; ++unit) {
+            QTcpSocket socket;
+            socket.connectToHost("127.0.0.1", ports[unit]);
+            QVERIFY(socket.waitForConnected(3000));
+            SocketLink link(socket);
+            Tool tool(link);
+            link.write("908172" + tool.ex.BuildFrame(0xE004));
+            QCOMPARE(CheckCodeByte(tool.ex.CollectReply(3000), 0xE004).value, unit == 1 ? 5 : 2);
+            QCOMPARE(GetCsq(tool.ex), 17);
+        }
+        sim.write("quit\n");
+        QVERIFY(sim.waitForFinished(3000));
+        QVERIFY(!QFileInfo(dir.filePath("dtu0")).isSymLink());
+    }
+
     void badArguments_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -255,6 +309,9 @@ private Q_SLOTS:
         QTest::newRow("unknown fault") << QStringList{"--fault", "explode"} << 2;
         QTest::newRow("seed not a number") << QStringList{"--seed", "x"} << 2;
         QTest::newRow("missing definition file") << QStringList{"--pty", "--defs", "missing.txt"} << 1;
+        QTest::newRow("no units") << QStringList{"--units", "0"} << 2;
+        QTest::newRow("units past the last port")
+            << QStringList{"--units", "3", "--tcp", "127.0.0.1:65534"} << 1;
     }
     void badArguments()
     {

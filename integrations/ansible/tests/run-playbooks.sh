@@ -17,7 +17,8 @@ export LC_ALL=C.UTF-8 ANSIBLE_LIBRARY="$here/../library" ANSIBLE_NOCOLOR=1 \
   ANSIBLE_LOCAL_TEMP="$work/ansible-tmp" ANSIBLE_HOME="$work/ansible-home" \
   ANSIBLE_PYTHON_INTERPRETER=/usr/bin/python3 ANSIBLE_RETRY_FILES_ENABLED=0
 
-command -v ansible-playbook >/dev/null || { echo "ansible-playbook is not installed"; exit 1; }
+# 77: the test is skipped (CTest's SKIP_RETURN_CODE); tools/test.sh installs ansible-core.
+command -v ansible-playbook >/dev/null || { echo "ansible-playbook is not installed (apt install ansible-core)"; exit 77; }
 ansible-doc -t module dtu_apply >/dev/null # the module's documentation parses
 
 # The wanted file: the example with another data-centre address and port.
