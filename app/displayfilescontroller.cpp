@@ -12,6 +12,12 @@ DisplayFilesController::DisplayFilesController(MainMenu &menu, WindowFrontend &f
     : QObject(parent), menu_(menu), frontend_(frontend), dialogs_(dialogs)
 {
     connect(&menu_, &MainMenu::saveDisplaysRequested, this, &DisplayFilesController::saveDisplays);
+    connect(&menu_, &MainMenu::appendingLogToggled, this, &DisplayFilesController::setAppending);
+    connect(&frontend_.appendingLog(), &AppendingLog::stopped, this,
+            [this](const QString &path, const QString &reason) {
+                menu_.showAppendingLog(false);
+                frontend_.showError(DisplayNotSavedText(path, reason));
+            });
 }
 
 void DisplayFilesController::saveDisplays()
@@ -23,4 +29,20 @@ void DisplayFilesController::saveDisplays()
     const WholeFileWrite saved = SaveDisplayText(path, frontend_.displayTexts());
     if (!saved.ok)
         frontend_.showError(DisplayNotSavedText(path, saved.error));
+}
+
+void DisplayFilesController::setAppending(bool on)
+{
+    AppendingLog &log = frontend_.appendingLog();
+    if (!on) {
+        log.Stop();
+        return;
+    }
+    const QString path =
+        dialogs_.appendFile(menu_.window(), QDir::currentPath(), QStringLiteral("日志文件 (*.log *.txt)"));
+    QString reason;
+    const bool started = !path.isEmpty() && log.Start(path, &reason);
+    menu_.showAppendingLog(started);
+    if (!path.isEmpty() && !started)
+        frontend_.showError(DisplayNotSavedText(path, reason));
 }

@@ -7,7 +7,8 @@ class MainMenu;
 class WindowFrontend;
 
 // "保存显示内容": the log pane and the dialogue displays, as the window shows them, into a text
-// file the person chooses (whole and atomically, like every file the tool saves).
+// file the person chooses (whole and atomically, like every file the tool saves). "追加日志到文件":
+// while ticked, every line they show is appended, with the date and time, to a chosen file.
 class DisplayFilesController : public QObject
 {
     Q_OBJECT
@@ -17,6 +18,7 @@ public:
 
 private:
     void saveDisplays();
+    void setAppending(bool on);
 
     MainMenu &menu_;
     WindowFrontend &frontend_;

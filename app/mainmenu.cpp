@@ -27,6 +27,11 @@ MainMenu::MainMenu(QWidget *parent) : QMenuBar(parent), sending_(new SendingCont
     addSendingItem(files, "N7", QStringLiteral("与设备参数比较(&C)"), &MainMenu::compareRequested);
     files->addSeparator();
     addItem(files, "SaveDisplays", QStringLiteral("保存显示内容(&L)…"), &MainMenu::saveDisplaysRequested);
+    appendLog_ = new QAction(QStringLiteral("追加日志到文件(&G)…"), files);
+    appendLog_->setObjectName(QStringLiteral("AppendLog"));
+    appendLog_->setCheckable(true);
+    files->addAction(appendLog_);
+    connect(appendLog_, &QAction::toggled, this, &MainMenu::appendingLogToggled);
     addSendingItem(this, "N3", QStringLiteral("自动获取参数(&A)"), &MainMenu::autoReadRequested);
     buildCentreMenu();
 }
@@ -75,6 +80,12 @@ void MainMenu::buildCentreMenu()
 void MainMenu::setLinkBusy(bool busy)
 {
     sending_->setLinkBusy(busy);
+}
+
+void MainMenu::showAppendingLog(bool on)
+{
+    const QSignalBlocker quiet(appendLog_);
+    appendLog_->setChecked(on);
 }
 
 void MainMenu::showCentreListening(bool on)

@@ -19,6 +19,8 @@ public:
     void setLinkBusy(bool busy);
     // The listener's switch as it stands; the port can be changed only while it is off.
     void showCentreListening(bool on);
+    // The appending log's switch as it stands (unticked when no file was chosen or it failed).
+    void showAppendingLog(bool on);
 
 Q_SIGNALS:
     void factoryDefaultsRequested();
@@ -31,6 +33,8 @@ Q_SIGNALS:
     void autoReadRequested();
     // "保存显示内容": the log pane and the dialogue displays into a text file.
     void saveDisplaysRequested();
+    // "追加日志到文件" ticked or unticked: every line shown is appended to a file meanwhile.
+    void appendingLogToggled(bool on);
     // "开始监听" ticked or unticked, with the port chosen in the menu.
     void centreListeningToggled(bool on, quint16 port);
 
@@ -42,5 +46,6 @@ private:
 
     QSpinBox *centrePort_ = nullptr;
     QAction *centreListen_ = nullptr;
+    QAction *appendLog_ = nullptr;
     SendingControls *sending_;
 };

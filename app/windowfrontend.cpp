@@ -5,13 +5,17 @@
 #include "app/logpane.h"
 #include "app/statusbarview.h"
 #include "app/transparenttab.h"
+#include "consoles/displaylog.h"
 
-WindowFrontend::WindowFrontend(const FrontendViews &views, Dialogs &dialogs) : v_(views), dialogs_(dialogs)
+WindowFrontend::WindowFrontend(const FrontendViews &views, Dialogs &dialogs)
+    : v_(views), dialogs_(dialogs), appendingLog_(std::make_unique<AppendingLog>())
 {
     // A device that streams all day would otherwise grow the log without limit; the oldest
     // lines go first. The dialogue displays keep the same limit themselves.
     v_.log->setMaximumBlockCount(DisplayLineLimit);
 }
+
+WindowFrontend::~WindowFrontend() = default;
 
 void WindowFrontend::setResult(const QString &text)
 {
@@ -26,6 +30,7 @@ QString WindowFrontend::result() const
 void WindowFrontend::addLog(const QString &line)
 {
     v_.log->appendPlainText(line);
+    appendingLog_->Append(line);
 }
 
 void WindowFrontend::showMessage(const QString &text)
@@ -50,6 +55,7 @@ void WindowFrontend::showError(const QString &text)
 
 void WindowFrontend::addConsoleLine(Console console, const QString &line)
 {
+    appendingLog_->Append(line);
     if (console == Console::Transparent)
         v_.transparent->appendDialogueLine(line);
     else

@@ -3,6 +3,9 @@
 #include "app/apptexts.h"
 #include "core/frontend.h"
 
+#include <memory>
+
+class AppendingLog;
 class ControlTab;
 class Dialogs;
 class LogPane;
@@ -23,6 +26,7 @@ class WindowFrontend : public Frontend
 {
 public:
     WindowFrontend(const FrontendViews &views, Dialogs &dialogs);
+    ~WindowFrontend() override;
 
     void setResult(const QString &text) override;
     QString result() const override;
@@ -37,8 +41,12 @@ public:
     // The log pane and both dialogue displays, one after the other under their captions: what
     // "保存显示内容" writes.
     QString displayTexts() const;
+    // Every line shown in the log pane and the dialogue displays is also appended here while
+    // it runs (AppendingLog::Start).
+    AppendingLog &appendingLog() { return *appendingLog_; }
 
 private:
     FrontendViews v_;
     Dialogs &dialogs_;
+    std::unique_ptr<AppendingLog> appendingLog_;
 };

@@ -216,6 +216,34 @@ private Q_SLOTS:
         QVERIFY(dialogs.errors.first().startsWith("日志没有保存：" + dialogs.fileToSave));
     }
 
+    // "追加日志到文件": while ticked, every line the window shows goes into the chosen file with
+    // its date and time; unticked, or with no file chosen, nothing does.
+    void linesAreAppendedToAChosenLogFile()
+    {
+        RecordingDialogs dialogs;
+        MainWindow window(dialogs);
+        QAction *append = find<QAction>(window, "AppendLog");
+        append->trigger(); // no file chosen
+        QVERIFY(!append->isChecked());
+
+        dialogs.fileToAppend = dir_.filePath("run.log");
+        append->trigger();
+        QVERIFY(append->isChecked());
+        window.frontend().addLog(QStringLiteral("日志一行"));
+        window.frontend().addConsoleLine(Console::Transparent, QStringLiteral("透明一行"));
+        append->trigger();
+        QVERIFY(!append->isChecked());
+        window.frontend().addLog(QStringLiteral("之后一行"));
+
+        QFile log(dialogs.fileToAppend);
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines.at(0).endsWith(" 日志一行") && lines.at(1).endsWith(" 透明一行"),
+                 qPrintable(lines.join('|')));
+        QVERIFY(dialogs.errors.isEmpty());
+    }
+
     // A device that streams for a day must not grow the window's memory: each display keeps
     // only its most recent lines.
     void displaysKeepOnlyTheMostRecentLines_data()
