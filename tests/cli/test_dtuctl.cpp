@@ -89,7 +89,7 @@ class TestDtuctl : public QObject
     DtuSimProcess sim;
     QString pty;
     QString tcp;
-    QTemporaryDir scratch; // a FIFO and a script whose prefix no frame can hold
+    QTemporaryDir scratch; // a FIFO, a script whose prefix no frame can hold, tables of no and one row
 
     void control(const QString &line) { sim.control(line); }
     // --fast wherever the reply's timing is not what a test is about: the 410 ms quiet gap after
@@ -132,6 +132,10 @@ private Q_SLOTS:
         QVERIFY(script.open(QIODevice::WriteOnly));
         script.write("function GetCmd(n) { return 'E003'; }\n"
                      "function PrevCmd() { return new Array(70001).join('AB'); }\n"); // 70,000 bytes
+        QFile one(scratch.filePath("one.txt"));
+        QVERIFY(one.open(QIODevice::WriteOnly));
+        one.write(R"json({"Params":{"0":{"CMDID":"0030","PNAME":"ID","PVALUE":"HEX:3132333435363738",
+            "ONLIST":"Length=8","ONGET":"GetStr()","ONSET":"SetStr()","PNOTE":""}}})json");
     }
     void init() { control("fault none"); }
 
@@ -423,8 +427,9 @@ private Q_SLOTS:
         // Group rows have nothing to write; 0091 stays protected below access level 2.
         QCOMPARE(ids, (QStringList{"0030", "0041", "0042", "0040", "0035", "0045", "0047", "0102", "0044"}));
 
+        // One row, so one reply timeout: every row of a silent device waits its full 3 s.
         control("fault silent");
-        const Run silent = dtuctl(serial() << "write-all");
+        const Run silent = dtuctl({"-s", pty, "-d", scratch.filePath("one.txt"), "--fast", "write-all"});
         control("fault none");
         QCOMPARE(silent.rc, 1);
         QVERIFY2(silent.err.contains("[参数设置失败，设备无响应！]"), qPrintable(silent.err));
@@ -591,11 +596,6 @@ private Q_SLOTS:
     void nothingToWrite()
     {
         QFETCH(QStringList, arguments);
-        QFile one(scratch.filePath("one.txt"));
-        QVERIFY(one.open(QIODevice::WriteOnly));
-        one.write(R"json({"Params":{"0":{"CMDID":"0030","PNAME":"ID","PVALUE":"HEX:3132333435363738",
-            "ONLIST":"Length=8","ONGET":"GetStr()","ONSET":"SetStr()","PNOTE":""}}})json");
-        one.close();
         arguments.replaceInStrings(QRegularExpression("^PTY$"), pty);
         arguments.replaceInStrings(QRegularExpression("^SCRATCH"), scratch.path());
         const qsizetype seen = sim.log().size();
@@ -747,7 +747,8 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         control("fault silent");
-        const Run silent = dtuctl(serial() << "save" << dir.filePath("unit.txt"));
+        const Run silent = dtuctl(
+            {"-s", pty, "-d", scratch.filePath("one.txt"), "--fast", "save", dir.filePath("unit.txt")});
         control("fault none");
         QCOMPARE(silent.rc, 1);
         QVERIFY(QDir(dir.path()).isEmpty());
