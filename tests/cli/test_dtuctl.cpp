@@ -1,5 +1,8 @@
 // Runs dtuctl the way a production line would: as a process, against the simulator on a
 // pseudo-terminal and on a loopback port, with the example script and definition files.
+// What a run decides before it opens a link (options, the write checks, the files it may write,
+// the script search) is tested in-process; here stay the cases that need the program itself:
+// exit codes, its one JSON object, the link, signals and the files it writes.
 
 #include "cli/schemacheck.h"
 #include "support/dtusimprocess.h"
@@ -86,10 +89,12 @@ class TestDtuctl : public QObject
     DtuSimProcess sim;
     QString pty;
     QString tcp;
-    QTemporaryDir scratch; // a FIFO and a script whose prefix no frame can hold
+    QTemporaryDir scratch; // a FIFO, a script whose prefix no frame can hold, tables of no and one row
 
     void control(const QString &line) { sim.control(line); }
-    QStringList serial() const { return {"-s", pty, "-d", "main.txt"}; }
+    // --fast wherever the reply's timing is not what a test is about: the 410 ms quiet gap after
+    // every frame is most of a run's time (fastRepliesGiveTheSameResults compares both ways).
+    QStringList serial() const { return {"-s", pty, "-d", "main.txt", "--fast"}; }
     QStringList withLinks(QStringList arguments) const
     {
         arguments.replaceInStrings(QRegularExpression("^PTY$"), pty);
@@ -97,8 +102,10 @@ class TestDtuctl : public QObject
         return arguments;
     }
     // The rows of a JSON read, id to value.
-    QMap<QString, QString> readValues(const QStringList &arguments)
+    QMap<QString, QString> readValues(QStringList arguments)
     {
+        if (!arguments.contains("--fast"))
+            arguments << "--fast";
         const Run run = dtuctl(arguments + QStringList{"--json", "read"});
         QMap<QString, QString> values;
         for (const QJsonValue &p :
@@ -107,7 +114,7 @@ class TestDtuctl : public QObject
         return values;
     }
     // The simulator's values as it started, for tests that change them.
-    void restoreDefaults() { QCOMPARE(dtuctl({"-s", pty, "defaults"}).rc, 0); }
+    void restoreDefaults() { QCOMPARE(dtuctl({"-s", pty, "--fast", "defaults"}).rc, 0); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -125,6 +132,10 @@ private Q_SLOTS:
         QVERIFY(script.open(QIODevice::WriteOnly));
         script.write("function GetCmd(n) { return 'E003'; }\n"
                      "function PrevCmd() { return new Array(70001).join('AB'); }\n"); // 70,000 bytes
+        QFile one(scratch.filePath("one.txt"));
+        QVERIFY(one.open(QIODevice::WriteOnly));
+        one.write(R"json({"Params":{"0":{"CMDID":"0030","PNAME":"ID","PVALUE":"HEX:3132333435363738",
+            "ONLIST":"Length=8","ONGET":"GetStr()","ONSET":"SetStr()","PNOTE":""}}})json");
     }
     void init() { control("fault none"); }
 
@@ -308,12 +319,14 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QString>("assignment");
         QTest::addColumn<QString>("value");
-        QTest::newRow("list row by item name") << QStringList{"-s", "PTY", "-d", "main.txt"} << "0040=UDP-HUX"
-                                               << "UDP-HUX";
-        QTest::newRow("SetFloat row over TCP") << QStringList{"-t", "TCP", "-d", "main.txt"} << "0102=2.25"
-                                               << "2.250";
+        QTest::newRow("list row by item name")
+            << QStringList{"-s", "PTY", "-d", "main.txt", "--fast"} << "0040=UDP-HUX"
+            << "UDP-HUX";
+        QTest::newRow("SetFloat row over TCP")
+            << QStringList{"-t", "TCP", "-d", "main.txt", "--fast"} << "0102=2.25"
+            << "2.250";
         QTest::newRow("built-in IPv4 row")
-            << QStringList{"-s", "PTY", "-d", "main.txt", "--builtin"} << "0035=10.1.2.3"
+            << QStringList{"-s", "PTY", "-d", "main.txt", "--builtin", "--fast"} << "0035=10.1.2.3"
             << "10.1.2.3";
     }
     void writesARowAndReadsItBack()
@@ -351,38 +364,6 @@ private Q_SLOTS:
         restoreDefaults();
     }
 
-    // Every row is checked before any is written: a bad one exits 2 and the device keeps its values.
-    void refusesBeforeWriting_data()
-    {
-        QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("unknown ID after a good row")
-            << QStringList{"-d", "main.txt", "write", "0030=ABCDEFGH", "9999=1"} << "unknown ID 9999";
-        QTest::newRow("character outside the mask")
-            << QStringList{"-d", "main.txt", "write", "0042=80a"} << "holds a character outside";
-        QTest::newRow("no such list item")
-            << QStringList{"-d", "main.txt", "write", "0040=FTP"} << "is not one of";
-        QTest::newRow("too long") << QStringList{"-d", "main.txt", "write", "0030=123456789"}
-                                  << "longer than 8";
-        QTest::newRow("typed codec refuses")
-            << QStringList{"-d", "main.txt", "--builtin", "write", "0035=300.1.1.1"} << "not a valid value";
-        QTest::newRow("protected row")
-            << QStringList{"-d", "main.txt", "write", "0091=123456"} << "protected";
-        QTest::newRow("the catalogue has no 0091")
-            << QStringList{"-d", "main.txt", "--builtin", "write", "0091=123456"} << "unknown ID 0091";
-    }
-    void refusesBeforeWriting()
-    {
-        QFETCH(QStringList, arguments);
-        QFETCH(QString, message);
-        const QMap<QString, QString> before = readValues(serial());
-        const Run run = dtuctl(QStringList{"-s", pty} + arguments);
-        QCOMPARE(run.rc, 2);
-        QVERIFY2(run.err.contains(message), qPrintable(run.err));
-        QVERIFY(!run.err.contains("[参数设置"));
-        QCOMPARE(readValues(serial()), before);
-    }
-
     // Access level 2 (--builtin) writes a 0091 of the extended table; without it nothing is sent.
     void protectedRowOfTheExtendedTable()
     {
@@ -399,7 +380,7 @@ private Q_SLOTS:
                               .replace("EXT", dir.filePath("ext.txt").toUtf8()));
         write("ext.txt", R"json({"Params":{"0":{"CMDID":"0091","PNAME":"P","PVALUE":"HEX:393038313732",
             "ONLIST":"Length=6","ONGET":"GetStr()","ONSET":"SetStr()","PNOTE":""}}})json");
-        const QStringList options{"-s", pty, "-d", dir.filePath("main.txt"), "--table", "ext"};
+        const QStringList options{"-s", pty, "-d", dir.filePath("main.txt"), "--table", "ext", "--fast"};
 
         const Run refused = dtuctl(options + QStringList{"write", "0091=111111"});
         QCOMPARE(refused.rc, 2);
@@ -446,8 +427,9 @@ private Q_SLOTS:
         // Group rows have nothing to write; 0091 stays protected below access level 2.
         QCOMPARE(ids, (QStringList{"0030", "0041", "0042", "0040", "0035", "0045", "0047", "0102", "0044"}));
 
+        // One row, so one reply timeout: every row of a silent device waits its full 3 s.
         control("fault silent");
-        const Run silent = dtuctl(serial() << "write-all");
+        const Run silent = dtuctl({"-s", pty, "-d", scratch.filePath("one.txt"), "--fast", "write-all"});
         control("fault none");
         QCOMPARE(silent.rc, 1);
         QVERIFY2(silent.err.contains("[参数设置失败，设备无响应！]"), qPrintable(silent.err));
@@ -475,7 +457,7 @@ private Q_SLOTS:
 
         restoreDefaults();
         QVERIFY(readValues(serial()).value("0102") != "2.250");
-        const QStringList fromSaved{"-s", pty, "-d", saved};
+        const QStringList fromSaved{"-s", pty, "-d", saved, "--fast"};
         const Run restore = dtuctl(fromSaved + QStringList{"write-all"});
         QVERIFY2(restore.rc == 0, qPrintable(restore.err));
         QCOMPARE(readValues(fromSaved), unit);
@@ -582,7 +564,7 @@ private Q_SLOTS:
         QCOMPARE(dtuctl(serial() << "save" << saved).rc, 0);
 
         restoreDefaults(); // the next unit, with its own number
-        const Run clone = dtuctl({"-s", pty, "clone", "--from-file", saved, "--skip", "0030"});
+        const Run clone = dtuctl({"-s", pty, "--fast", "clone", "--from-file", saved, "--skip", "0030"});
         QVERIFY2(clone.rc == 0, qPrintable(clone.err));
         QVERIFY2(clone.err.contains("[回读校验通过，"), qPrintable(clone.err));
         QVERIFY(!clone.out.contains("0030\t"));
@@ -614,11 +596,6 @@ private Q_SLOTS:
     void nothingToWrite()
     {
         QFETCH(QStringList, arguments);
-        QFile one(scratch.filePath("one.txt"));
-        QVERIFY(one.open(QIODevice::WriteOnly));
-        one.write(R"json({"Params":{"0":{"CMDID":"0030","PNAME":"ID","PVALUE":"HEX:3132333435363738",
-            "ONLIST":"Length=8","ONGET":"GetStr()","ONSET":"SetStr()","PNOTE":""}}})json");
-        one.close();
         arguments.replaceInStrings(QRegularExpression("^PTY$"), pty);
         arguments.replaceInStrings(QRegularExpression("^SCRATCH"), scratch.path());
         const qsizetype seen = sim.log().size();
@@ -671,8 +648,9 @@ private Q_SLOTS:
         QVERIFY(third.start(simArguments));
         QTemporaryDir dir;
         const QString report = dir.filePath("out.csv");
-        const Run run = dtuctl({"batch", "--ports", pty + "," + faulty.ptyPath + "," + third.ptyPath,
-                                "--defs", "main.txt", "--skip", "0030", "--verify", "--report", report});
+        const Run run =
+            dtuctl({"batch", "--ports", pty + "," + faulty.ptyPath + "," + third.ptyPath, "--defs",
+                    "main.txt", "--skip", "0030", "--verify", "--fast", "--report", report});
         QCOMPARE(run.rc, 1);
         QFile csv(report);
         QVERIFY(csv.open(QIODevice::ReadOnly));
@@ -716,8 +694,9 @@ private Q_SLOTS:
         QFETCH(QString, fault);
         if (!fault.isEmpty())
             control("fault " + fault);
-        const Run plain = dtuctl(serial() + command);
-        const Run fast = dtuctl(serial() + command << "--fast");
+        const QStringList plainSerial{"-s", pty, "-d", "main.txt"};
+        const Run plain = dtuctl(plainSerial + command);
+        const Run fast = dtuctl(plainSerial + command << "--fast");
         control("fault none");
         QCOMPARE(fast.rc, plain.rc);
         QCOMPARE(fast.out, plain.out);
@@ -764,16 +743,12 @@ private Q_SLOTS:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"unit.txt"});
     }
 
-    void saveRefusesTheDefsFileAndAFailedRead()
+    void saveAfterAFailedReadWritesNothing()
     {
-        const Run same = dtuctl(serial() << "save"
-                                         << "main.txt");
-        QCOMPARE(same.rc, 2);
-        QVERIFY2(same.err.contains("--defs"), qPrintable(same.err));
-
         QTemporaryDir dir;
         control("fault silent");
-        const Run silent = dtuctl(serial() << "save" << dir.filePath("unit.txt"));
+        const Run silent = dtuctl(
+            {"-s", pty, "-d", scratch.filePath("one.txt"), "--fast", "save", dir.filePath("unit.txt")});
         control("fault none");
         QCOMPARE(silent.rc, 1);
         QVERIFY(QDir(dir.path()).isEmpty());
@@ -846,7 +821,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("rc");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("field"); // present, not null, when the command succeeded
-        const QStringList port{"-s", "PTY", "--json"}, defs{"-s", "PTY", "-d", "main.txt", "--json"};
+        const QStringList port{"-s", "PTY", "--json", "--fast"},
+            defs{"-s", "PTY", "-d", "main.txt", "--json", "--fast"};
         QTest::newRow("status") << port + QStringList{"status"} << "" << 0 << "ok"
                                 << "status";
         QTest::newRow("set-status") << port + QStringList{"set-status", "5"} << "" << 0 << "ok"
@@ -917,7 +893,7 @@ private Q_SLOTS:
         QTest::newRow("script error")
             << port + QStringList{"--script", "SCRATCH/long.js", "status"} << "" << 2 << "invalid-value"
             << "";
-        QTest::newRow("batch") << QStringList{"--json", "batch",    "--ports",  "PTY",
+        QTest::newRow("batch") << QStringList{"--json", "--fast",   "batch",    "--ports",           "PTY",
                                               "-d",     "main.txt", "--report", "SCRATCH/report.csv"}
                                << "" << 0 << "ok"
                                << "units";
@@ -985,9 +961,8 @@ private Q_SLOTS:
         QCOMPARE(error.value("code").toString(), QString("usage"));
     }
 
-    // A report that cannot be written after the units exits 4 and keeps the old one; a path
-    // that cannot be written is found before the first unit; an input is never the report.
-    void batchReportFaults()
+    // A report that cannot be written after the units exits 4 and keeps the old one.
+    void batchReportThatCannotBeWritten()
     {
         QTemporaryDir dir;
         const QString report = dir.filePath("tray.csv");
@@ -995,7 +970,7 @@ private Q_SLOTS:
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("old report\n");
         old.close();
-        const QStringList batch{"batch", "--ports", pty, "-d", "main.txt", "--json", "--report"};
+        const QStringList batch{"batch", "--ports", pty, "-d", "main.txt", "--json", "--fast", "--report"};
 
         // No file may grow: without SIGXFSZ ignored the process would end by the signal.
         QProcess p;
@@ -1013,65 +988,6 @@ private Q_SLOTS:
         QCOMPARE(old.readAll(), QByteArray("old report\n"));
         old.close();
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"tray.csv"});
-
-        const Run missingFolder = dtuctl(batch + QStringList{dir.filePath("no/tray.csv")});
-        QCOMPARE(missingFolder.rc, 2);
-        QVERIFY2(missingFolder.err.contains("no unit was touched"), qPrintable(missingFolder.err));
-        QVERIFY(
-            QJsonDocument::fromJson(missingFolder.out.toUtf8()).object().value("units").toArray().isEmpty());
-
-        // The definition file under another name (a hard link) is no report.
-        QVERIFY(QFile::copy(examples() + "/main.txt", dir.filePath("main.txt")));
-        QVERIFY(QFile::copy(examples() + "/ext.txt", dir.filePath("ext.txt")));
-        QCOMPARE(::link(QFile::encodeName(dir.filePath("main.txt")).constData(),
-                        QFile::encodeName(dir.filePath("alias.csv")).constData()),
-                 0);
-        const QByteArray mainBytes = [&] {
-            QFile f(dir.filePath("main.txt"));
-            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-        }();
-        const Run onDefs = dtuctl(
-            {"batch", "--ports", pty, "-d", dir.filePath("main.txt"), "--report", dir.filePath("alias.csv")});
-        QCOMPARE(onDefs.rc, 2);
-        QVERIFY2(onDefs.err.contains("--defs"), qPrintable(onDefs.err));
-        QFile mainFile(dir.filePath("main.txt"));
-        QVERIFY(mainFile.open(QIODevice::ReadOnly));
-        QCOMPARE(mainFile.readAll(), mainBytes);
-    }
-
-    // save never replaces the loaded files or the script, also under another name.
-    void saveNeverReplacesAnInput_data()
-    {
-        QTest::addColumn<QString>("target");
-        QTest::addColumn<QString>("named");
-        QTest::newRow("the extended file") << "ext.txt"
-                                           << "extended";
-        QTest::newRow("the script") << "script.js"
-                                    << "script";
-        QTest::newRow("the main file by a symbolic link") << "link.txt"
-                                                          << "--defs";
-    }
-    void saveNeverReplacesAnInput()
-    {
-        QFETCH(QString, target);
-        QFETCH(QString, named);
-        QTemporaryDir dir;
-        for (const char *file : {"main.txt", "ext.txt", "script.js"})
-            QVERIFY(QFile::copy(examples() + "/" + file, dir.filePath(file)));
-        QVERIFY(QFile::link(dir.filePath("main.txt"), dir.filePath("link.txt")));
-        const auto bytes = [&dir] {
-            QByteArray all;
-            for (const char *file : {"main.txt", "ext.txt", "script.js"}) {
-                QFile f(dir.filePath(file));
-                all += f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-            }
-            return all;
-        };
-        const QByteArray before = bytes();
-        const Run run = dtuctl({"-s", pty, "-d", "main.txt", "save", target}, {}, dir.path());
-        QCOMPARE(run.rc, 2);
-        QVERIFY2(run.err.contains(named), qPrintable(run.err));
-        QCOMPARE(bytes(), before);
     }
 
     // A name whose bytes are not UTF-8 would be saved under another name: it is refused.
@@ -1088,7 +1004,7 @@ private Q_SLOTS:
         QVERIFY(QDir(dir.path()).isEmpty());
     }
 
-    // Without ./script.js the one in ~/dtuconf is used and named; without any, --script is.
+    // Without ./script.js the one in ~/dtuconf is used and named, also in the JSON.
     void scriptFoundElsewhereIsNamed()
     {
         QTemporaryDir home, work;
@@ -1101,28 +1017,6 @@ private Q_SLOTS:
         QVERIFY2(found.err.contains(home.filePath("dtuconf/script.js")), qPrintable(found.err));
         QCOMPARE(QJsonDocument::fromJson(found.out.toUtf8()).object().value("script").toString(),
                  home.filePath("dtuconf/script.js"));
-
-        if (QFile::exists("/usr/share/dtuconf/examples/script.js"))
-            return; // the installed examples' script would be found
-        QVERIFY(QFile::remove(home.filePath("dtuconf/script.js")));
-        const Run none = dtuctl({"-s", pty, "status"}, {}, work.path(), environment);
-        QCOMPARE(none.rc, 2);
-        QVERIFY2(none.err.contains("--script") && none.err.contains("dtuconf/script.js"),
-                 qPrintable(none.err));
-    }
-
-    // A Baudrate that is no rate keeps the window's rule, with a warning that names it.
-    void definitionFileRateThatIsNoRate()
-    {
-        QTemporaryDir dir;
-        QFile file(dir.filePath("main.txt"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(
-            R"json({"Baudrate":"fast","Params":{"0":{"CMDID":"0030","PNAME":"ID","PVALUE":"HEX:3132333435363738",
-            "ONLIST":"Length=8","ONGET":"GetStr()","ONSET":"SetStr()","PNOTE":""}}})json");
-        file.close();
-        const Run run = dtuctl({"-s", pty, "-d", file.fileName(), "status"});
-        QVERIFY2(run.err.contains("Baudrate \"fast\""), qPrintable(run.err));
     }
 
     void helpShowsTheInterface()
