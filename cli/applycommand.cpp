@@ -17,6 +17,12 @@ nlohmann::ordered_json idsJson(const QStringList &ids)
     return list;
 }
 
+// "1 row", "9 rows".
+QString rowCount(qsizetype n)
+{
+    return n == 1 ? QStringLiteral("1 row") : QStringLiteral("%1 rows").arg(n);
+}
+
 // How the run ended: the read's failure, the first row not written, the read back, a stop, or
 // the unit's values (changed or not).
 RunOutcome applyOutcome(CliSession &s, const ApplyOutcome &apply)
@@ -26,13 +32,12 @@ RunOutcome applyOutcome(CliSession &s, const ApplyOutcome &apply)
     const QStringList changed = apply.changed();
     if (apply.differing.isEmpty())
         return {ExitOk, OutcomeCode::Ok,
-                QStringLiteral("unchanged: the unit holds the file's values (%1 rows compared)")
-                    .arg(apply.compared.compared)};
+                QStringLiteral("unchanged: the unit holds the file's values (%1 compared)")
+                    .arg(rowCount(apply.compared.compared))};
     if (apply.check)
         return {ExitOk, OutcomeCode::Ok,
-                QStringLiteral("would write %1 rows: %2")
-                    .arg(changed.size())
-                    .arg(changed.join(QStringLiteral(", ")))};
+                QStringLiteral("would write %1: %2")
+                    .arg(rowCount(changed.size()), changed.join(QStringLiteral(", ")))};
     for (const WriteOutcome::Row &row : apply.written.outcome.rows)
         if (!row.acknowledged())
             return {ExitDevice, FrameResultCode(row.result),
@@ -44,9 +49,8 @@ RunOutcome applyOutcome(CliSession &s, const ApplyOutcome &apply)
     if (apply.verified && !apply.verified->ok())
         return {ExitDevice, ComparisonCode(*apply.verified), ComparisonText(s, *apply.verified)};
     return {ExitOk, OutcomeCode::Ok,
-            QStringLiteral("changed %1 rows and read them back: %2")
-                .arg(changed.size())
-                .arg(changed.join(QStringLiteral(", ")))};
+            QStringLiteral("changed %1 and read back: %2")
+                .arg(rowCount(changed.size()), changed.join(QStringLiteral(", ")))};
 }
 } // namespace
 
