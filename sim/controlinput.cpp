@@ -5,6 +5,11 @@
 
 #include <unistd.h>
 
+namespace
+{
+constexpr qsizetype MaxControlLine = 4096;
+} // namespace
+
 ControlInput::ControlInput(QObject *parent) : QObject(parent)
 {
     notifier_ = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
@@ -24,7 +29,13 @@ void ControlInput::readInput()
     while ((end = partial_.indexOf('\n')) >= 0) {
         const QString text = QString::fromLocal8Bit(partial_.left(end)).trimmed();
         partial_.remove(0, end + 1);
-        if (!text.isEmpty())
+        if (skipping_)
+            skipping_ = false;
+        else if (!text.isEmpty())
             Q_EMIT line(text);
+    }
+    if (partial_.size() > MaxControlLine) {
+        partial_.clear();
+        skipping_ = true;
     }
 }

@@ -5,7 +5,8 @@
 class QSocketNotifier;
 
 // Lines typed (or written by a test) on standard input. End of input just stops listening, so
-// the simulator also runs in the background with stdin closed.
+// the simulator also runs in the background with stdin closed. A line longer than any control
+// line is dropped, so input without newlines (a file of zeros) cannot grow the buffer.
 class ControlInput : public QObject
 {
     Q_OBJECT
@@ -20,4 +21,5 @@ private:
 
     QSocketNotifier *notifier_;
     QByteArray partial_;
+    bool skipping_ = false; // the rest of an overlong line is dropped up to its newline
 };

@@ -197,6 +197,10 @@ private Q_SLOTS:
 
         QVERIFY(sim.control("fault explode").startsWith("error: "));
         QVERIFY(sim.control("status 300").startsWith("error: "));
+
+        // A megabyte without a newline is dropped whole; the next line is heard again.
+        sim.process().write(QByteArray(1 << 20, 'x') + "\n");
+        QCOMPARE(sim.control("fault none"), QString("ok: fault none"));
     }
 
     void tcpWantsThePasswordFirst()
