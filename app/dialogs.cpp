@@ -70,6 +70,23 @@ QString chosenFile(QFileDialog &dialog)
     return dialog.selectedFiles().first();
 }
 
+enum class ExistingFile { AskBeforeReplacing, AddTo };
+
+// A file to write, named or chosen; an existing one is either replaced (after the question) or
+// added to (no question).
+QString chosenFileToWrite(QWidget *parent, const QString &folder, const QString &filter,
+                          const QString &suffix, ExistingFile existing)
+{
+    QFileDialog dialog(parent, QString(), folder, filter);
+    makeChinese(dialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (existing == ExistingFile::AddTo)
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setDefaultSuffix(suffix);
+    return chosenFile(dialog);
+}
+
 } // namespace
 
 Dialogs::~Dialogs() = default;
@@ -99,22 +116,10 @@ QString WidgetDialogs::openFile(QWidget *parent, const QString &folder, const QS
 
 QString WidgetDialogs::saveFile(QWidget *parent, const QString &folder, const QString &filter)
 {
-    QFileDialog dialog(parent, QString(), folder, filter);
-    makeChinese(dialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(QStringLiteral("txt"));
-    return chosenFile(dialog);
+    return chosenFileToWrite(parent, folder, filter, QStringLiteral("txt"), ExistingFile::AskBeforeReplacing);
 }
 
 QString WidgetDialogs::appendFile(QWidget *parent, const QString &folder, const QString &filter)
 {
-    QFileDialog dialog(parent, QString(), folder, filter);
-    makeChinese(dialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    // The file is added to, never replaced: choosing one that exists asks nothing.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setDefaultSuffix(QStringLiteral("log"));
-    return chosenFile(dialog);
+    return chosenFileToWrite(parent, folder, filter, QStringLiteral("log"), ExistingFile::AddTo);
 }

@@ -16,6 +16,7 @@
 #include "app/transparenttab.h"
 #include "app/windowtesting.h"
 #include "protocol/frame.h"
+#include "support/examplefiles.h"
 #include "support/fakes.h"
 #include "support/sessiontestaccess.h"
 
@@ -87,9 +88,7 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         QDir::setCurrent(dir.path());
-        const QString examples = qEnvironmentVariable("DTU_SOURCE_DIR") + "/examples/";
-        for (const char *name : {"main.txt", "ext.txt", "script.js"})
-            QVERIFY(QFile::copy(examples + name, dir.filePath(name)));
+        QVERIFY(CopyExamples(QDir(dir.path())));
         ControllerRig rig;
         QVERIFY(rig.session.LoadScript(dir.filePath("script.js")));
         QVERIFY(rig.session.OpenDefinitionFile(dir.filePath("main.txt")).ok);

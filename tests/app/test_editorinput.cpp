@@ -4,6 +4,7 @@
 #include "app/recordingdialogs.h"
 #include "params/paramtable.h"
 #include "protocol/frame.h"
+#include "support/examplefiles.h"
 #include "support/sessiontestaccess.h"
 
 #include <QApplication>
@@ -46,9 +47,7 @@ private Q_SLOTS:
     {
         dir_ = std::make_unique<QTemporaryDir>();
         QDir::setCurrent(dir_->path());
-        const QString examples = qEnvironmentVariable("DTU_SOURCE_DIR") + "/examples/";
-        for (const char *name : {"main.txt", "ext.txt", "script.js"})
-            QVERIFY(QFile::copy(examples + name, dir_->filePath(name)));
+        QVERIFY(CopyExamples(QDir(dir_->path())));
         dialogs_ = RecordingDialogs();
         window_ = std::make_unique<MainWindow>(dialogs_);
         window_->show();

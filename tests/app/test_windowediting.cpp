@@ -4,6 +4,7 @@
 #include "app/recordingdialogs.h"
 #include "app/windowtesting.h"
 #include "params/paramtable.h"
+#include "support/examplefiles.h"
 #include "support/sessiontestaccess.h"
 
 #include <QComboBox>
@@ -49,9 +50,7 @@ private Q_SLOTS:
     {
         dir_ = std::make_unique<QTemporaryDir>();
         QDir::setCurrent(dir_->path());
-        const QString examples = qEnvironmentVariable("DTU_SOURCE_DIR") + "/examples/";
-        for (const char *name : {"main.txt", "ext.txt", "script.js"})
-            QVERIFY(QFile::copy(examples + name, dir_->filePath(name)));
+        QVERIFY(CopyExamples(QDir(dir_->path())));
         dialogs_ = RecordingDialogs();
         dialogs_.fileToOpen = dir_->filePath("main.txt");
         window_ = std::make_unique<MainWindow>(dialogs_);

@@ -8,6 +8,7 @@
 #include "app/recordingdialogs.h"
 #include "app/windowtesting.h"
 #include "protocol/frame.h"
+#include "support/examplefiles.h"
 #include "support/sessiontestaccess.h"
 
 #include <QAction>
@@ -56,9 +57,7 @@ private Q_SLOTS:
         dir_ = std::make_unique<QTemporaryDir>();
         QVERIFY(dir_->isValid());
         QDir::setCurrent(dir_->path());
-        const QString examples = qEnvironmentVariable("DTU_SOURCE_DIR") + "/examples/";
-        for (const char *name : {"main.txt", "ext.txt", "script.js"})
-            QVERIFY(QFile::copy(examples + name, dir_->filePath(name)));
+        QVERIFY(CopyExamples(QDir(dir_->path())));
     }
 
     void loadingFromTheMenuFillsTheWindow()
