@@ -1,7 +1,9 @@
 #include "app/apptexts.h"
 #include "app/dialogs.h"
+#include "app/languagesetting.h"
 #include "app/mainwindow.h"
 #include "app/qttranslations.h"
+#include "i18n/translation.h"
 
 #include <QApplication>
 #include <QFont>
@@ -10,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <optional>
 
 namespace
 {
@@ -24,6 +27,11 @@ named in lastfile.log, which opening a file from the menu rewrites. Started from
 the desktop menu it works in ~/dtuconf.
 
 Options:
+  --lang zh|en          Chinese or English, for this start only. Without it the
+                        window speaks the language last chosen in its 语言/Language
+                        menu, else the system's: English when LANGUAGE, LC_ALL,
+                        LC_MESSAGES or LANG name English first, Chinese otherwise
+                        (C and POSIX included).
   -h, --help            Show this help.
   --version             Show the version.
 
@@ -38,6 +46,18 @@ bool asked(int argc, char *argv[], std::initializer_list<const char *> names)
                 return true;
     return false;
 }
+
+// The value of --lang (or --lang=), if given; "" when it is given without one.
+std::optional<QString> languageArgument(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--lang") == 0)
+            return i + 1 < argc ? QString::fromLocal8Bit(argv[i + 1]) : QString();
+        if (std::strncmp(argv[i], "--lang=", 7) == 0)
+            return QString::fromLocal8Bit(argv[i] + 7);
+    }
+    return std::nullopt;
+}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -47,14 +67,25 @@ int main(int argc, char *argv[])
     if (asked(argc, argv, {"--version"}))
         return std::printf("dtuconf %s\n", DTU_VERSION) < 0 ? 1 : 0;
 
+    std::optional<Language> language;
+    if (const std::optional<QString> name = languageArgument(argc, argv)) {
+        language = LanguageNamed(*name);
+        if (!language) {
+            std::fputs("dtuconf: --lang takes zh or en\n", stderr);
+            return 2;
+        }
+    }
+
     // Past the file-size limit (ulimit -f) a write then fails with EFBIG, which a save reports,
     // instead of the signal ending the program with the window and its unsaved values.
     std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
+    const Language spoken = WindowLanguage(language);
+    InstallLanguage(app, spoken);
+    InstallQtTranslations(app, spoken);
     // The application title. As the name (not the display name) it shows wherever the window has no
     // caption of its own, and Qt does not append it to a caption a definition file gives.
     QApplication::setApplicationName(AppTitle);
-    InstallQtTranslations(app);
 
     // 宋体 where it exists, otherwise a CJK face that does, so Chinese never shows as boxes.
     QFont font;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "i18n/language.h"
+
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QString>
@@ -15,3 +17,8 @@ QLocale ChineseLocale();
 // without it they stay English and the window works as before. Returns whether they were found.
 bool InstallQtTranslations(QCoreApplication &app,
                            const QString &folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+
+// Qt's own texts and the default locale for LANGUAGE: in Chinese as above; in English Qt's own
+// texts (English already) and the system's locale when it is an English one, else American
+// English's. Returns whether Qt's texts are in LANGUAGE.
+bool InstallQtTranslations(QCoreApplication &app, Language language);

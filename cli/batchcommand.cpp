@@ -65,6 +65,8 @@ BatchRun::Settings unitSettings(const CliSession &s, const QString &scriptPath)
         settings.before << QStringLiteral("--format") << o.format;
     if (o.fast)
         settings.before << QStringLiteral("--fast");
+    if (o.language)
+        settings.before << QStringLiteral("--lang") << LanguageName(*o.language);
     if (o.trace)
         settings.before << QStringLiteral("--trace");
     settings.after = {QString::fromLatin1(BatchUnitCommand)};

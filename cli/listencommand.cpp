@@ -1,6 +1,7 @@
 #include "cli/listencommand.h"
 
 #include "cli/exitcodes.h"
+#include "cli/options.h"
 #include "cli/runresult.h"
 #include "link/datacentrelistener.h"
 
@@ -72,8 +73,8 @@ std::optional<int> RunListenCommand(const QStringList &arguments)
         return std::nullopt;
     QCommandLineParser parser;
     const QCommandLineOption port("port", QString(), QStringLiteral("N")), host("host", QString(), "ADDRESS"),
-        jsonOption("json");
-    parser.addOptions({port, host, jsonOption});
+        jsonOption("json"), lang("lang", QString(), QStringLiteral("zh|en"));
+    parser.addOptions({port, host, jsonOption, lang});
     const bool json = arguments.contains(QStringLiteral("--json"));
     if (!parser.parse(QStringList{QStringLiteral("dtuctl")} + arguments))
         return parser.positionalArguments() == QStringList{QStringLiteral("listen")}
@@ -82,6 +83,8 @@ std::optional<int> RunListenCommand(const QStringList &arguments)
     if (parser.positionalArguments() != QStringList{QStringLiteral("listen")})
         return std::nullopt;
 
+    if (parser.isSet(lang) && !LanguageNamed(parser.value(lang)))
+        return usageError(json, LanguageOptionError());
     bool ok = false;
     const uint number = parser.value(port).toUInt(&ok);
     if (!parser.isSet(port) || !ok || number > 65535)

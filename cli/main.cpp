@@ -7,6 +7,7 @@
 #include "cli/listencommand.h"
 #include "cli/outputtargets.h"
 #include "cli/unitwork.h"
+#include "i18n/translation.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -41,6 +42,9 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("dtuctl"));
     QCoreApplication::setApplicationVersion(QStringLiteral(DTU_VERSION));
     const QStringList arguments = app.arguments().mid(1);
+    // The texts a person reads in the language asked for; never a remembered one, so a script's
+    // output changes only with its own environment or options.
+    InstallLanguage(app, LanguageOption(arguments).value_or(SystemLanguage()));
 
     // The listener needs no device and no files: it runs apart from the device commands.
     if (const std::optional<int> listened = RunListenCommand(arguments))

@@ -28,6 +28,9 @@ Output:
                            followed by the command's own fields (schema: docs/dtuctl.schema.json)
   --trace                  frame trace lines ("下行：" / "上行：" + spaced hex) on stderr
   --fast                   a reply ends as soon as it forms one whole frame (length and checksum hold), not after the 410 ms quiet gap
+  --lang zh|en             the language of the result texts (the JSON "code" is the same in both): English when the
+                           system's LANGUAGE, LC_ALL, LC_MESSAGES or LANG name English first, else Chinese (C, POSIX and
+                           C.UTF-8 included); dtuctl's own messages are English in both
   -h, --help ; --version
 
 Commands:
@@ -105,6 +108,22 @@ QString checkArguments(const CliCommand &command, const CliOptions &o)
 }
 } // namespace
 
+QString LanguageOptionError()
+{
+    return QStringLiteral("--lang takes zh or en");
+}
+
+std::optional<Language> LanguageOption(const QStringList &arguments)
+{
+    for (qsizetype i = 0; i < arguments.size() && arguments.at(i) != u"--"; ++i) {
+        if (arguments.at(i) == u"--lang" && i + 1 < arguments.size())
+            return LanguageNamed(arguments.at(i + 1));
+        if (arguments.at(i).startsWith(u"--lang="))
+            return LanguageNamed(arguments.at(i).mid(7));
+    }
+    return std::nullopt;
+}
+
 CliParse ParseCommandLine(const QStringList &arguments)
 {
     // Options may stand before or after the command; "--" ends them (DATA may begin with '-').
@@ -125,11 +144,11 @@ CliParse ParseCommandLine(const QStringList &arguments)
                              fromFile = valued({"from-file"}), skip = valued({"skip"}),
                              ports = valued({"ports"}), report = valued({"report"}),
                              targets = valued({"targets"}), jobs = valued({"jobs"}),
-                             unitTimeout = valued({"unit-timeout"});
-    parser.addOptions({help,     version, json,   trace,   builtin, hex,         crc,
-                       verify,   check,   fast,   serial,  baud,    format,      tcp,
-                       password, script,  defs,   table,   repeat,  listen,      fromFile,
-                       skip,     ports,   report, targets, jobs,    unitTimeout, applyFile});
+                             unitTimeout = valued({"unit-timeout"}), lang = valued({"lang"});
+    parser.addOptions({help,    version, json,        trace,     builtin,  hex,  crc,      verify,
+                       check,   fast,    serial,      baud,      format,   tcp,  password, script,
+                       defs,    table,   repeat,      listen,    fromFile, skip, ports,    report,
+                       targets, jobs,    unitTimeout, applyFile, lang});
     if (!parser.parse(QStringList{QStringLiteral("dtuctl")} + arguments)) {
         QString error = parser.errorText();
         if (error.startsWith(QLatin1String("Unknown option")))
@@ -146,6 +165,11 @@ CliParse ParseCommandLine(const QStringList &arguments)
     o.builtin = parser.isSet(builtin);
     o.sendHex = parser.isSet(hex);
     o.sendCrc = parser.isSet(crc);
+    if (parser.isSet(lang)) {
+        o.language = LanguageNamed(parser.value(lang));
+        if (!o.language)
+            return fail(LanguageOptionError());
+    }
     o.baud = parser.value(baud);
     o.format = parser.value(format);
     if (parser.isSet(baud) && o.baud.isEmpty())

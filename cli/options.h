@@ -1,5 +1,6 @@
 #pragma once
 
+#include "i18n/language.h"
 #include "link/tcpmaintenancelink.h"
 
 #include <QString>
@@ -28,7 +29,8 @@ struct CliOptions {
     // Output
     bool json = false;
     bool trace = false;
-    bool fast = false; // --fast: a reply ends as soon as it forms one whole frame
+    bool fast = false;                // --fast: a reply ends as soon as it forms one whole frame
+    std::optional<Language> language; // --lang; nothing: the system's
     bool help = false;
     bool version = false;
     // Command
@@ -64,5 +66,11 @@ struct CliParse {
 // Parses the arguments after the program name. Checks everything that can be checked
 // without a file or a device.
 CliParse ParseCommandLine(const QStringList &arguments);
+
+// The language --lang names among ARGUMENTS (before any "--"), read ahead of every parse so the
+// texts of any command, the listener's included, are in it; nothing when absent or not zh/en
+// (which the command's parse then refuses with LanguageOptionError).
+std::optional<Language> LanguageOption(const QStringList &arguments);
+QString LanguageOptionError();
 
 QString UsageText();
