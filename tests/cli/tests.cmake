@@ -24,3 +24,6 @@ add_dependencies(test_apply dtusim)
 
 dtu_test(test_batchunits cli/test_batchunits.cpp)
 target_link_libraries(test_batchunits PRIVATE dtu_cli)
+
+dtu_test(test_dtuctl_language cli/test_dtuctl_language.cpp support/dtusimprocess.h)
+add_dependencies(test_dtuctl_language dtuctl dtusim)
