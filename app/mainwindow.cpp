@@ -10,6 +10,8 @@
 #include "app/displayfilescontroller.h"
 #include "app/extendedcontroller.h"
 #include "app/extendedtab.h"
+#include "app/languagecontroller.h"
+#include "app/languagemenu.h"
 #include "app/logpane.h"
 #include "app/mainmenu.h"
 #include "app/menucontroller.h"
@@ -22,6 +24,7 @@
 #include "app/windowcontroller.h"
 #include "app/windowfrontend.h"
 #include "app/windowplacement.h"
+#include "i18n/translation.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -57,6 +60,8 @@ MainWindow::MainWindow(Dialogs &dialogs, QWidget *parent) : QMainWindow(parent)
     // The views.
     auto *menu = new MainMenu(this);
     setMenuBar(menu);
+    auto *languages = new LanguageMenu(menu);
+    menu->addMenu(languages);
     auto *pages = new PageTabs;
     auto *comms = new CommsTab(pages);
     auto *transparent = new TransparentTab(pages);
@@ -86,6 +91,7 @@ MainWindow::MainWindow(Dialogs &dialogs, QWidget *parent) : QMainWindow(parent)
     new ExtendedController(*extended, *session_, this);
     new PageTabsController(*pages, *session_, this);
     new MenuController(*menu, *session_, dialogs, this);
+    new LanguageController(*languages, SpokenLanguage(), dialogs, this, this);
     new DataCentreController(*menu, *session_, *frontend_, this);
     new DisplayFilesController(*menu, *frontend_, dialogs, this);
     new StatusBarController(*statusBar, *session_, *frontend_, this);

@@ -3,6 +3,11 @@
 #include <QCoreApplication>
 #include <QTranslator>
 
+namespace
+{
+Language spoken = Language::Chinese;
+} // namespace
+
 bool InstallLanguage(QCoreApplication &app, Language language)
 {
     if (language == Language::Chinese)
@@ -12,5 +17,13 @@ bool InstallLanguage(QCoreApplication &app, Language language)
         delete translator;
         return false;
     }
-    return QCoreApplication::installTranslator(translator);
+    if (!QCoreApplication::installTranslator(translator))
+        return false;
+    spoken = language;
+    return true;
+}
+
+Language SpokenLanguage()
+{
+    return spoken;
 }

@@ -8,3 +8,6 @@ class QCoreApplication;
 // program) is installed; in Chinese, the tool's own language, nothing is. Returns false only when
 // the English translation could not be loaded, in which case the texts stay Chinese.
 bool InstallLanguage(QCoreApplication &app, Language language);
+
+// The language InstallLanguage made the application speak; Chinese before it is called.
+Language SpokenLanguage();

@@ -1,5 +1,11 @@
+#include "app/languagecontroller.h"
+#include "app/languagemenu.h"
 #include "app/languagesetting.h"
+#include "app/recordingdialogs.h"
 #include "i18n/language.h"
+
+#include <QAction>
+#include <QSettings>
 
 #include <QMap>
 #include <QTemporaryDir>
@@ -73,7 +79,7 @@ private Q_SLOTS:
     void windowRemembersItsMenuChoice()
     {
         QTemporaryDir config;
-        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
         qputenv("LC_ALL", "en_US.UTF-8");
         QCOMPARE(RememberedLanguage(), std::nullopt);
         QCOMPARE(WindowLanguage(std::nullopt), Language::English);
@@ -90,7 +96,37 @@ private Q_SLOTS:
         QCOMPARE(RememberedLanguage(), std::nullopt);
         QCOMPARE(WindowLanguage(std::nullopt), Language::English);
     }
+
+    // The menu's choice is kept for the next start, which the person is told when it differs
+    // from the language on screen; a settings file that cannot be written is said so, and the
+    // menu goes back to what is kept.
+    void menuChoiceIsKeptForTheNextStart()
+    {
+        QTemporaryDir config;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
+        RecordingDialogs dialogs;
+        LanguageMenu menu;
+        LanguageController controller(menu, Language::Chinese, dialogs, nullptr);
+        auto *chinese = menu.findChild<QAction *>("LanguageChinese");
+        auto *english = menu.findChild<QAction *>("LanguageEnglish");
+        QVERIFY(chinese->isChecked());
+
+        english->trigger();
+        QCOMPARE(RememberedLanguage(), Language::English);
+        QCOMPARE(dialogs.messages.size(), 1);
+        chinese->trigger();
+        QCOMPARE(RememberedLanguage(), Language::Chinese);
+        QCOMPARE(dialogs.messages.size(), 1); // the language on screen: nothing to wait for
+        QVERIFY(dialogs.errors.isEmpty());
+
+        QFile blocker(config.filePath("file"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.filePath("file/below"));
+        english->trigger();
+        QCOMPARE(dialogs.errors.size(), 1);
+        QVERIFY(chinese->isChecked());
+    }
 };
 
-QTEST_GUILESS_MAIN(TestLanguage)
+QTEST_MAIN(TestLanguage)
 #include "test_language.moc"
