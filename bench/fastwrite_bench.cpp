@@ -26,7 +26,7 @@ qsizetype tracedBytes(const QStringList &log)
     qsizetype bytes = 0;
     for (const QString &line : log)
         if (line.startsWith(DownLabel) || line.startsWith(UpLabel))
-            bytes += line.mid(DownLabel.size()).split(QLatin1Char(' '), Qt::SkipEmptyParts).size();
+            bytes += line.mid(DownLabel.text().size()).split(QLatin1Char(' '), Qt::SkipEmptyParts).size();
     return bytes;
 }
 

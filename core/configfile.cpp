@@ -4,6 +4,7 @@
 #include "core/gbk.h"
 #include "core/systemerror.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <cerrno>
 #include <fcntl.h>
@@ -20,7 +21,8 @@ QString systemError()
 
 QString tooLarge(qint64 maxBytes)
 {
-    return QStringLiteral("文件超过 %1 MiB，不是参数或脚本文件").arg(maxBytes / (1024 * 1024));
+    return QCoreApplication::translate("ConfigFile", "文件超过 %1 MiB，不是参数或脚本文件")
+        .arg(maxBytes / (1024 * 1024));
 }
 
 } // namespace
@@ -41,7 +43,7 @@ std::optional<QByteArray> ReadConfigFile(const QString &path, QString *error, qi
         return std::nullopt;
     }
     if (!S_ISREG(info.st_mode)) {
-        *error = QStringLiteral("不是普通文件");
+        *error = QCoreApplication::translate("ConfigFile", "不是普通文件");
         return std::nullopt;
     }
     if (info.st_size > maxBytes) {

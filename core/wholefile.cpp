@@ -4,6 +4,7 @@
 #include "core/filedescriptor.h"
 #include "core/systemerror.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QRandomGenerator>
 #include <algorithm>
@@ -127,7 +128,7 @@ WholeFileWrite writeInPlace(const QByteArray &name, const QByteArray &bytes, Who
     if (file.get() < 0 || ::fstat(file.get(), &info) != 0)
         return failed(result, SystemErrorText(errno));
     if (!S_ISREG(info.st_mode))
-        return failed(result, QStringLiteral("不是普通文件"));
+        return failed(result, QCoreApplication::translate("WholeFile", "不是普通文件"));
     int error = 0;
     const std::optional<QByteArray> old = readAll(file.get(), info.st_size, &error);
     if (!old)
@@ -149,7 +150,7 @@ WholeFileWrite writeInPlace(const QByteArray &name, const QByteArray &bytes, Who
     int restoreError = 0;
     if (!writeAll(file.get(), old->left(changed), &restored, &restoreError) ||
         !cutAndSync(file.get(), old->size(), &restoreError))
-        return failed(result, QStringLiteral("%1；原有内容也未能恢复（%2）")
+        return failed(result, QCoreApplication::translate("WholeFile", "%1；原有内容也未能恢复（%2）")
                                   .arg(SystemErrorText(error), SystemErrorText(restoreError)));
     return failed(result, SystemErrorText(error));
 }
@@ -182,8 +183,9 @@ Target findTarget(const QString &path)
     if (::lstat(target.name.constData(), &target.info) == 0 && S_ISLNK(target.info.st_mode)) {
         char *named = ::realpath(target.name.constData(), nullptr);
         if (!named)
-            return refused(errno == ENOENT ? QStringLiteral("符号链接指向的文件不存在")
-                                           : SystemErrorText(errno));
+            return refused(errno == ENOENT
+                               ? QCoreApplication::translate("WholeFile", "符号链接指向的文件不存在")
+                               : SystemErrorText(errno));
         target.name = named;
         std::free(named);
         target.written = QFile::decodeName(target.name);
@@ -195,7 +197,7 @@ Target findTarget(const QString &path)
     if (!target.replacing && errno != ENOENT)
         return refused(SystemErrorText(errno));
     if (target.replacing && !S_ISREG(target.info.st_mode))
-        return refused(QStringLiteral("不是普通文件"));
+        return refused(QCoreApplication::translate("WholeFile", "不是普通文件"));
     if (target.replacing && ::access(target.name.constData(), W_OK) != 0)
         return refused(SystemErrorText(errno));
     return target;
@@ -246,7 +248,7 @@ WholeFileWrite WriteWholeFile(const QString &path, const QByteArray &bytes)
 
 QString NotUtf8NameText()
 {
-    return QStringLiteral("文件名中有不是UTF-8的字节，请换一个文件名");
+    return QCoreApplication::translate("WholeFile", "文件名中有不是UTF-8的字节，请换一个文件名");
 }
 
 bool CanWriteWholeFile(const QString &path, QString *reason)

@@ -2,14 +2,25 @@
 
 #include "protocol/devicecommands.h"
 
+#include <QCoreApplication>
+
+//: The status bar's panel while no serial port is open.
+const TranslatableText PortClosedText{"Connection", QT_TRANSLATE_NOOP("Connection", "串口未打开")};
+const TranslatableText PortLostLogText{"Connection", QT_TRANSLATE_NOOP("Connection", "串口已断开")};
+//: Button caption.
+const TranslatableText OpenPortCaption{"Connection", QT_TRANSLATE_NOOP("Connection", "打开串口")};
+//: Button caption.
+const TranslatableText ClosePortCaption{"Connection", QT_TRANSLATE_NOOP("Connection", "关闭串口")};
+
 QString PortState::panelText() const
 {
     switch (status) {
     case PortStatus::Opened:
-        return settings.deviceName + QStringLiteral("打开成功,BaudRate=") + settings.baudText +
-               QStringLiteral(",参数=") + settings.formatText;
+        //: %1 the port's name, %2 the baud rate, %3 the data format such as 8N1.
+        return QCoreApplication::translate("Connection", "%1打开成功,BaudRate=%2,参数=%3")
+            .arg(settings.deviceName, settings.baudText, settings.formatText);
     case PortStatus::Failed:
-        return settings.deviceName + QStringLiteral("打开失败");
+        return QCoreApplication::translate("Connection", "%1打开失败").arg(settings.deviceName);
     case PortStatus::Closed:
     case PortStatus::Lost:
         break;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/translatabletext.h"
 #include "link/serialportlink.h"
 #include "link/serialsettings.h"
 #include "link/tcpmaintenancelink.h"
@@ -8,10 +9,10 @@
 #include <QObject>
 #include <QString>
 
-inline const QString PortClosedText = QStringLiteral("串口未打开");
-inline const QString PortLostLogText = QStringLiteral("串口已断开");
-inline const QString OpenPortCaption = QStringLiteral("打开串口");
-inline const QString ClosePortCaption = QStringLiteral("关闭串口");
+extern const TranslatableText PortClosedText;
+extern const TranslatableText PortLostLogText;
+extern const TranslatableText OpenPortCaption;
+extern const TranslatableText ClosePortCaption;
 
 // What became of the serial port.
 enum class PortStatus {
@@ -25,7 +26,7 @@ enum class PortStatus {
 struct PortState {
     PortStatus status = PortStatus::Closed;
     SerialSettings settings;  // what was opened, or tried
-    QString reason;           // why an opening failed, in Chinese
+    QString reason;           // why an opening failed
     QString permissionHint{}; // it failed because the user may not use the device: what to do
 
     bool open() const { return status == PortStatus::Opened; }

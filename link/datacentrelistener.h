@@ -21,7 +21,7 @@ public:
     bool isListening() const { return server_.isListening(); }
     quint16 port() const { return server_.serverPort(); }
     QString address() const; // "HOST:PORT" listened on
-    // Why listen() failed, in Chinese.
+    // Why listen() failed.
     QString errorText() const;
 
 Q_SIGNALS:

@@ -3,9 +3,11 @@
 #include "protocol/exchange.h"
 #include "protocol/hex.h"
 
+#include <QCoreApplication>
+
 QString CounterText(qint32 rx, qint32 tx)
 {
-    return QStringLiteral("收：%1字节，发:%2字节").arg(rx).arg(tx);
+    return QCoreApplication::translate("ReceivePoll", "收：%1字节，发:%2字节").arg(rx).arg(tx);
 }
 
 bool ReceivePoll::staysAway() const

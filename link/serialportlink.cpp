@@ -2,6 +2,7 @@
 
 #include "core/systemerror.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLoggingCategory>
 
@@ -124,12 +125,14 @@ QString SerialDevicePath(const QString &portName)
 
 QString SerialPermissionHint(const QString &devicePath)
 {
-    const QString lead = QStringLiteral("当前用户无权访问该串口 %1").arg(devicePath);
-    const QString askAdministrator = QStringLiteral("请让管理员修改该设备的属组或权限（例如用 udev 规则）");
+    const QString askAdministrator =
+        QCoreApplication::translate("SerialPortLink", "请让管理员修改该设备的属组或权限（例如用 udev 规则）");
     struct stat device {
     };
+    //: %1 the device's path, %2 what to do.
     if (::stat(QFile::encodeName(devicePath).constData(), &device) != 0)
-        return lead + QStringLiteral("：") + askAdministrator;
+        return QCoreApplication::translate("SerialPortLink", "当前用户无权访问该串口 %1：%2")
+            .arg(devicePath, askAdministrator);
 
     const QFileInfo names(devicePath);
     const QString owner = names.owner().isEmpty() ? QString::number(device.st_uid) : names.owner();
@@ -140,6 +143,11 @@ QString SerialPermissionHint(const QString &devicePath)
     const bool groupMayUse = (device.st_mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP) &&
                              device.st_gid != 0 && !inGroup(device.st_gid);
     const QString advice =
-        groupMayUse ? QStringLiteral("请将用户加入 %1 组，然后重新登录").arg(group) : askAdministrator;
-    return lead + QStringLiteral("（属主 %1，属组 %2，权限 %3）：").arg(owner, group, mode) + advice;
+        groupMayUse
+            ? QCoreApplication::translate("SerialPortLink", "请将用户加入 %1 组，然后重新登录").arg(group)
+            : askAdministrator;
+    //: %1 the device's path, %2 its owner, %3 its group, %4 its mode in octal, %5 what to do.
+    return QCoreApplication::translate("SerialPortLink",
+                                       "当前用户无权访问该串口 %1（属主 %2，属组 %3，权限 %4）：%5")
+        .arg(devicePath, owner, group, mode, advice);
 }

@@ -19,7 +19,7 @@ public:
     bool open(const SerialSettings &settings);
     void close();
     bool isOpen() const;
-    // Why the last opening failed, in Chinese ("没有权限", "设备不存在", "设备已被占用", ...).
+    // Why the last opening failed ("没有权限", "设备不存在", "设备已被占用", ...).
     QString errorText() const { return failure_; }
     // When the last opening failed because the user may not use the device: what to do about
     // it (SerialPermissionHint); otherwise empty.

@@ -2,9 +2,17 @@
 
 #include "core/gbk.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcTcp, "dtu.link.tcp")
+
+const TranslatableText TcpConnectingText{"TcpMaintenanceLink",
+                                         QT_TRANSLATE_NOOP("TcpMaintenanceLink", "TCP维护端口连接中...")};
+const TranslatableText TcpConnectedText{"TcpMaintenanceLink",
+                                        QT_TRANSLATE_NOOP("TcpMaintenanceLink", "TCP维护端口连接成功")};
+const TranslatableText TcpFailedText{"TcpMaintenanceLink",
+                                     QT_TRANSLATE_NOOP("TcpMaintenanceLink", "TCP维护端口连接失败")};
 
 QString TcpLabelText(TcpLinkState state)
 {
@@ -24,27 +32,27 @@ QString SocketErrorText(QAbstractSocket::SocketError error)
 {
     switch (error) {
     case QAbstractSocket::ConnectionRefusedError:
-        return QStringLiteral("连接被拒绝");
+        return QCoreApplication::translate("TcpMaintenanceLink", "连接被拒绝");
     case QAbstractSocket::RemoteHostClosedError:
-        return QStringLiteral("对方关闭了连接");
+        return QCoreApplication::translate("TcpMaintenanceLink", "对方关闭了连接");
     case QAbstractSocket::HostNotFoundError:
-        return QStringLiteral("找不到主机");
+        return QCoreApplication::translate("TcpMaintenanceLink", "找不到主机");
     case QAbstractSocket::SocketTimeoutError:
-        return QStringLiteral("连接超时");
+        return QCoreApplication::translate("TcpMaintenanceLink", "连接超时");
     case QAbstractSocket::NetworkError:
-        return QStringLiteral("网络错误");
+        return QCoreApplication::translate("TcpMaintenanceLink", "网络错误");
     case QAbstractSocket::SocketAccessError:
-        return QStringLiteral("没有权限");
+        return QCoreApplication::translate("TcpMaintenanceLink", "没有权限");
     case QAbstractSocket::SocketResourceError:
-        return QStringLiteral("系统资源不足");
+        return QCoreApplication::translate("TcpMaintenanceLink", "系统资源不足");
     case QAbstractSocket::AddressInUseError:
-        return QStringLiteral("地址已被占用");
+        return QCoreApplication::translate("TcpMaintenanceLink", "地址已被占用");
     case QAbstractSocket::UnknownSocketError:
         break;
     default:
-        return QStringLiteral("网络错误（错误码 %1）").arg(int(error));
+        return QCoreApplication::translate("TcpMaintenanceLink", "网络错误（错误码 %1）").arg(int(error));
     }
-    return QStringLiteral("未知的网络错误");
+    return QCoreApplication::translate("TcpMaintenanceLink", "未知的网络错误");
 }
 
 TcpMaintenanceLink::TcpMaintenanceLink(QObject *parent) : QObject(parent), socket_(this)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/devicelink.h"
+#include "core/translatabletext.h"
 
 #include <QObject>
 #include <QString>
@@ -8,9 +9,9 @@
 
 constexpr quint16 MaintenancePort = 8888;
 
-inline const QString TcpConnectingText = QStringLiteral("TCP维护端口连接中...");
-inline const QString TcpConnectedText = QStringLiteral("TCP维护端口连接成功");
-inline const QString TcpFailedText = QStringLiteral("TCP维护端口连接失败");
+extern const TranslatableText TcpConnectingText;
+extern const TranslatableText TcpConnectedText;
+extern const TranslatableText TcpFailedText;
 
 // What became of the TCP maintenance connection.
 enum class TcpLinkState {
@@ -21,7 +22,7 @@ enum class TcpLinkState {
 };
 // The label text for a state: TcpConnectingText, TcpConnectedText or TcpFailedText.
 QString TcpLabelText(TcpLinkState state);
-// Why a connection failed or ended, in Chinese ("连接被拒绝", "对方关闭了连接", ...).
+// Why a connection failed or ended ("连接被拒绝", "对方关闭了连接", ...).
 QString SocketErrorText(QAbstractSocket::SocketError error);
 
 struct TcpSettings {

@@ -3,6 +3,8 @@
 #include "core/gbk.h"
 #include "protocol/hex.h"
 
+#include <QCoreApplication>
+
 QString TLineGet::lineFor(const QByteArray &bytes) const
 {
     QByteArray shown = bytes;
@@ -10,7 +12,9 @@ QString TLineGet::lineFor(const QByteArray &bytes) const
 
     // The hex view is the trace's "XX " per byte, in braces.
     const QString hexPart = hexView_ ? HexTrace(QStringLiteral("{"), bytes) + QLatin1Char('}') : QString();
-    return clockText() + QStringLiteral(" 收到数据：") + hexPart + fromGbk(shown);
+    //: %1 the time, %2 the bytes in hex (when shown), %3 the bytes as text.
+    return QCoreApplication::translate("TLineGet", "%1 收到数据：%2%3")
+        .arg(clockText(), hexPart, fromGbk(shown));
 }
 
 void TLineGet::show()

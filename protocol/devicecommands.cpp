@@ -4,29 +4,33 @@
 #include "core/gbk.h"
 #include "protocol/resulttexts.h"
 
+#include <QCoreApplication>
+
 namespace
 {
 // The echo of a request says what a reply with the wrong command word says when a read gets it.
-const ResultTexts WorkModeTexts{"[工作模式切换成功]",
-                                "[工作模式切换失败]",
-                                "[工作模式切换失败，设备无响应！]",
-                                "[工作模式切换失败，非法的返回串！]",
-                                "[工作模式切换失败，返回帧校验错误！]",
-                                "[工作模式切换失败，返回数据包命令字非法！]"};
+const ResultTexts WorkModeTexts{
+    QT_TRANSLATE_NOOP("ResultTexts", "[工作模式切换成功]"),
+    QT_TRANSLATE_NOOP("ResultTexts", "[工作模式切换失败]"),
+    QT_TRANSLATE_NOOP("ResultTexts", "[工作模式切换失败，设备无响应！]"),
+    QT_TRANSLATE_NOOP("ResultTexts", "[工作模式切换失败，非法的返回串！]"),
+    QT_TRANSLATE_NOOP("ResultTexts", "[工作模式切换失败，返回帧校验错误！]"),
+    QT_TRANSLATE_NOOP("ResultTexts", "[工作模式切换失败，返回数据包命令字非法！]")};
 
-const ResultTexts FactoryDefaultTexts{"[参数设置成功]",
-                                      "[参数设置失败]",
-                                      "[参数设置失败，设备无响应！]",
-                                      "[参数设置失败，非法的返回串！]",
-                                      "[参数设置失败，返回帧校验错误！]",
-                                      "[参数设置失败，返回数据包命令字非法！]"};
+const ResultTexts FactoryDefaultTexts{
+    QT_TRANSLATE_NOOP("ResultTexts", "[参数设置成功]"),
+    QT_TRANSLATE_NOOP("ResultTexts", "[参数设置失败]"),
+    QT_TRANSLATE_NOOP("ResultTexts", "[参数设置失败，设备无响应！]"),
+    QT_TRANSLATE_NOOP("ResultTexts", "[参数设置失败，非法的返回串！]"),
+    QT_TRANSLATE_NOOP("ResultTexts", "[参数设置失败，返回帧校验错误！]"),
+    QT_TRANSLATE_NOOP("ResultTexts", "[参数设置失败，返回数据包命令字非法！]")};
 
-const ResultTexts ResetTexts{"[复位设备成功]",
-                             "[复位设备失败]",
-                             "[复位设备失败，设备无响应！]",
-                             "[复位设备失败，非法的返回串！]",
-                             "[复位设备失败，返回帧校验错误！]",
-                             "[复位设备失败，返回数据包命令字非法！]"};
+const ResultTexts ResetTexts{QT_TRANSLATE_NOOP("ResultTexts", "[复位设备成功]"),
+                             QT_TRANSLATE_NOOP("ResultTexts", "[复位设备失败]"),
+                             QT_TRANSLATE_NOOP("ResultTexts", "[复位设备失败，设备无响应！]"),
+                             QT_TRANSLATE_NOOP("ResultTexts", "[复位设备失败，非法的返回串！]"),
+                             QT_TRANSLATE_NOOP("ResultTexts", "[复位设备失败，返回帧校验错误！]"),
+                             QT_TRANSLATE_NOOP("ResultTexts", "[复位设备失败，返回数据包命令字非法！]")};
 
 QString dataText(const QByteArray &bytes)
 {
@@ -132,7 +136,8 @@ QString ClockTimeText(const QDateTime &localTime)
 int SetClock(Exchange &ex, const QDateTime &localTime)
 {
     const QString time = ClockTimeText(localTime);
-    ex.ui.addConsoleLine(Console::Control, QStringLiteral("设置设备时钟=") + time);
+    ex.ui.addConsoleLine(Console::Control,
+                         QCoreApplication::translate("DeviceCommands", "设置设备时钟=%1").arg(time));
     return ex.Command(ex.state.Family7000 ? CmdSetClock7000 : CmdSetClock, time.toLatin1());
 }
 
@@ -147,7 +152,8 @@ int confirmedCommand(Exchange &ex, const QString &question, int (*command)(Excha
         ex.ui.showMessage(NoLinkMessage);
         return FrameResult::LinkClosed;
     }
-    if (!ex.ui.ask(QStringLiteral("提示"), question)) {
+    //: Title of the question before restoring factory defaults or resetting the device.
+    if (!ex.ui.ask(QCoreApplication::translate("DeviceCommands", "提示"), question)) {
         ex.ui.logResult();
         return MenuCancelled;
     }
@@ -159,13 +165,14 @@ int confirmedCommand(Exchange &ex, const QString &question, int (*command)(Excha
 
 int FactoryDefaultsMenu(Exchange &ex)
 {
-    return confirmedCommand(ex, QStringLiteral("真的要恢复出厂默认设置吗？"), RestoreDefaults,
-                            FactoryDefaultTexts);
+    return confirmedCommand(ex, QCoreApplication::translate("DeviceCommands", "真的要恢复出厂默认设置吗？"),
+                            RestoreDefaults, FactoryDefaultTexts);
 }
 
 int ResetMenu(Exchange &ex)
 {
-    const int result = confirmedCommand(ex, QStringLiteral("真的要复位设备吗？"), ResetDevice, ResetTexts);
+    const int result = confirmedCommand(
+        ex, QCoreApplication::translate("DeviceCommands", "真的要复位设备吗？"), ResetDevice, ResetTexts);
     if (result != FrameResult::LinkClosed)
         ex.state.WorkMode = 0;
     return result;
@@ -174,14 +181,14 @@ int ResetMenu(Exchange &ex)
 QString StatusText(int state)
 {
     static const char *const texts[] = {
-        "DTU状态=0,睡眠状态",
-        "DTU状态=1,未注册状态",
-        "DTU状态=2,待机状态",
-        "DTU状态=3,PPP拨号状态",
-        "DTU状态=4,在线状态，未登录到数据中心",
-        "DTU状态=5,在线状态，已登录到数据中心",
+        QT_TRANSLATE_NOOP("DeviceCommands", "DTU状态=0,睡眠状态"),
+        QT_TRANSLATE_NOOP("DeviceCommands", "DTU状态=1,未注册状态"),
+        QT_TRANSLATE_NOOP("DeviceCommands", "DTU状态=2,待机状态"),
+        QT_TRANSLATE_NOOP("DeviceCommands", "DTU状态=3,PPP拨号状态"),
+        QT_TRANSLATE_NOOP("DeviceCommands", "DTU状态=4,在线状态，未登录到数据中心"),
+        QT_TRANSLATE_NOOP("DeviceCommands", "DTU状态=5,在线状态，已登录到数据中心"),
     };
     if (state < 0 || state > 5)
         return QString();
-    return QString::fromUtf8(texts[state]);
+    return QCoreApplication::translate("DeviceCommands", texts[state]);
 }

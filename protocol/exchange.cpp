@@ -2,8 +2,19 @@
 
 #include "protocol/hex.h"
 
-const CodeByteMember StatusRead{4000, 0xE004, "[状态读取失败，返回数据包命令字非法！]"};
-const CodeByteMember SignalRead{10000, 0xE023, "[信号读取失败，返回数据包命令字非法！]"};
+#include <QCoreApplication>
+
+const CodeByteMember StatusRead{4000, 0xE004,
+                                QT_TRANSLATE_NOOP("ResultTexts", "[状态读取失败，返回数据包命令字非法！]")};
+const CodeByteMember SignalRead{10000, 0xE023,
+                                QT_TRANSLATE_NOOP("ResultTexts", "[信号读取失败，返回数据包命令字非法！]")};
+
+const TranslatableText NoLinkMessage{
+    "Exchange", QT_TRANSLATE_NOOP("Exchange", "数据通道未打开，请先打开串口或建立TCP链接")};
+//: Label before the hex bytes sent to the device, in the log.
+const TranslatableText DownLabel{"Exchange", QT_TRANSLATE_NOOP("Exchange", "下行：")};
+//: Label before the hex bytes received from the device, in the log.
+const TranslatableText UpLabel{"Exchange", QT_TRANSLATE_NOOP("Exchange", "上行：")};
 
 void Exchange::trace(const QString &label, const QByteArray &bytes)
 {
@@ -79,7 +90,7 @@ int Exchange::AwaitCodeByte(const CodeByteMember &member)
 {
     const CodeByteCheck check = CheckCodeByte(CollectReply(member.timeoutMs), member.replyWord, LastFrame);
     if (check.wrongReplyWord)
-        ui.report(QString::fromUtf8(member.failureText));
+        ui.report(QCoreApplication::translate("ResultTexts", member.failureText));
     return check.value;
 }
 

@@ -3,6 +3,7 @@
 #include "core/appstate.h"
 #include "core/devicelink.h"
 #include "core/frontend.h"
+#include "core/translatabletext.h"
 #include "core/waiter.h"
 #include "protocol/frame.h"
 #include "script/scripthost.h"
@@ -13,7 +14,7 @@
 struct CodeByteMember {
     int timeoutMs;
     quint16 replyWord;
-    const char *failureText; // UTF-8
+    const char *failureText; // UTF-8, marked QT_TRANSLATE_NOOP("ResultTexts", …)
 };
 extern const CodeByteMember StatusRead; // 4000 ms, 0xE004
 extern const CodeByteMember SignalRead; // 10000 ms, 0xE023
@@ -81,7 +82,8 @@ public:
 };
 
 // Shown when an action that must send finds neither the serial port nor the TCP connection open.
-inline const QString NoLinkMessage = QStringLiteral("数据通道未打开，请先打开串口或建立TCP链接");
+extern const TranslatableText NoLinkMessage;
 
-inline const QString DownLabel = QStringLiteral("下行：");
-inline const QString UpLabel = QStringLiteral("上行：");
+// The labels of the traced frames, down to the device and up from it.
+extern const TranslatableText DownLabel;
+extern const TranslatableText UpLabel;

@@ -2,6 +2,8 @@
 
 #include "protocol/hex.h"
 
+#include <QCoreApplication>
+
 QByteArray PrefixFromText(const QString &text)
 {
     return HexPairsToBytes(text);
@@ -21,7 +23,8 @@ quint16 WordAt(const QByteArray &bytes, qsizetype offset)
 }
 
 FrameTooLong::FrameTooLong(qsizetype length)
-    : ActionError(QStringLiteral("命令帧过长：长度 %1 字节超过帧长度字段所能表示的 %2 字节，未发送")
+    : ActionError(QCoreApplication::translate(
+                      "Frame", "命令帧过长：长度 %1 字节超过帧长度字段所能表示的 %2 字节，未发送")
                       .arg(length)
                       .arg(MaxFrameLengthField))
 {

@@ -2,14 +2,17 @@
 
 #include "protocol/frame.h"
 
+#include <QCoreApplication>
+
 QString ResultText(int result, const ResultTexts &texts)
 {
     constexpr std::size_t echoText = 5;
     if (result == FrameResult::Echo)
-        return QString::fromUtf8(texts[echoText] ? texts[echoText] : texts[-FrameResult::Refused]);
+        return QCoreApplication::translate("ResultTexts",
+                                           texts[echoText] ? texts[echoText] : texts[-FrameResult::Refused]);
     if (result > 0 || result < -4)
         return QString();
-    return QString::fromUtf8(texts[std::size_t(-result)]);
+    return QCoreApplication::translate("ResultTexts", texts[std::size_t(-result)]);
 }
 
 void ReportResult(Frontend &ui, int result, const ResultTexts &texts)

@@ -4,6 +4,7 @@
 #include "script/interruptiblesort.h"
 #include "script/scripthelpers.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QStringList>
 
@@ -57,7 +58,8 @@ constexpr qint64 NsPerMs = 1000000;
 
 QString actionTimeUsedText(int budgetMs)
 {
-    return QStringLiteral("本次操作的脚本运行时间已超过%1秒，已被中止").arg(budgetMs / 1000.0);
+    return QCoreApplication::translate("ScriptHost", "本次操作的脚本运行时间已超过%1秒，已被中止")
+        .arg(budgetMs / 1000.0);
 }
 
 } // namespace
@@ -135,7 +137,8 @@ template <typename Describe, typename Work> QString ScriptHost::runGuarded(Descr
     if (timedOut && limitedByAction)
         throw ScriptError(actionTimeUsedText(actionBudgetMs_));
     if (timedOut)
-        throw ScriptError(QStringLiteral("脚本运行超时，已被中止：%1").arg(what().left(80)));
+        throw ScriptError(
+            QCoreApplication::translate("ScriptHost", "脚本运行超时，已被中止：%1").arg(what().left(80)));
     if (result.failed)
         throw ScriptError(result.text);
     return result.text;

@@ -71,7 +71,7 @@ DeviceAnswer DeviceActions::GetStatus()
     if (state < 0)
         return {false, state, QString(), StatusReadLine(state)};
     const QString text = StatusText(state);
-    return {true, state, QString(), text.isEmpty() ? QStringLiteral("DTU状态=%1").arg(state) : text};
+    return {true, state, QString(), text.isEmpty() ? tr("DTU状态=%1").arg(state) : text};
 }
 
 DeviceAnswer DeviceActions::SetState(quint8 state)

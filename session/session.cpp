@@ -9,13 +9,8 @@
 
 namespace
 {
-const QString PowerCycleMessage = QStringLiteral("请先将DTU断电，点击确定按钮(OK)后，立即给DTU上电");
 // The automatic read catches the device while it starts, at its start-up rate.
 const QString AutoReadBaudText = QStringLiteral("9600");
-const QString VerifyTitle = QStringLiteral("回读校验");
-const QString DiffTitle = QStringLiteral("参数比较");
-const QString PendingWritesTitle = QStringLiteral("参数设置");
-const QString PendingWritesQuestion = QStringLiteral("您修改了参数，请问需要写入吗？");
 } // namespace
 
 Session::Session(Frontend &person, Waiter &waiting, SessionOptions options, QObject *parent)
@@ -250,7 +245,8 @@ void Session::applyUnlock()
 
 void Session::ShowPage(Page page)
 {
-    if (!state_.PendingWrites.isEmpty() && ui_.ask(PendingWritesTitle, PendingWritesQuestion))
+    //: Title of the question whether to write the changed parameters.
+    if (!state_.PendingWrites.isEmpty() && ui_.ask(tr("参数设置"), tr("您修改了参数，请问需要写入吗？")))
         WritePendingParams();
     if (page != Page::Console) {
         // Edits left unwritten on a parameter page are dropped, and their rows repainted.
@@ -327,7 +323,7 @@ ReadOutcome Session::ReadCurrentTables()
 ReadOutcome Session::AutoRead()
 {
     const ScriptHost::ActionScope scriptTime(script_);
-    ui_.showMessage(PowerCycleMessage);
+    ui_.showMessage(tr("请先将DTU断电，点击确定按钮(OK)后，立即给DTU上电"));
     Q_EMIT serialChoiceSuggested(AutoReadBaudText, FormatEntries.first());
     state_.WorkMode = 0;
     if (device_.SwitchWorkMode(1).result < 0)
@@ -347,7 +343,8 @@ CompareOutcome Session::VerifyWrite(const WriteOutcome &written)
 {
     const ScriptHost::ActionScope scriptTime(script_);
     const CompareOutcome outcome = CompareWithDevice(ex_, tables_, WrittenValues(written), hideEditor());
-    ReportComparison(ui_, outcome, VerifyTitle, VerifyExpectedLabel);
+    //: Title of the read-back check's report.
+    ReportComparison(ui_, outcome, tr("回读校验"), VerifyExpectedLabel);
     return outcome;
 }
 
@@ -356,7 +353,8 @@ CompareOutcome Session::DiffWithDevice()
     const ScriptHost::ActionScope scriptTime(script_);
     const CompareOutcome outcome =
         CompareWithDevice(ex_, tables_, TableValues(tables_, state_), hideEditor());
-    ReportComparison(ui_, outcome, DiffTitle, DiffExpectedLabel);
+    //: Title of the report comparing the parameters with the device.
+    ReportComparison(ui_, outcome, tr("参数比较"), DiffExpectedLabel);
     return outcome;
 }
 

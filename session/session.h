@@ -42,7 +42,7 @@ constexpr int TcpConnectTimeoutMs = 5000;
 struct TcpConnectOutcome {
     enum class Result { Connected, Failed, TimedOut };
     Result result = Result::Failed;
-    QString reason; // why it failed or timed out, in Chinese; empty when connected
+    QString reason; // why it failed or timed out; empty when connected
     bool connected() const { return result == Result::Connected; }
 };
 
