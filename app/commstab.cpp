@@ -141,7 +141,7 @@ CommsTab::CommsTab(QWidget *parent) : QWidget(parent), sending_(new SendingContr
     table_->setObjectName(QStringLiteral("ListView1"));
     setUpParamTableView(table_);
     column->addWidget(table_, 1);
-    emptyHint_ = new QLabel(EmptyTableHint, table_->viewport());
+    emptyHint_ = new QLabel(EmptyTableHint(), table_->viewport());
     emptyHint_->setObjectName(QStringLiteral("EmptyHint"));
     emptyHint_->setForegroundRole(QPalette::PlaceholderText);
     (new QVBoxLayout(table_->viewport()))->addWidget(emptyHint_, 0, Qt::AlignCenter);

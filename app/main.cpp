@@ -53,7 +53,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     // The application title. As the name (not the display name) it shows wherever the window has no
     // caption of its own, and Qt does not append it to a caption a definition file gives.
-    QApplication::setApplicationName(AppTitle);
+    QApplication::setApplicationName(AppTitle());
     InstallQtTranslations(app);
 
     // 宋体 where it exists, otherwise a CJK face that does, so Chinese never shows as boxes.

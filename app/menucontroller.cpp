@@ -71,5 +71,5 @@ void MenuController::saveFile()
 
 void MenuController::showError(const QString &text)
 {
-    dialogs_.message(menu_.window(), Dialogs::Kind::Error, AppTitle, text);
+    dialogs_.message(menu_.window(), Dialogs::Kind::Error, AppTitle(), text);
 }

@@ -42,7 +42,7 @@ TransparentTab::TransparentTab(QWidget *parent) : QWidget(parent), sending_(new 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(4, 4, 4, 0);
 
-    inputGroup_ = new QGroupBox(InputCaptionInitial, this);
+    inputGroup_ = new QGroupBox(InputCaptionInitial(), this);
     inputGroup_->setObjectName(QStringLiteral("GroupBox1"));
     auto *input = new QVBoxLayout(inputGroup_);
     input_ = new QPlainTextEdit(inputGroup_);

@@ -35,7 +35,7 @@ void WindowFrontend::addLog(const QString &line)
 
 void WindowFrontend::showMessage(const QString &text)
 {
-    dialogs_.message(v_.window, Dialogs::Kind::Information, AppTitle, text);
+    dialogs_.message(v_.window, Dialogs::Kind::Information, AppTitle(), text);
 }
 
 bool WindowFrontend::ask(const QString &title, const QString &text)
@@ -50,7 +50,7 @@ void WindowFrontend::showScriptError(const QString &text)
 
 void WindowFrontend::showError(const QString &text)
 {
-    dialogs_.message(v_.window, Dialogs::Kind::Error, AppTitle, text);
+    dialogs_.message(v_.window, Dialogs::Kind::Error, AppTitle(), text);
 }
 
 void WindowFrontend::addConsoleLine(Console console, const QString &line)
