@@ -73,28 +73,31 @@ QString StatusReadLine(int result)
 {
     if (result >= 0)
         return StatusText(result);
-    return ConsoleResultText(result, {"", QT_TRANSLATE_NOOP("ControlConsole", "DTU状态读取失败"),
-                                      QT_TRANSLATE_NOOP("ControlConsole", "DTU状态读取失败，设备无响应！"),
-                                      QT_TRANSLATE_NOOP("ControlConsole", "DTU状态读取失败，参数错误！"),
-                                      QT_TRANSLATE_NOOP("ControlConsole", "DTU状态读取失败，返回帧校验错误！")});
+    return ConsoleResultText(result,
+                             {"", QT_TRANSLATE_NOOP("ControlConsole", "DTU状态读取失败"),
+                              QT_TRANSLATE_NOOP("ControlConsole", "DTU状态读取失败，设备无响应！"),
+                              QT_TRANSLATE_NOOP("ControlConsole", "DTU状态读取失败，参数错误！"),
+                              QT_TRANSLATE_NOOP("ControlConsole", "DTU状态读取失败，返回帧校验错误！")});
 }
 
 QString StateSetText(int result)
 {
-    return ConsoleResultText(result, {QT_TRANSLATE_NOOP("ControlConsole", "[状态设置成功]"),
-                                      QT_TRANSLATE_NOOP("ControlConsole", "[状态设置失败]"),
-                                      QT_TRANSLATE_NOOP("ControlConsole", "[状态设置失败，设备无响应！]"),
-                                      QT_TRANSLATE_NOOP("ControlConsole", "[状态设置失败，参数错误！]"),
-                                      QT_TRANSLATE_NOOP("ControlConsole", "[状态设置失败，返回帧校验错误！]")});
+    return ConsoleResultText(result,
+                             {QT_TRANSLATE_NOOP("ControlConsole", "[状态设置成功]"),
+                              QT_TRANSLATE_NOOP("ControlConsole", "[状态设置失败]"),
+                              QT_TRANSLATE_NOOP("ControlConsole", "[状态设置失败，设备无响应！]"),
+                              QT_TRANSLATE_NOOP("ControlConsole", "[状态设置失败，参数错误！]"),
+                              QT_TRANSLATE_NOOP("ControlConsole", "[状态设置失败，返回帧校验错误！]")});
 }
 
 QString ClockSetText(int result)
 {
-    return ConsoleResultText(result, {QT_TRANSLATE_NOOP("ControlConsole", "[设备时钟设置成功]"),
-                                      QT_TRANSLATE_NOOP("ControlConsole", "[设备时钟设置失败]"),
-                                      QT_TRANSLATE_NOOP("ControlConsole", "[设备时钟设置失败，设备无响应！]"),
-                                      QT_TRANSLATE_NOOP("ControlConsole", "[设备时钟设置失败，参数错误！]"),
-                                      QT_TRANSLATE_NOOP("ControlConsole", "[设备时钟设置失败，返回帧校验错误！]")});
+    return ConsoleResultText(result,
+                             {QT_TRANSLATE_NOOP("ControlConsole", "[设备时钟设置成功]"),
+                              QT_TRANSLATE_NOOP("ControlConsole", "[设备时钟设置失败]"),
+                              QT_TRANSLATE_NOOP("ControlConsole", "[设备时钟设置失败，设备无响应！]"),
+                              QT_TRANSLATE_NOOP("ControlConsole", "[设备时钟设置失败，参数错误！]"),
+                              QT_TRANSLATE_NOOP("ControlConsole", "[设备时钟设置失败，返回帧校验错误！]")});
 }
 
 QString CsqLine(int result)

@@ -16,8 +16,9 @@ QString InputCaptionInitial()
 
 QString InputCaption(InputMode mode)
 {
-    return mode == InputMode::Hex ? QCoreApplication::translate("TransparentConsole", "文字输入窗口[HEX模式]")
-                                  : QCoreApplication::translate("TransparentConsole", "文字输入窗口(文本模式)");
+    return mode == InputMode::Hex
+               ? QCoreApplication::translate("TransparentConsole", "文字输入窗口[HEX模式]")
+               : QCoreApplication::translate("TransparentConsole", "文字输入窗口(文本模式)");
 }
 
 const QStringList &RepeatCounts()
@@ -32,7 +33,8 @@ QString SentLine(const QString &time, InputMode mode, const QByteArray &data, co
     if (mode == InputMode::Hex)
         shown.prepend(QLatin1Char('{') + SpacedHex(data) + QLatin1Char('}'));
     //: A line of the dialogue display: %1 the time, %2 the data sent, %3 how many times.
-    return QCoreApplication::translate("TransparentConsole", "%1 发送数据：%2[%3次]").arg(time, shown, repeatText);
+    return QCoreApplication::translate("TransparentConsole", "%1 发送数据：%2[%3次]")
+        .arg(time, shown, repeatText);
 }
 
 TransparentConsole::TransparentConsole(Exchange &exchange) : ex_(exchange) {}
