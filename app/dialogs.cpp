@@ -2,6 +2,7 @@
 
 #include "app/qttranslations.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
@@ -30,7 +31,8 @@ public:
         if (index.column() == SizeColumn && !files->isDir(file))
             return ChineseLocale().formattedDataSize(files->size(file));
         if (index.column() == TypeColumn && files->isDir(file))
-            return QStringLiteral("文件夹");
+            //: The type of a folder in the file dialog's list.
+            return QCoreApplication::translate("FileDialog", "文件夹");
         if (index.column() == DateColumn)
             return ChineseLocale().toString(files->lastModified(file), QLocale::ShortFormat);
         return QIdentityProxyModel::data(index, role);
