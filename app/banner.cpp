@@ -33,13 +33,12 @@ void Banner::paintEvent(QPaintEvent *)
     title.setBold(true);
     p.setFont(title);
     p.setPen(Qt::white);
-    p.drawText(rect().adjusted(24, 0, 0, -14), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("DTU 参数配置"));
+    p.drawText(rect().adjusted(24, 0, 0, -14), Qt::AlignLeft | Qt::AlignVCenter, tr("DTU 参数配置"));
 
     QFont sub = font();
     sub.setPixelSize(13);
     p.setFont(sub);
     p.setPen(QColor(220, 232, 245));
     p.drawText(rect().adjusted(26, 0, 0, -12), Qt::AlignLeft | Qt::AlignBottom,
-               QStringLiteral("串口 / TCP 维护端口  ·  参数读写  ·  透明传输测试"));
+               tr("串口 / TCP 维护端口  ·  参数读写  ·  透明传输测试"));
 }

@@ -31,6 +31,9 @@ QComboBox *makeDeviceField(QWidget *parent)
     return field;
 }
 
+// How long a reply's line stays silent before its collection ends, when replies are not fast.
+constexpr int ReplySilenceMs = 410;
+
 void paint(QWidget *widget, const QColor &colour)
 {
     QPalette palette = widget->palette();
@@ -59,7 +62,7 @@ CommsTab::CommsTab(QWidget *parent) : QWidget(parent), sending_(new SendingContr
     auto *bar = new QHBoxLayout(portBar_);
     bar->setContentsMargins(6, 2, 6, 4);
 
-    serialGroup_ = new QGroupBox(QStringLiteral("串口设置"), portBar_);
+    serialGroup_ = new QGroupBox(tr("串口设置"), portBar_);
     serialGroup_->setObjectName(QStringLiteral("GroupBox2"));
     auto *serial = new QHBoxLayout(serialGroup_);
     serial->setContentsMargins(6, 2, 6, 4);
@@ -67,7 +70,7 @@ CommsTab::CommsTab(QWidget *parent) : QWidget(parent), sending_(new SendingContr
     deviceField_ = makeDeviceField(serialGroup_);
     portButton_ = new QPushButton(OpenPortCaption, serialGroup_);
     portButton_->setObjectName(QStringLiteral("Button3"));
-    portButton_->setToolTip(QStringLiteral("打开或关闭串口 (Ctrl+P)"));
+    portButton_->setToolTip(tr("打开或关闭串口 (Ctrl+P)"));
     portButton_->setShortcut(PortShortcut);
     baudList_ = new ChoiceCombo(QStringLiteral("ComboBox1"), BaudRateEntries, serialGroup_);
     baudList_->setChoiceText(DefaultBaudText);
@@ -79,30 +82,33 @@ CommsTab::CommsTab(QWidget *parent) : QWidget(parent), sending_(new SendingContr
     serial->addWidget(portButton_);
     serial->addWidget(baudList_);
     serial->addWidget(formatList_);
-    autoReconnect_ = new QCheckBox(QStringLiteral("自动重连"), serialGroup_);
+    autoReconnect_ = new QCheckBox(tr("自动重连"), serialGroup_);
     autoReconnect_->setObjectName(QStringLiteral("AutoReconnect"));
     serial->addWidget(autoReconnect_);
     bar->addWidget(serialGroup_);
     bar->addStretch(1);
 
-    readButton_ = new QPushButton(QStringLiteral("读取"), portBar_);
+    //: Button: reads every parameter from the device.
+    readButton_ = new QPushButton(tr("读取"), portBar_);
     readButton_->setObjectName(QStringLiteral("btRead"));
-    readButton_->setToolTip(QStringLiteral("读取全部参数 (Ctrl+R)"));
+    readButton_->setToolTip(tr("读取全部参数 (Ctrl+R)"));
     readButton_->setShortcut(ReadShortcut);
-    writeButton_ = new QPushButton(QStringLiteral("设置"), portBar_);
+    //: Button: writes the selected parameters to the device.
+    writeButton_ = new QPushButton(tr("设置"), portBar_);
     writeButton_->setObjectName(QStringLiteral("btWrite"));
-    writeButton_->setToolTip(QStringLiteral("设置当前选中参数 (Ctrl+W)"));
+    writeButton_->setToolTip(tr("设置当前选中参数 (Ctrl+W)"));
     writeButton_->setShortcut(WriteShortcut);
     for (QPushButton *button : {readButton_, writeButton_}) {
         button->setMinimumSize(72, 40);
         bar->addWidget(button);
     }
-    verifyCheck_ = new QCheckBox(QStringLiteral("写入后回读校验"), portBar_);
+    verifyCheck_ = new QCheckBox(tr("写入后回读校验"), portBar_);
     verifyCheck_->setObjectName(QStringLiteral("VerifyCheck"));
-    verifyCheck_->setToolTip(QStringLiteral("写入后读回已写参数，与写入值逐项比较"));
-    fastCheck_ = new QCheckBox(QStringLiteral("快速应答"), portBar_);
+    verifyCheck_->setToolTip(tr("写入后读回已写参数，与写入值逐项比较"));
+    //: Check box: a reply ends as soon as it is one whole frame.
+    fastCheck_ = new QCheckBox(tr("快速应答"), portBar_);
     fastCheck_->setObjectName(QStringLiteral("FastCheck"));
-    fastCheck_->setToolTip(QStringLiteral("收到完整的数据包即结束等待，不再等待410毫秒的静默"));
+    fastCheck_->setToolTip(tr("收到完整的数据包即结束等待，不再等待%1毫秒的静默").arg(ReplySilenceMs));
     // One above the other, beside the write button, so the window keeps its width.
     auto *options = new QVBoxLayout;
     options->setSpacing(0);
@@ -111,7 +117,7 @@ CommsTab::CommsTab(QWidget *parent) : QWidget(parent), sending_(new SendingContr
     bar->addLayout(options);
     column->addWidget(portBar_);
 
-    tcpGroup_ = new QGroupBox(QStringLiteral("TCP连接设置"), this);
+    tcpGroup_ = new QGroupBox(tr("TCP连接设置"), this);
     tcpGroup_->setObjectName(QStringLiteral("GroupBox16"));
     auto *tcp = new QHBoxLayout(tcpGroup_);
     tcp->setContentsMargins(6, 2, 6, 4);
@@ -121,15 +127,18 @@ CommsTab::CommsTab(QWidget *parent) : QWidget(parent), sending_(new SendingContr
     tcpPassword_->setObjectName(QStringLiteral("Edit9"));
     tcpPassword_->setEchoMode(QLineEdit::Password);
     tcpPassword_->setMaximumWidth(90);
-    auto *tcpConnect = new QPushButton(QStringLiteral("连接"), tcpGroup_);
+    //: Button: connects to the TCP maintenance port.
+    auto *tcpConnect = new QPushButton(tr("连接"), tcpGroup_);
     tcpConnect->setObjectName(QStringLiteral("Button15"));
-    auto *tcpDisconnect = new QPushButton(QStringLiteral("断开"), tcpGroup_);
+    //: Button: ends the TCP maintenance connection.
+    auto *tcpDisconnect = new QPushButton(tr("断开"), tcpGroup_);
     tcpDisconnect->setObjectName(QStringLiteral("Button18"));
     tcpStateLabel_ = new QLabel(tcpGroup_);
     tcpStateLabel_->setObjectName(QStringLiteral("Label10"));
-    tcp->addWidget(new QLabel(QStringLiteral("设备IP   "), tcpGroup_));
+    tcp->addWidget(new QLabel(tr("设备IP   "), tcpGroup_));
     tcp->addWidget(tcpHost_);
-    tcp->addWidget(new QLabel(QStringLiteral("密码:"), tcpGroup_));
+    //: The maintenance password.
+    tcp->addWidget(new QLabel(tr("密码:"), tcpGroup_));
     tcp->addWidget(tcpPassword_);
     tcp->addWidget(tcpConnect);
     tcp->addWidget(tcpDisconnect);
@@ -141,7 +150,7 @@ CommsTab::CommsTab(QWidget *parent) : QWidget(parent), sending_(new SendingContr
     table_->setObjectName(QStringLiteral("ListView1"));
     setUpParamTableView(table_);
     column->addWidget(table_, 1);
-    emptyHint_ = new QLabel(EmptyTableHint, table_->viewport());
+    emptyHint_ = new QLabel(EmptyTableHint(), table_->viewport());
     emptyHint_->setObjectName(QStringLiteral("EmptyHint"));
     emptyHint_->setForegroundRole(QPalette::PlaceholderText);
     (new QVBoxLayout(table_->viewport()))->addWidget(emptyHint_, 0, Qt::AlignCenter);

@@ -17,7 +17,7 @@ ControlTab::ControlTab(QWidget *parent) : QWidget(parent), sending_(new SendingC
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(4, 4, 4, 4);
 
-    auto *dialogueGroup = new QGroupBox(QStringLiteral("对话显示窗口"), this);
+    auto *dialogueGroup = new QGroupBox(tr("对话显示窗口"), this);
     dialogueGroup->setObjectName(QStringLiteral("GroupBox7"));
     auto *dialogue = new QVBoxLayout(dialogueGroup);
     dialogue_ = new QPlainTextEdit(dialogueGroup);
@@ -26,7 +26,8 @@ ControlTab::ControlTab(QWidget *parent) : QWidget(parent), sending_(new SendingC
     dialogue->addWidget(dialogue_);
     row->addWidget(dialogueGroup, 1);
 
-    auto *commandGroup = new QGroupBox(QStringLiteral("DTU状态访问"), this);
+    //: Group of the device command buttons.
+    auto *commandGroup = new QGroupBox(tr("DTU状态访问"), this);
     commandGroup->setObjectName(QStringLiteral("GroupBox5"));
     auto *commands = new QVBoxLayout(commandGroup);
     stateList_ = new ChoiceCombo(QStringLiteral("ComboBox3"), StateItems(), commandGroup);
@@ -43,13 +44,12 @@ ControlTab::ControlTab(QWidget *parent) : QWidget(parent), sending_(new SendingC
         sending_->add(button);
         return button;
     };
-    statusReadButton_ = addButton("Button9", QStringLiteral("读DTU状态"), &ControlTab::readStatusRequested);
-    addButton("Button10", QStringLiteral("设置DTU状态"), &ControlTab::requestSetStatus);
-    signalReadButton_ =
-        addButton("Button6", QStringLiteral("读取信号强度"), &ControlTab::readSignalRequested);
-    addButton("Button19", QStringLiteral("读取设备时钟"), &ControlTab::readClockRequested);
-    addButton("Button20", QStringLiteral("设置设备时钟"), &ControlTab::setClockRequested);
-    addButton("Button14", QStringLiteral("查询DTU版本/IMEI"), &ControlTab::readVersionRequested);
+    statusReadButton_ = addButton("Button9", tr("读DTU状态"), &ControlTab::readStatusRequested);
+    addButton("Button10", tr("设置DTU状态"), &ControlTab::requestSetStatus);
+    signalReadButton_ = addButton("Button6", tr("读取信号强度"), &ControlTab::readSignalRequested);
+    addButton("Button19", tr("读取设备时钟"), &ControlTab::readClockRequested);
+    addButton("Button20", tr("设置设备时钟"), &ControlTab::setClockRequested);
+    addButton("Button14", tr("查询DTU版本/IMEI"), &ControlTab::readVersionRequested);
     commands->addStretch(1);
     commandGroup->setFixedWidth(200);
     row->addWidget(commandGroup);

@@ -3,22 +3,18 @@
 #include "app/mainmenu.h"
 #include "session/session.h"
 
-namespace
-{
-const QString CentreLabel = QStringLiteral("数据中心 ");
-} // namespace
-
 DataCentreController::DataCentreController(MainMenu &menu, Session &session, Frontend &frontend,
                                            QObject *parent)
     : QObject(parent), menu_(menu), session_(session), frontend_(frontend)
 {
     connect(&menu_, &MainMenu::centreListeningToggled, this, &DataCentreController::setListening);
     connect(&session_, &Session::centreConnected, this,
-            [this](const QString &peer) { frontend_.addLog(CentreLabel + QStringLiteral("连接：") + peer); });
+            [this](const QString &peer) { frontend_.addLog(tr("数据中心 连接：%1").arg(peer)); });
     connect(&session_, &Session::centreDisconnected, this,
-            [this](const QString &peer) { frontend_.addLog(CentreLabel + QStringLiteral("断开：") + peer); });
+            [this](const QString &peer) { frontend_.addLog(tr("数据中心 断开：%1").arg(peer)); });
     connect(&session_, &Session::centreReceived, this, [this](const QString &peer, const QByteArray &bytes) {
-        frontend_.addLog(CentreLabel + DataCentreLine(peer, bytes));
+        //: What a DTU sent to the data centre: the peer and the data.
+        frontend_.addLog(tr("数据中心 %1").arg(DataCentreLine(peer, bytes)));
     });
 }
 
@@ -26,14 +22,15 @@ void DataCentreController::setListening(bool on, quint16 port)
 {
     if (!on) {
         session_.StopCentreListener();
-        frontend_.addLog(CentreLabel + QStringLiteral("监听已停止"));
+        frontend_.addLog(tr("数据中心 监听已停止"));
         menu_.showCentreListening(false);
         return;
     }
     const CentreListening started = session_.StartCentreListener(port);
     menu_.showCentreListening(started.listening);
     if (started.listening)
-        frontend_.addLog(CentreLabel + QStringLiteral("正在监听 ") + started.address);
+        //: %1 the address and port listened on.
+        frontend_.addLog(tr("数据中心 正在监听 %1").arg(started.address));
     else
-        frontend_.addLog(CentreLabel + QStringLiteral("监听失败：") + started.error);
+        frontend_.addLog(tr("数据中心 监听失败：%1").arg(started.error));
 }

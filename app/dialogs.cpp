@@ -1,7 +1,6 @@
 #include "app/dialogs.h"
 
-#include "app/qttranslations.h"
-
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
@@ -14,9 +13,9 @@ namespace
 {
 
 // The file list's columns that Qt fills from the system's locale (a size, "0 bytes"; the date,
-// "12 Dec 2026") or leaves untranslated (a folder's type, "Folder"), in Chinese like the rest
-// of the dialog.
-class ChineseFileColumns : public QIdentityProxyModel
+// "12 Dec 2026") or leaves untranslated (a folder's type, "Folder"), in the window's language
+// (its default locale) like the rest of the dialog.
+class FileColumns : public QIdentityProxyModel
 {
 public:
     using QIdentityProxyModel::QIdentityProxyModel;
@@ -28,11 +27,12 @@ public:
             return QIdentityProxyModel::data(index, role);
         const QModelIndex file = mapToSource(index);
         if (index.column() == SizeColumn && !files->isDir(file))
-            return ChineseLocale().formattedDataSize(files->size(file));
+            return QLocale().formattedDataSize(files->size(file));
         if (index.column() == TypeColumn && files->isDir(file))
-            return QStringLiteral("文件夹");
+            //: The type of a folder in the file dialog's list.
+            return QCoreApplication::translate("FileDialog", "文件夹");
         if (index.column() == DateColumn)
-            return ChineseLocale().toString(files->lastModified(file), QLocale::ShortFormat);
+            return QLocale().toString(files->lastModified(file), QLocale::ShortFormat);
         return QIdentityProxyModel::data(index, role);
     }
 
@@ -43,14 +43,14 @@ public:
 
 constexpr int SidebarWidth = 130;
 
-// Qt's own dialog, not the desktop's, so that its texts follow the window's Chinese. The
+// Qt's own dialog, not the desktop's, so that its texts follow the window's language. The
 // size, type and date columns as wide as what they show, the names taking the rest, so the
 // dates are seen whole.
-void makeChinese(QFileDialog &dialog)
+void inWindowLanguage(QFileDialog &dialog)
 {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setLocale(ChineseLocale());
-    dialog.setProxyModel(new ChineseFileColumns(&dialog));
+    dialog.setLocale(QLocale());
+    dialog.setProxyModel(new FileColumns(&dialog));
     if (auto *details = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))) {
         QHeaderView *columns = details->header();
         columns->setStretchLastSection(false);
@@ -78,7 +78,7 @@ QString chosenFileToWrite(QWidget *parent, const QString &folder, const QString 
                           const QString &suffix, ExistingFile existing)
 {
     QFileDialog dialog(parent, QString(), folder, filter);
-    makeChinese(dialog);
+    inWindowLanguage(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     if (existing == ExistingFile::AddTo)
@@ -108,7 +108,7 @@ bool WidgetDialogs::question(QWidget *parent, const QString &title, const QStrin
 QString WidgetDialogs::openFile(QWidget *parent, const QString &folder, const QString &filter)
 {
     QFileDialog dialog(parent, QString(), folder, filter);
-    makeChinese(dialog);
+    inWindowLanguage(dialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QStringLiteral("txt"));
     return chosenFile(dialog);

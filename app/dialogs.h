@@ -24,8 +24,8 @@ public:
     virtual QString appendFile(QWidget *parent, const QString &folder, const QString &filter) = 0;
 };
 
-// The real boxes: QMessageBox and Qt's own QFileDialog, in Chinese (its date column in the
-// Chinese format) whatever the desktop.
+// The real boxes: QMessageBox and Qt's own QFileDialog, in the window's language (its date column in
+// that language's format) whatever the desktop.
 class WidgetDialogs : public Dialogs
 {
 public:

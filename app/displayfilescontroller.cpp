@@ -22,8 +22,7 @@ DisplayFilesController::DisplayFilesController(MainMenu &menu, WindowFrontend &f
 
 void DisplayFilesController::saveDisplays()
 {
-    const QString path =
-        dialogs_.saveFile(menu_.window(), QDir::currentPath(), QStringLiteral("文本文件 (*.txt)"));
+    const QString path = dialogs_.saveFile(menu_.window(), QDir::currentPath(), tr("文本文件 (*.txt)"));
     if (path.isEmpty())
         return;
     const WholeFileWrite saved = SaveDisplayText(path, frontend_.displayTexts());
@@ -39,7 +38,7 @@ void DisplayFilesController::setAppending(bool on)
         return;
     }
     const QString path =
-        dialogs_.appendFile(menu_.window(), QDir::currentPath(), QStringLiteral("日志文件 (*.log *.txt)"));
+        dialogs_.appendFile(menu_.window(), QDir::currentPath(), tr("日志文件 (*.log *.txt)"));
     QString reason;
     const bool started = !path.isEmpty() && log.Start(path, &reason);
     menu_.showAppendingLog(started);

@@ -17,13 +17,15 @@ ExtendedTab::ExtendedTab(QWidget *parent) : QWidget(parent), sending_(new Sendin
 
     auto *bar = new QHBoxLayout;
     bar->setContentsMargins(6, 0, 6, 0);
-    auto *readButton = new QPushButton(QStringLiteral("读取"), this);
+    //: Button: reads every parameter from the device.
+    auto *readButton = new QPushButton(tr("读取"), this);
     readButton->setObjectName(QStringLiteral("Button16"));
-    readButton->setToolTip(QStringLiteral("读取全部参数 (Ctrl+R)"));
+    readButton->setToolTip(tr("读取全部参数 (Ctrl+R)"));
     readButton->setShortcut(ReadShortcut);
-    auto *writeButton = new QPushButton(QStringLiteral("设置"), this);
+    //: Button: writes the selected parameters to the device.
+    auto *writeButton = new QPushButton(tr("设置"), this);
     writeButton->setObjectName(QStringLiteral("Button17"));
-    writeButton->setToolTip(QStringLiteral("设置当前选中参数 (Ctrl+W)"));
+    writeButton->setToolTip(tr("设置当前选中参数 (Ctrl+W)"));
     writeButton->setShortcut(WriteShortcut);
     bar->addStretch(1);
     for (QPushButton *button : {readButton, writeButton}) {

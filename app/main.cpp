@@ -85,7 +85,7 @@ int main(int argc, char *argv[])
     InstallQtTranslations(app, spoken);
     // The application title. As the name (not the display name) it shows wherever the window has no
     // caption of its own, and Qt does not append it to a caption a definition file gives.
-    QApplication::setApplicationName(AppTitle);
+    QApplication::setApplicationName(AppTitle());
 
     // 宋体 where it exists, otherwise a CJK face that does, so Chinese never shows as boxes.
     QFont font;

@@ -15,24 +15,24 @@ constexpr int DefaultCentrePort = 5001;
 
 MainMenu::MainMenu(QWidget *parent) : QMenuBar(parent), sending_(new SendingControls(this))
 {
-    addSendingItem(this, "N1", QStringLiteral("恢复出厂默认设置(&D)"), &MainMenu::factoryDefaultsRequested);
-    addSendingItem(this, "N6", QStringLiteral("复位设备(&R)"), &MainMenu::resetRequested);
-    QMenu *files = addMenu(QStringLiteral("文件操作(&F)"));
+    addSendingItem(this, "N1", tr("恢复出厂默认设置(&D)"), &MainMenu::factoryDefaultsRequested);
+    addSendingItem(this, "N6", tr("复位设备(&R)"), &MainMenu::resetRequested);
+    QMenu *files = addMenu(tr("文件操作(&F)"));
     files->setObjectName(QStringLiteral("N2"));
-    addSendingItem(files, "N5", QStringLiteral("调入参数文件(&O)"), &MainMenu::openFileRequested)
+    addSendingItem(files, "N5", tr("调入参数文件(&O)"), &MainMenu::openFileRequested)
         ->setShortcut(QKeySequence::Open);
-    addSendingItem(files, "ba1", QStringLiteral("保存参数文件(&S)"), &MainMenu::saveFileRequested)
+    addSendingItem(files, "ba1", tr("保存参数文件(&S)"), &MainMenu::saveFileRequested)
         ->setShortcut(QKeySequence::Save);
-    addSendingItem(files, "N4", QStringLiteral("批量写参数(&W)"), &MainMenu::writeAllRequested);
-    addSendingItem(files, "N7", QStringLiteral("与设备参数比较(&C)"), &MainMenu::compareRequested);
+    addSendingItem(files, "N4", tr("批量写参数(&W)"), &MainMenu::writeAllRequested);
+    addSendingItem(files, "N7", tr("与设备参数比较(&C)"), &MainMenu::compareRequested);
     files->addSeparator();
-    addItem(files, "SaveDisplays", QStringLiteral("保存显示内容(&L)…"), &MainMenu::saveDisplaysRequested);
-    appendLog_ = new QAction(QStringLiteral("追加日志到文件(&G)…"), files);
+    addItem(files, "SaveDisplays", tr("保存显示内容(&L)…"), &MainMenu::saveDisplaysRequested);
+    appendLog_ = new QAction(tr("追加日志到文件(&G)…"), files);
     appendLog_->setObjectName(QStringLiteral("AppendLog"));
     appendLog_->setCheckable(true);
     files->addAction(appendLog_);
     connect(appendLog_, &QAction::toggled, this, &MainMenu::appendingLogToggled);
-    addSendingItem(this, "N3", QStringLiteral("自动获取参数(&A)"), &MainMenu::autoReadRequested);
+    addSendingItem(this, "N3", tr("自动获取参数(&A)"), &MainMenu::autoReadRequested);
     buildCentreMenu();
 }
 
@@ -56,12 +56,13 @@ QAction *MainMenu::addSendingItem(QWidget *menu, const char *name, const QString
 
 void MainMenu::buildCentreMenu()
 {
-    QMenu *centre = addMenu(QStringLiteral("数据中心监听(&L)"));
+    QMenu *centre = addMenu(tr("数据中心监听(&L)"));
     centre->setObjectName(QStringLiteral("CentreMenu"));
     auto *portRow = new QWidget(centre);
     auto *row = new QHBoxLayout(portRow);
     row->setContentsMargins(8, 2, 8, 2);
-    row->addWidget(new QLabel(QStringLiteral("端口"), portRow));
+    //: The TCP port the data centre listens on.
+    row->addWidget(new QLabel(tr("端口"), portRow));
     centrePort_ = new QSpinBox(portRow);
     centrePort_->setObjectName(QStringLiteral("CentrePort"));
     centrePort_->setRange(1, 65535);
@@ -70,7 +71,7 @@ void MainMenu::buildCentreMenu()
     auto *portAction = new QWidgetAction(centre);
     portAction->setDefaultWidget(portRow);
     centre->addAction(portAction);
-    centreListen_ = centre->addAction(QStringLiteral("开始监听(&S)"));
+    centreListen_ = centre->addAction(tr("开始监听(&S)"));
     centreListen_->setObjectName(QStringLiteral("CentreListen"));
     centreListen_->setCheckable(true);
     connect(centreListen_, &QAction::toggled, this,

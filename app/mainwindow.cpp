@@ -67,10 +67,10 @@ MainWindow::MainWindow(Dialogs &dialogs, QWidget *parent) : QMainWindow(parent)
     auto *transparent = new TransparentTab(pages);
     auto *control = new ControlTab(pages);
     auto *extended = new ExtendedTab(pages);
-    pages->addPage(comms, TabCaptionMain, Page::MainTable);
-    pages->addPage(transparent, TabCaptionTransparent, Page::Console);
-    pages->addPage(control, TabCaptionControl, Page::Console);
-    pages->addPage(extended, TabCaptionExtended, Page::ExtendedTable);
+    pages->addPage(comms, TabCaptionMain(), Page::MainTable);
+    pages->addPage(transparent, TabCaptionTransparent(), Page::Console);
+    pages->addPage(control, TabCaptionControl(), Page::Console);
+    pages->addPage(extended, TabCaptionExtended(), Page::ExtendedTable);
     pages->setExtendedPageVisible(false); // until a definition file names an extended file
     auto *log = new LogPane;
     auto *accessField = new AccessField(log);

@@ -5,12 +5,16 @@
 #include "app/mainmenu.h"
 #include "session/session.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
 namespace
 {
-const QString DefinitionFilter = QStringLiteral("参数文件 (*.txt)");
+QString definitionFilter()
+{
+    return QCoreApplication::translate("MenuController", "参数文件 (*.txt)");
+}
 
 // Where the file dialogs open: the loaded file's folder, else the working folder. Never the
 // program's folder, which an installed program's user may not write.
@@ -45,12 +49,13 @@ MenuController::MenuController(MainMenu &menu, Session &session, Dialogs &dialog
 
 void MenuController::openFile()
 {
-    const QString path = dialogs_.openFile(menu_.window(), dialogFolder(session_), DefinitionFilter);
+    const QString path = dialogs_.openFile(menu_.window(), dialogFolder(session_), definitionFilter());
     if (path.isEmpty())
         return;
     const DefinitionLoadResult result = session_.OpenDefinitionFile(path);
     if (!result.ok)
-        showError(QStringLiteral("参数文件调入失败：%1\n%2").arg(path, result.error));
+        //: %1 the file's path, %2 the reason.
+        showError(tr("参数文件调入失败：%1\n%2").arg(path, result.error));
 }
 
 void MenuController::saveFile()
@@ -59,8 +64,8 @@ void MenuController::saveFile()
     // the loaded extended file; the script is the one loaded file only the window knows.
     SaveOutcome refused;
     const SaveOutcome outcome = session_.SaveDefinitionFile([this, &refused] {
-        refused.path = dialogs_.saveFile(menu_.window(), dialogFolder(session_), DefinitionFilter);
-        refused.error = SaveTargetRefusal(refused.path, {{ScriptPath, QStringLiteral("已调入的脚本文件")}});
+        refused.path = dialogs_.saveFile(menu_.window(), dialogFolder(session_), definitionFilter());
+        refused.error = SaveTargetRefusal(refused.path, {{ScriptPath, tr("已调入的脚本文件")}});
         return refused.error.isEmpty() ? refused.path : QString();
     });
     if (!refused.error.isEmpty())
@@ -71,5 +76,5 @@ void MenuController::saveFile()
 
 void MenuController::showError(const QString &text)
 {
-    dialogs_.message(menu_.window(), Dialogs::Kind::Error, AppTitle, text);
+    dialogs_.message(menu_.window(), Dialogs::Kind::Error, AppTitle(), text);
 }

@@ -18,7 +18,8 @@ StatusBarController::StatusBarController(StatusBarView &bar, Session &session, F
                              .arg(progress.caption, progress.name));
     });
     connect(&session, &Session::workModeAttempt, &bar, [&bar](int attempt, int total) {
-        bar.showProgress(QStringLiteral("工作模式切换 %1/%2").arg(attempt).arg(total));
+        //: Status bar: the attempt and the number of attempts.
+        bar.showProgress(tr("工作模式切换 %1/%2").arg(attempt).arg(total));
     });
     connect(&session, &Session::busyChanged, &bar, [&bar](bool busy) {
         if (!busy)

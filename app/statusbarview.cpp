@@ -25,12 +25,14 @@ ElidedLabel *makePanel(const QString &text, const QString &name, QWidget *parent
 StatusBarView::StatusBarView(QWidget *parent) : QStatusBar(parent)
 {
     setObjectName(QStringLiteral("StatusBar1"));
-    ElidedLabel *portCaption = makePanel(QStringLiteral("串口状态"), QStringLiteral("StatusPanel1"), this);
+    //: Status bar caption before the link's state.
+    ElidedLabel *portCaption = makePanel(tr("串口状态"), QStringLiteral("StatusPanel1"), this);
     portCaption->setFixedWidth(CaptionWidths[0]);
     portPanel_ = makePanel(PortClosedText, QStringLiteral("StatusPanel2"), this);
     portPanel_->setMinimumWidth(PortPanelWidth);
     portPanel_->setMaximumWidth(PortPanelMaxWidth);
-    ElidedLabel *resultCaption = makePanel(QStringLiteral("操作结果"), QStringLiteral("StatusPanel3"), this);
+    //: Status bar caption before the last action's result.
+    ElidedLabel *resultCaption = makePanel(tr("操作结果"), QStringLiteral("StatusPanel3"), this);
     resultCaption->setFixedWidth(CaptionWidths[1]);
     resultPanel_ = makePanel(QString(), QStringLiteral("StatusPanel4"), this);
     resultPanel_->setMinimumWidth(ResultPanelMinWidth);

@@ -18,9 +18,6 @@
 
 namespace
 {
-const QString SendCaption = QStringLiteral("发送数据");
-const QString StopSendingCaption = QStringLiteral("停止发送");
-
 // In hex mode the input takes hex digits and editing keys only; shortcuts (copy, paste,
 // undo) and cursor movement pass.
 bool refusedInHexMode(const QKeyEvent *key)
@@ -42,7 +39,7 @@ TransparentTab::TransparentTab(QWidget *parent) : QWidget(parent), sending_(new 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(4, 4, 4, 0);
 
-    inputGroup_ = new QGroupBox(InputCaptionInitial, this);
+    inputGroup_ = new QGroupBox(InputCaptionInitial(), this);
     inputGroup_->setObjectName(QStringLiteral("GroupBox1"));
     auto *input = new QVBoxLayout(inputGroup_);
     input_ = new QPlainTextEdit(inputGroup_);
@@ -51,27 +48,27 @@ TransparentTab::TransparentTab(QWidget *parent) : QWidget(parent), sending_(new 
     input->addWidget(input_);
 
     auto *controls = new QHBoxLayout;
-    hexCheck_ = new QCheckBox(QStringLiteral(" 显示十六进制值     "), inputGroup_);
+    hexCheck_ = new QCheckBox(tr(" 显示十六进制值     "), inputGroup_);
     hexCheck_->setObjectName(QStringLiteral("CheckBox2"));
     auto *crcCheck = new QCheckBox(QStringLiteral("MODBUSCRC"), inputGroup_);
     crcCheck->setObjectName(QStringLiteral("CheckBox8"));
     repeatList_ = new ChoiceCombo(QStringLiteral("ComboBox2"), RepeatCounts(), inputGroup_);
     repeatList_->setMinimumWidth(80);
-    sendButton_ = new QPushButton(SendCaption, inputGroup_);
+    sendButton_ = new QPushButton(sendCaption(false), inputGroup_);
     sendButton_->setObjectName(QStringLiteral("Button8"));
-    auto *clearButton = new QPushButton(QStringLiteral("统计清零"), inputGroup_);
+    auto *clearButton = new QPushButton(tr("统计清零"), inputGroup_);
     clearButton->setObjectName(QStringLiteral("Button7"));
     controls->addWidget(hexCheck_);
     controls->addWidget(crcCheck);
     controls->addStretch(1);
-    controls->addWidget(new QLabel(QStringLiteral("重复发送次数       "), inputGroup_));
+    controls->addWidget(new QLabel(tr("重复发送次数       "), inputGroup_));
     controls->addWidget(repeatList_);
     controls->addWidget(sendButton_);
     controls->addWidget(clearButton);
     input->addLayout(controls);
     column->addWidget(inputGroup_, 2);
 
-    auto *dialogueGroup = new QGroupBox(QStringLiteral("对话显示窗口"), this);
+    auto *dialogueGroup = new QGroupBox(tr("对话显示窗口"), this);
     dialogueGroup->setObjectName(QStringLiteral("GroupBox3"));
     auto *dialogue = new QVBoxLayout(dialogueGroup);
     dialogue_ = new QPlainTextEdit(dialogueGroup);
@@ -130,13 +127,18 @@ void TransparentTab::setLinkBusy(bool busy)
 void TransparentTab::showRepeatedSend(bool running)
 {
     repeatedSendRunning_ = running;
-    sendButton_->setText(running ? StopSendingCaption : SendCaption);
+    sendButton_->setText(sendCaption(running));
     if (running) {
         sending_->remove(sendButton_);
         sendButton_->setEnabled(true);
     } else {
         sending_->add(sendButton_);
     }
+}
+
+QString TransparentTab::sendCaption(bool repeatedSendRunning)
+{
+    return repeatedSendRunning ? tr("停止发送") : tr("发送数据");
 }
 
 InputMode TransparentTab::inputMode() const

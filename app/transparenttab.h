@@ -45,6 +45,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // "发送数据", or "停止发送" while a repeated send runs.
+    static QString sendCaption(bool repeatedSendRunning);
     InputMode inputMode() const;
     void showInputMode();
 

@@ -56,8 +56,7 @@ void WindowController::loadScript()
     QString reason;
     if (session_.LoadScript(ScriptPath, &reason))
         return;
-    const QString text =
-        QStringLiteral("无法读取脚本文件 %1：%2\n没有脚本，设备命令无法执行。").arg(ScriptPath, reason);
+    const QString text = tr("无法读取脚本文件 %1：%2\n没有脚本，设备命令无法执行。").arg(ScriptPath, reason);
     frontend_.addLog(text);
     // The window stays usable; the box comes once the window is on screen behind it.
     QTimer::singleShot(0, this, [this, text] { frontend_.showError(text); });

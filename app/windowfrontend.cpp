@@ -7,6 +7,8 @@
 #include "app/transparenttab.h"
 #include "consoles/displaylog.h"
 
+#include <QCoreApplication>
+
 WindowFrontend::WindowFrontend(const FrontendViews &views, Dialogs &dialogs)
     : v_(views), dialogs_(dialogs), appendingLog_(std::make_unique<AppendingLog>())
 {
@@ -35,7 +37,7 @@ void WindowFrontend::addLog(const QString &line)
 
 void WindowFrontend::showMessage(const QString &text)
 {
-    dialogs_.message(v_.window, Dialogs::Kind::Information, AppTitle, text);
+    dialogs_.message(v_.window, Dialogs::Kind::Information, AppTitle(), text);
 }
 
 bool WindowFrontend::ask(const QString &title, const QString &text)
@@ -50,7 +52,7 @@ void WindowFrontend::showScriptError(const QString &text)
 
 void WindowFrontend::showError(const QString &text)
 {
-    dialogs_.message(v_.window, Dialogs::Kind::Error, AppTitle, text);
+    dialogs_.message(v_.window, Dialogs::Kind::Error, AppTitle(), text);
 }
 
 void WindowFrontend::addConsoleLine(Console console, const QString &line)
@@ -64,7 +66,9 @@ void WindowFrontend::addConsoleLine(Console console, const QString &line)
 
 QString WindowFrontend::displayTexts() const
 {
-    return QStringLiteral(
+    //: The saved displays: the log pane, then the dialogue displays of two tabs, each under a heading.
+    return QCoreApplication::translate(
+               "WindowFrontend",
                "【日志】\n%1\n\n【透明传输测试 对话显示窗口】\n%2\n\n【控制模式测试 对话显示窗口】\n%3\n")
         .arg(v_.log->toPlainText(), v_.transparent->dialogueText(), v_.control->dialogueText());
 }

@@ -3,6 +3,49 @@
 #include "protocol/devicecommands.h"
 #include "protocol/resulttexts.h"
 
+#include <QCoreApplication>
+
+namespace
+{
+// A result text of the tables below in the language chosen (the tables hold the source texts).
+QString ConsoleResultText(int result, const ResultTexts &texts)
+{
+    const QString text = ResultText(result, texts);
+    return text.isEmpty() ? text : QCoreApplication::translate("ControlConsole", text.toUtf8().constData());
+}
+} // namespace
+
+QString ChooseStateMessage()
+{
+    return QCoreApplication::translate("ControlConsole", "请选择一个状态!");
+}
+
+QString VersionLabel()
+{
+    //: Followed by the version the device gives.
+    return QCoreApplication::translate("ControlConsole", "DTU版本号=");
+}
+
+QString VersionFailedText()
+{
+    return QCoreApplication::translate("ControlConsole", "DTU版本号读取失败");
+}
+
+QString ImeiFailedText()
+{
+    return QCoreApplication::translate("ControlConsole", "IMEI读取失败");
+}
+
+QString ClockReadText()
+{
+    return QCoreApplication::translate("ControlConsole", "设备时钟读取成功");
+}
+
+QString ClockFailedText()
+{
+    return QCoreApplication::translate("ControlConsole", "设备时钟读取失败");
+}
+
 const QList<quint8> &SettableStates()
 {
     static const QList<quint8> states{0, 2, 5};
@@ -14,10 +57,11 @@ bool IsSettableState(int state)
     return state >= 0 && state <= 0xFF && SettableStates().contains(quint8(state));
 }
 
-const QStringList &StateItems()
+QStringList StateItems()
 {
-    static const QStringList items{"00-睡眠状态", "02-待机状态", "05-GPRS状态"};
-    return items;
+    return {QCoreApplication::translate("ControlConsole", "00-睡眠状态"),
+            QCoreApplication::translate("ControlConsole", "02-待机状态"),
+            QCoreApplication::translate("ControlConsole", "05-GPRS状态")};
 }
 
 int StateForItem(int index)
@@ -29,25 +73,37 @@ QString StatusReadLine(int result)
 {
     if (result >= 0)
         return StatusText(result);
-    return ResultText(result, {"", "DTU状态读取失败", "DTU状态读取失败，设备无响应！",
-                               "DTU状态读取失败，参数错误！", "DTU状态读取失败，返回帧校验错误！"});
+    return ConsoleResultText(result,
+                             {"", QT_TRANSLATE_NOOP("ControlConsole", "DTU状态读取失败"),
+                              QT_TRANSLATE_NOOP("ControlConsole", "DTU状态读取失败，设备无响应！"),
+                              QT_TRANSLATE_NOOP("ControlConsole", "DTU状态读取失败，参数错误！"),
+                              QT_TRANSLATE_NOOP("ControlConsole", "DTU状态读取失败，返回帧校验错误！")});
 }
 
 QString StateSetText(int result)
 {
-    return ResultText(result, {"[状态设置成功]", "[状态设置失败]", "[状态设置失败，设备无响应！]",
-                               "[状态设置失败，参数错误！]", "[状态设置失败，返回帧校验错误！]"});
+    return ConsoleResultText(result,
+                             {QT_TRANSLATE_NOOP("ControlConsole", "[状态设置成功]"),
+                              QT_TRANSLATE_NOOP("ControlConsole", "[状态设置失败]"),
+                              QT_TRANSLATE_NOOP("ControlConsole", "[状态设置失败，设备无响应！]"),
+                              QT_TRANSLATE_NOOP("ControlConsole", "[状态设置失败，参数错误！]"),
+                              QT_TRANSLATE_NOOP("ControlConsole", "[状态设置失败，返回帧校验错误！]")});
 }
 
 QString ClockSetText(int result)
 {
-    return ResultText(result, {"[设备时钟设置成功]", "[设备时钟设置失败]", "[设备时钟设置失败，设备无响应！]",
-                               "[设备时钟设置失败，参数错误！]", "[设备时钟设置失败，返回帧校验错误！]"});
+    return ConsoleResultText(result,
+                             {QT_TRANSLATE_NOOP("ControlConsole", "[设备时钟设置成功]"),
+                              QT_TRANSLATE_NOOP("ControlConsole", "[设备时钟设置失败]"),
+                              QT_TRANSLATE_NOOP("ControlConsole", "[设备时钟设置失败，设备无响应！]"),
+                              QT_TRANSLATE_NOOP("ControlConsole", "[设备时钟设置失败，参数错误！]"),
+                              QT_TRANSLATE_NOOP("ControlConsole", "[设备时钟设置失败，返回帧校验错误！]")});
 }
 
 QString CsqLine(int result)
 {
-    return result < 0 ? QStringLiteral("信号读取失败") : QStringLiteral("DTU CSQ=%1").arg(result);
+    return result < 0 ? QCoreApplication::translate("ControlConsole", "信号读取失败")
+                      : QStringLiteral("DTU CSQ=%1").arg(result);
 }
 
 void ControlConsole::line(const QString &text)
@@ -73,7 +129,7 @@ void ControlConsole::SetStatus(int stateItemIndex)
 {
     const int state = StateForItem(stateItemIndex);
     if (state < 0) {
-        ex_.ui.showMessage(ChooseStateMessage);
+        ex_.ui.showMessage(ChooseStateMessage());
         return;
     }
     ex_.ui.addLog(setPanel(StateSetText(::SetStatus(ex_, quint8(state)))));
@@ -87,7 +143,7 @@ void ControlConsole::ReadSignal()
 void ControlConsole::ReadClock()
 {
     const QString clock = GetClock(ex_);
-    line(setPanel(clock.isEmpty() ? ClockFailedText : ClockReadText));
+    line(setPanel(clock.isEmpty() ? ClockFailedText() : ClockReadText()));
     line(clock);
 }
 
@@ -100,10 +156,10 @@ void ControlConsole::ReadVersion()
 {
     const QString version = GetVersion(ex_);
     if (version.isEmpty())
-        line(VersionFailedText);
-    line(VersionLabel + version);
+        line(VersionFailedText());
+    line(VersionLabel() + version);
     const QString imei = GetImei(ex_);
     if (imei.isEmpty())
-        line(ImeiFailedText);
+        line(ImeiFailedText());
     line(ImeiLabel + imei);
 }

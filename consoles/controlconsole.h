@@ -3,27 +3,28 @@
 #include "protocol/exchange.h"
 
 #include <QDateTime>
+#include <QString>
 #include <QStringList>
 
 // The control-mode tab: one device command per button, results as lines of the tab's
 // dialogue display (Console::Control), except the state set, which reports in the result panel.
 
-inline const QString ChooseStateMessage = QStringLiteral("请选择一个状态!");
+QString ChooseStateMessage();
 
 // The states a device may be set to (sleep, standby, GPRS), in the order of the state list.
 const QList<quint8> &SettableStates();
 bool IsSettableState(int state);
 // Items of the state list and the state byte each one sets; -1 for no valid item.
-const QStringList &StateItems();
+QStringList StateItems();
 int StateForItem(int index);
 
 // The texts of the version, IMEI and clock reads.
-inline const QString VersionLabel = QStringLiteral("DTU版本号=");
-inline const QString VersionFailedText = QStringLiteral("DTU版本号读取失败");
+QString VersionLabel();
+QString VersionFailedText();
 inline const QString ImeiLabel = QStringLiteral("IMEI=");
-inline const QString ImeiFailedText = QStringLiteral("IMEI读取失败");
-inline const QString ClockReadText = QStringLiteral("设备时钟读取成功");
-inline const QString ClockFailedText = QStringLiteral("设备时钟读取失败");
+QString ImeiFailedText();
+QString ClockReadText();
+QString ClockFailedText();
 
 // Line for a state read: the state texts for 0..5, failure texts for -1..-4, empty otherwise.
 QString StatusReadLine(int result);

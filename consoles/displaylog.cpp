@@ -2,6 +2,7 @@
 
 #include "core/systemerror.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <cerrno>
 #include <fcntl.h>
@@ -10,7 +11,10 @@
 
 namespace
 {
-const QString NotRegularFileText = QStringLiteral("不是普通文件");
+QString NotRegularFileText()
+{
+    return QCoreApplication::translate("DisplayLog", "不是普通文件");
+}
 } // namespace
 
 WholeFileWrite SaveDisplayText(const QString &path, const QString &text)
@@ -20,7 +24,8 @@ WholeFileWrite SaveDisplayText(const QString &path, const QString &text)
 
 QString DisplayNotSavedText(const QString &path, const QString &reason)
 {
-    return QStringLiteral("日志没有保存：%1\n%2").arg(path, reason);
+    //: %1 the file's path, %2 the reason.
+    return QCoreApplication::translate("DisplayLog", "日志没有保存：%1\n%2").arg(path, reason);
 }
 
 QString StampedLine(const QDateTime &when, const QString &line)
@@ -52,7 +57,7 @@ bool AppendingLog::Start(const QString &path, QString *reason)
     // port may already change its lines), nor a FIFO.
     struct stat info = {};
     if (::stat(name.constData(), &info) == 0 && !S_ISREG(info.st_mode))
-        return refuse(S_ISDIR(info.st_mode) ? SystemErrorText(EISDIR) : NotRegularFileText);
+        return refuse(S_ISDIR(info.st_mode) ? SystemErrorText(EISDIR) : NotRegularFileText());
     // O_NONBLOCK: should a FIFO take the name meanwhile, opening it does not wait for a reader.
     const int fd =
         ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
@@ -60,7 +65,7 @@ bool AppendingLog::Start(const QString &path, QString *reason)
         return refuse(SystemErrorText(errno));
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        return refuse(NotRegularFileText);
+        return refuse(NotRegularFileText());
     }
     // Writes to a regular file do not block; the flag is dropped all the same.
     ::fcntl(fd, F_SETFL, O_APPEND);

@@ -30,8 +30,8 @@ public:
     ~AppendingLog() override;
 
     // Starts appending to path, made when it is not there; a log already running there or
-    // elsewhere ends first. False, with the reason in Chinese, when the file cannot be opened
-    // for appending or is no regular file (a folder, a device, a FIFO).
+    // elsewhere ends first. False, with the reason as the person reads it, when the file cannot
+    // be opened for appending or is no regular file (a folder, a device, a FIFO).
     bool Start(const QString &path, QString *reason = nullptr);
     // Ends the appending; the file keeps what was written.
     void Stop();

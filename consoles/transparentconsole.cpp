@@ -2,10 +2,23 @@
 
 #include "core/gbk.h"
 
+#include <QCoreApplication>
+
+QString InvalidRepeatMessage()
+{
+    return QCoreApplication::translate("TransparentConsole", "重复发送次数无效");
+}
+
+QString InputCaptionInitial()
+{
+    return QCoreApplication::translate("TransparentConsole", "文字输入窗口");
+}
+
 QString InputCaption(InputMode mode)
 {
-    return mode == InputMode::Hex ? QStringLiteral("文字输入窗口[HEX模式]")
-                                  : QStringLiteral("文字输入窗口(文本模式)");
+    return mode == InputMode::Hex
+               ? QCoreApplication::translate("TransparentConsole", "文字输入窗口[HEX模式]")
+               : QCoreApplication::translate("TransparentConsole", "文字输入窗口(文本模式)");
 }
 
 const QStringList &RepeatCounts()
@@ -16,12 +29,12 @@ const QStringList &RepeatCounts()
 
 QString SentLine(const QString &time, InputMode mode, const QByteArray &data, const QString &repeatText)
 {
-    QString line = time + QStringLiteral(" 发送数据：");
+    QString shown = fromGbk(data);
     if (mode == InputMode::Hex)
-        line += QLatin1Char('{') + SpacedHex(data) + QLatin1Char('}');
-    line += fromGbk(data);
-    line += QLatin1Char('[') + repeatText + QStringLiteral("次]");
-    return line;
+        shown.prepend(QLatin1Char('{') + SpacedHex(data) + QLatin1Char('}'));
+    //: A line of the dialogue display: %1 the time, %2 the data sent, %3 how many times.
+    return QCoreApplication::translate("TransparentConsole", "%1 发送数据：%2[%3次]")
+        .arg(time, shown, repeatText);
 }
 
 TransparentConsole::TransparentConsole(Exchange &exchange) : ex_(exchange) {}
@@ -40,7 +53,7 @@ SendOutcome TransparentConsole::Send(const QString &input, InputMode mode, const
     bool ok = false;
     const int repeats = repeatText.trimmed().toInt(&ok);
     if (!ok || repeats < 1) {
-        ex_.ui.showMessage(InvalidRepeatMessage);
+        ex_.ui.showMessage(InvalidRepeatMessage());
         return SendOutcome::InvalidRepeat;
     }
 

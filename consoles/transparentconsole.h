@@ -10,10 +10,10 @@
 // The transparent transmission test: raw data out through SendRaw, one dialogue line per send,
 // byte counters shared with the receive poll. The window shows it; this class decides.
 
-inline const QString InvalidRepeatMessage = QStringLiteral("重复发送次数无效");
+QString InvalidRepeatMessage();
 
 // Captions of the input group box: before the hex-mode box was ever clicked, then by its state.
-inline const QString InputCaptionInitial = QStringLiteral("文字输入窗口");
+QString InputCaptionInitial();
 QString InputCaption(InputMode mode); // "文字输入窗口[HEX模式]" / "文字输入窗口(文本模式)"
 
 // Items of the repeat-count list; the first is the initial choice.

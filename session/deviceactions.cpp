@@ -88,17 +88,17 @@ DeviceAnswer DeviceActions::GetCsq()
 
 DeviceAnswer DeviceActions::GetVersion()
 {
-    return textAnswer(::GetVersion(ex_), VersionLabel, VersionFailedText);
+    return textAnswer(::GetVersion(ex_), VersionLabel(), VersionFailedText());
 }
 
 DeviceAnswer DeviceActions::GetImei()
 {
-    return textAnswer(::GetImei(ex_), ImeiLabel, ImeiFailedText);
+    return textAnswer(::GetImei(ex_), ImeiLabel, ImeiFailedText());
 }
 
 DeviceAnswer DeviceActions::GetClock()
 {
-    return textAnswer(::GetClock(ex_), QString(), ClockFailedText);
+    return textAnswer(::GetClock(ex_), QString(), ClockFailedText());
 }
 
 DeviceAnswer DeviceActions::SetClockTo(const QDateTime &localTime)

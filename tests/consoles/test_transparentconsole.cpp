@@ -137,7 +137,7 @@ private Q_SLOTS:
         QFETCH(QString, repeat);
         Rig rig;
         QCOMPARE(rig.console.Send("01", InputMode::Hex, repeat), SendOutcome::InvalidRepeat);
-        QCOMPARE(rig.ui.messages, QStringList{InvalidRepeatMessage});
+        QCOMPARE(rig.ui.messages, QStringList{InvalidRepeatMessage()});
         QVERIFY(rig.link.written.isEmpty());
     }
 
