@@ -128,7 +128,10 @@ QString ValueText(const std::optional<QByteArray> &bytes, const QString &text)
 
 QString DifferenceLine(const RowDifference &d, const QString &expectedLabel)
 {
-    return QStringList{d.caption, d.name, QStringLiteral("设备值=") + ValueText(d.device, d.deviceText),
+    //: a differing row: the value the device holds
+    const QString device =
+        QCoreApplication::translate("Comparison", "设备值=%1").arg(ValueText(d.device, d.deviceText));
+    return QStringList{d.caption, d.name, device,
                        expectedLabel + QLatin1Char('=') + ValueText(d.expected, d.expectedText)}
         .join(QLatin1Char('\t'));
 }
@@ -138,12 +141,18 @@ void ReportComparison(Frontend &ui, const CompareOutcome &outcome, const QString
 {
     if (!outcome.read.ok())
         return; // the read has said why
-    for (const RowDifference &d : outcome.differences)
-        ui.addLog(title + QStringLiteral("：") + DifferenceLine(d, expectedLabel));
-    const QString verdict =
-        outcome.differences.isEmpty()
-            ? QStringLiteral("[%1通过，%2项一致]").arg(title).arg(outcome.compared)
-            : QStringLiteral("[%1失败，%2项不一致]").arg(title).arg(outcome.differences.size());
+    for (const RowDifference &d : outcome.differences) {
+        //: the log line of a differing row: the comparison's title, then the row
+        ui.addLog(
+            QCoreApplication::translate("Comparison", "%1：%2").arg(title, DifferenceLine(d, expectedLabel)));
+    }
+    //: %1 is the comparison's title ("read-back check"), %2 the number of rows that matched
+    const QString passed = QCoreApplication::translate("Comparison", "[%1通过，%2项一致]");
+    //: %1 is the comparison's title ("read-back check"), %2 the number of rows that differ
+    const QString failed = QCoreApplication::translate("Comparison", "[%1失败，%2项不一致]");
+    const QString verdict = outcome.differences.isEmpty()
+                                ? passed.arg(title, QString::number(outcome.compared))
+                                : failed.arg(title, QString::number(outcome.differences.size()));
     ui.addLog(verdict);
     ui.setResult(verdict);
 }

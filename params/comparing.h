@@ -1,6 +1,7 @@
 #pragma once
 
 #include "params/reading.h"
+#include "params/translatedtext.h"
 #include "params/writing.h"
 
 #include <QByteArray>
@@ -30,8 +31,10 @@ struct RowDifference {
 };
 
 // How the lines name the expected side: after a write, and against a table or file.
-inline const QString VerifyExpectedLabel = QStringLiteral("写入值");
-inline const QString DiffExpectedLabel = QStringLiteral("文件值");
+//: names the expected side of a read-back check's line: "written value=HEX:…"
+inline constexpr TranslatedText VerifyExpectedLabel{"Comparison", QT_TRANSLATE_NOOP("Comparison", "写入值")};
+//: names the expected side of a comparison's line: "file value=HEX:…"
+inline constexpr TranslatedText DiffExpectedLabel{"Comparison", QT_TRANSLATE_NOOP("Comparison", "文件值")};
 
 // What a comparison with the device found.
 struct CompareOutcome {

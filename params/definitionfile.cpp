@@ -10,6 +10,7 @@
 #include "protocol/hex.h"
 #include "script/scripthost.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,8 +20,6 @@
 namespace
 {
 
-const QString TitlePrefix = QStringLiteral("参数配置程序 ");
-
 // lastfile.log holds one path; anything far longer is no lastfile.log of ours.
 constexpr qint64 MaxLastFileBytes = 64 * 1024;
 
@@ -29,7 +28,7 @@ std::optional<QByteArray> readWhole(const QString &path, QString *error)
     QString reason;
     std::optional<QByteArray> bytes = ReadConfigFile(path, &reason);
     if (!bytes)
-        *error = QStringLiteral("无法读取参数文件 %1：%2").arg(path, reason);
+        *error = QCoreApplication::translate("DefinitionFile", "无法读取参数文件 %1：%2").arg(path, reason);
     return bytes;
 }
 
@@ -38,11 +37,15 @@ std::optional<Json> parseDocument(const QString &text, const QString &path, QStr
     JsonError jsonError;
     std::optional<Json> document = ParseLenientJson(text, &jsonError);
     if (!document) {
-        *error = QStringLiteral("参数文件 %1 格式错误，%2").arg(path, jsonError.text());
+        //: %2 says where and why: "line 3, column 7: …"
+        *error = QCoreApplication::translate("DefinitionFile", "参数文件 %1 格式错误，%2")
+                     .arg(path, jsonError.text());
         return std::nullopt;
     }
     if (!document->is_object()) {
-        *error = QStringLiteral("参数文件 %1 格式错误，第1行，第1列：文件内容应为一个JSON对象").arg(path);
+        *error = QCoreApplication::translate("DefinitionFile",
+                                             "参数文件 %1 格式错误，第1行，第1列：文件内容应为一个JSON对象")
+                     .arg(path);
         return std::nullopt;
     }
     return document;
@@ -214,7 +217,8 @@ DefinitionLoadResult LoadDefinitionFile(DefinitionContext &ctx, const QString &p
     ctx.state.MainChannel = exParamFile.isEmpty() ? 1 : MemberInt(document, "ExParamChannel");
 
     if (!title.isEmpty())
-        result.windowTitle = TitlePrefix + title;
+        //: the window's caption: the program's name, then the definition file's Title
+        result.windowTitle = QCoreApplication::translate("DefinitionFile", "参数配置程序 %1").arg(title);
     result.comport = MemberText(document, "Comport");
     result.baudrate = MemberText(document, "Baudrate");
     result.comOption = MemberText(document, "ComOption");
@@ -308,7 +312,7 @@ bool SaveLinkSettings(DefinitionStore &store, const QString &comport, const QStr
 {
     if (!store.mainDocument || store.currentPath.isEmpty()) {
         if (error)
-            *error = QStringLiteral("没有已调入的参数文件");
+            *error = QCoreApplication::translate("DefinitionFile", "没有已调入的参数文件");
         return false;
     }
     StoreLinkKeys(*store.mainDocument, comport, baudrate, comOption);

@@ -3,6 +3,7 @@
 #include "core/configfile.h"
 #include "core/gbk.h"
 
+#include <QCoreApplication>
 #include <charconv>
 #include <cstring>
 #include <unordered_map>
@@ -23,7 +24,7 @@ public:
         if (!skipSpace() || !parseValue(value, 0) || !skipSpace())
             return std::nullopt;
         if (pos_ != s_.size()) {
-            fail("文本在JSON值之后还有多余内容");
+            fail(QT_TRANSLATE_NOOP("JsonErrors", "文本在JSON值之后还有多余内容"));
             return std::nullopt;
         }
         return value;
@@ -31,6 +32,7 @@ public:
 
 private:
     // Records the first failure at the current position; returns false for the caller to pass on.
+    // message is marked for translation in the context "JsonErrors".
     bool fail(const char *message)
     {
         if (!failed_ && error_) {
@@ -47,7 +49,7 @@ private:
             }
             error_->line = line;
             error_->column = column;
-            error_->message = QString::fromUtf8(message);
+            error_->message = QCoreApplication::translate("JsonErrors", message);
         }
         failed_ = true;
         return false;
@@ -76,7 +78,7 @@ private:
             } else if (c == '/' && pos_ + 1 < s_.size() && s_[pos_ + 1] == '*') {
                 const size_t end = s_.find("*/", pos_ + 2);
                 if (end == std::string_view::npos)
-                    return fail("注释没有结束");
+                    return fail(QT_TRANSLATE_NOOP("JsonErrors", "注释没有结束"));
                 pos_ = end + 2;
             } else {
                 break;
@@ -88,9 +90,9 @@ private:
     bool parseValue(Json &out, int depth)
     {
         if (depth > MaxDepth)
-            return fail("JSON嵌套层数过多");
+            return fail(QT_TRANSLATE_NOOP("JsonErrors", "JSON嵌套层数过多"));
         if (atEnd())
-            return fail("缺少JSON值");
+            return fail(QT_TRANSLATE_NOOP("JsonErrors", "缺少JSON值"));
         switch (peek()) {
         case '{':
             return parseObject(out, depth);
@@ -112,7 +114,7 @@ private:
         default:
             if (peek() == '-' || isDigit(peek()))
                 return parseNumber(out);
-            return fail("无法识别的字符");
+            return fail(QT_TRANSLATE_NOOP("JsonErrors", "无法识别的字符"));
         }
     }
 
@@ -120,7 +122,7 @@ private:
     {
         const size_t n = std::strlen(word);
         if (s_.substr(pos_, n) != word)
-            return fail("无法识别的字符");
+            return fail(QT_TRANSLATE_NOOP("JsonErrors", "无法识别的字符"));
         pos_ += n;
         out = std::move(value);
         return true;
@@ -200,14 +202,16 @@ private:
     {
         out = Json::object();
         Members members(out);
-        return parseElements('}', "对象没有结束", "此处应为逗号或 }", [&] {
+        const char *unterminated = QT_TRANSLATE_NOOP("JsonErrors", "对象没有结束");
+        const char *noSeparator = QT_TRANSLATE_NOOP("JsonErrors", "此处应为逗号或 }");
+        return parseElements('}', unterminated, noSeparator, [&] {
             if (peek() != '"')
-                return fail("此处应为带引号的成员名");
+                return fail(QT_TRANSLATE_NOOP("JsonErrors", "此处应为带引号的成员名"));
             std::string key;
             if (!parseString(key) || !skipSpace())
                 return false;
             if (peek() != ':')
-                return fail("成员名之后应为冒号");
+                return fail(QT_TRANSLATE_NOOP("JsonErrors", "成员名之后应为冒号"));
             ++pos_;
             Json value;
             if (!skipSpace() || !parseValue(value, depth + 1))
@@ -220,7 +224,9 @@ private:
     bool parseArray(Json &out, int depth)
     {
         out = Json::array();
-        return parseElements(']', "数组没有结束", "此处应为逗号或 ]", [&] {
+        const char *unterminated = QT_TRANSLATE_NOOP("JsonErrors", "数组没有结束");
+        const char *noSeparator = QT_TRANSLATE_NOOP("JsonErrors", "此处应为逗号或 ]");
+        return parseElements(']', unterminated, noSeparator, [&] {
             Json value;
             if (!parseValue(value, depth + 1))
                 return false;
@@ -254,7 +260,7 @@ private:
         std::uint16_t value = 0;
         const char *first = s_.data() + pos_;
         if (pos_ + 4 > s_.size() || std::from_chars(first, first + 4, value, 16).ptr != first + 4) {
-            fail("\\u 之后应为四个十六进制数字");
+            fail(QT_TRANSLATE_NOOP("JsonErrors", "\\u 之后应为四个十六进制数字"));
             return std::nullopt;
         }
         pos_ += 4;
@@ -271,14 +277,14 @@ private:
                 ++pos_;
             out.append(s_.substr(run, pos_ - run));
             if (atEnd())
-                return fail("字符串没有结束");
+                return fail(QT_TRANSLATE_NOOP("JsonErrors", "字符串没有结束"));
             if (s_[pos_] == '"') {
                 ++pos_;
                 return true;
             }
             ++pos_; // backslash
             if (atEnd())
-                return fail("字符串没有结束");
+                return fail(QT_TRANSLATE_NOOP("JsonErrors", "字符串没有结束"));
             const char e = s_[pos_++];
             switch (e) {
             case '"':
@@ -328,7 +334,7 @@ private:
             }
             default:
                 --pos_;
-                return fail("字符串中有非法的转义符");
+                return fail(QT_TRANSLATE_NOOP("JsonErrors", "字符串中有非法的转义符"));
             }
         }
     }
@@ -344,12 +350,12 @@ private:
         else if (isDigit(peek()))
             skipDigits();
         else
-            return fail("数字格式错误");
+            return fail(QT_TRANSLATE_NOOP("JsonErrors", "数字格式错误"));
         if (peek() == '.') {
             isFloat = true;
             ++pos_;
             if (!isDigit(peek()))
-                return fail("数字格式错误");
+                return fail(QT_TRANSLATE_NOOP("JsonErrors", "数字格式错误"));
             skipDigits();
         }
         if (peek() == 'e' || peek() == 'E') {
@@ -358,7 +364,7 @@ private:
             if (peek() == '+' || peek() == '-')
                 ++pos_;
             if (!isDigit(peek()))
-                return fail("数字格式错误");
+                return fail(QT_TRANSLATE_NOOP("JsonErrors", "数字格式错误"));
             skipDigits();
         }
         const char *first = s_.data() + start;
@@ -396,7 +402,8 @@ private:
 
 QString JsonError::text() const
 {
-    return QStringLiteral("第%1行，第%2列：%3").arg(line).arg(column).arg(message);
+    return QCoreApplication::translate("JsonErrors", "第%1行，第%2列：%3")
+        .arg(QString::number(line), QString::number(column), message);
 }
 
 std::optional<Json> ParseLenientJson(std::string_view utf8, JsonError *error)

@@ -53,14 +53,26 @@ ParamTable::ParamTable(TableKind kind, const AppState *state, QObject *parent)
 
 QStringList ParamTable::ColumnCaptions(TableKind kind)
 {
-    return {QStringLiteral("参数号"),
-            QStringLiteral("参数名称"),
-            QStringLiteral("参数HEX值"),
-            QStringLiteral("参数值"),
+    //: column header
+    const QString id = tr("参数号");
+    //: column header
+    const QString name = tr("参数名称");
+    //: column header
+    const QString hex = tr("参数HEX值");
+    //: column header
+    const QString value = tr("参数值");
+    //: column header of the main table
+    const QString mainNotes = tr("参数说明");
+    //: column header of the extended table
+    const QString extendedNotes = tr("参数相关说明");
+    return {id,
+            name,
+            hex,
+            value,
             QStringLiteral("OnList"),
             QStringLiteral("OnGet"),
             QStringLiteral("OnSet"),
-            kind == TableKind::Main ? QStringLiteral("参数说明") : QStringLiteral("参数相关说明")};
+            kind == TableKind::Main ? mainNotes : extendedNotes};
 }
 
 std::array<int, ParamTable::ColumnCount> ParamTable::ColumnWidths(TableKind kind)

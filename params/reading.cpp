@@ -9,10 +9,14 @@
 namespace
 {
 
-const QString NoReplyText = QStringLiteral("[参数读取失败，设备无响应！]");
-const QString BadHeaderText = QStringLiteral("[参数读取失败，返回数据包头非法！]");
-const QString BadCommandText = QStringLiteral("[参数读取失败，返回数据包命令字非法！]");
-const QString BadChecksumText = QStringLiteral("[参数读取失败，返回数据包校验错！]");
+constexpr TranslatedText NoReplyText{"ReadResults",
+                                     QT_TRANSLATE_NOOP("ReadResults", "[参数读取失败，设备无响应！]")};
+constexpr TranslatedText BadHeaderText{
+    "ReadResults", QT_TRANSLATE_NOOP("ReadResults", "[参数读取失败，返回数据包头非法！]")};
+constexpr TranslatedText BadCommandText{
+    "ReadResults", QT_TRANSLATE_NOOP("ReadResults", "[参数读取失败，返回数据包命令字非法！]")};
+constexpr TranslatedText BadChecksumText{
+    "ReadResults", QT_TRANSLATE_NOOP("ReadResults", "[参数读取失败，返回数据包校验错！]")};
 
 ReadOutcome fail(Exchange &ex, int code, const QString &text)
 {
@@ -117,8 +121,9 @@ ReadOutcome ReadParamTable(Exchange &ex, ParamTables &tables, const QByteArray &
         return fail(ex, ReadResult::BadChecksum, BadChecksumText);
 
     DecodeRecords(ex, tables, reply.mid(6 + prefixLength, dataLength));
-    ex.ui.addLog(ReadDoneText);
-    return {ReadResult::Done, ReadDoneText, 1};
+    const QString done = ReadDoneText;
+    ex.ui.addLog(done);
+    return {ReadResult::Done, done, 1};
 }
 
 void DecodeRecords(Exchange &ex, ParamTables &tables, const QByteArray &data)

@@ -5,6 +5,8 @@
 #include "params/definitionwriter.h"
 #include "params/paramtable.h"
 
+#include <QCoreApplication>
+
 void UpdateDefinitionValues(Json &document, int mainLineCount, const ParamTable &mainTable)
 {
     if (!document.is_object())
@@ -25,7 +27,8 @@ QString SaveTargetRefusal(const QString &target, const std::vector<LoadedFile> &
 {
     for (const LoadedFile &file : loaded)
         if (IsSameFile(target, file.path))
-            return QStringLiteral("这是%1，保存会把它覆盖").arg(file.what);
+            //: %1 names a loaded file, e.g. "the loaded extended parameter file"
+            return QCoreApplication::translate("Saving", "这是%1，保存会把它覆盖").arg(file.what);
     return {};
 }
 
@@ -51,7 +54,8 @@ SaveOutcome SaveDefinitionFile(DefinitionStore &store, const ParamTable &mainTab
         return outcome;
     }
     std::vector<LoadedFile> loaded = keep;
-    loaded.push_back({store.extendedPath, QStringLiteral("已调入的扩展参数文件")});
+    //: fills %1 of "this is %1, saving would overwrite it"
+    loaded.push_back({store.extendedPath, QCoreApplication::translate("Saving", "已调入的扩展参数文件")});
     outcome.error = SaveTargetRefusal(outcome.path, loaded);
     if (!outcome.error.isEmpty()) {
         outcome.status = SaveOutcome::Status::Failed;
@@ -66,5 +70,6 @@ SaveOutcome SaveDefinitionFile(DefinitionStore &store, const ParamTable &mainTab
 
 QString SaveFailureMessage(const SaveOutcome &outcome)
 {
-    return QStringLiteral("参数文件没有保存：%1\n%2").arg(outcome.path, outcome.error);
+    //: %1 is the file's path, %2 the reason
+    return QCoreApplication::translate("Saving", "参数文件没有保存：%1\n%2").arg(outcome.path, outcome.error);
 }

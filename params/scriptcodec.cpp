@@ -7,6 +7,7 @@
 #include "protocol/exchange.h"
 #include "protocol/hex.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QRegularExpression>
 #include <bit>
@@ -60,7 +61,7 @@ ListMatch matchHexValue(const OnListTable &table, const QString &hexValue, Match
 
 OnListError shortHexList()
 {
-    return OnListError(QStringLiteral("OnList中的参数值个数少于名称个数"));
+    return OnListError(QCoreApplication::translate("ScriptCodec", "OnList中的参数值个数少于名称个数"));
 }
 
 std::optional<QString> floatDigits(const QString &text)
@@ -88,9 +89,12 @@ OnListTable ReadOnList(const QString &onList)
     JsonError error;
     const std::optional<Json> json = ParseLenientJson(onList, &error);
     if (!json)
-        throw OnListError(QStringLiteral("OnList不是有效的JSON：%1").arg(error.text()));
+        throw OnListError(
+            QCoreApplication::translate("ScriptCodec", "OnList不是有效的JSON：%1").arg(error.text()));
     if (!json->is_array() || json->size() < 2 || !(*json)[0].is_array() || !(*json)[1].is_array())
-        throw OnListError(QStringLiteral("OnList应为名称数组和参数值数组：%1").arg(onList));
+        //: %1 is the OnList text as the file has it
+        throw OnListError(
+            QCoreApplication::translate("ScriptCodec", "OnList应为名称数组和参数值数组：%1").arg(onList));
     return {textsOf((*json)[0]), textsOf((*json)[1])};
 }
 

@@ -4,18 +4,31 @@
 #include "params/typedcodec.h"
 #include "protocol/exchange.h"
 #include "protocol/hex.h"
-#include "protocol/resulttexts.h"
+
+#include <array>
 
 namespace
 {
 
-// -4 says what the other set commands say for it; an echo what a read says for it.
-const ResultTexts WriteTexts{"[参数设置成功]",
-                             "[参数设置失败]",
-                             "[参数设置失败，设备无响应！]",
-                             "[参数设置失败，输入了非法内容！]",
-                             "[参数设置失败，返回帧校验错误！]",
-                             "[参数设置失败，返回数据包命令字非法！]"};
+// The texts of the results 0 .. -4, then the echo's. -4 says what the other set commands say
+// for it; an echo what a read says for it.
+constexpr std::array<const char *, 6> WriteTexts{
+    QT_TRANSLATE_NOOP("WriteResults", "[参数设置成功]"),
+    QT_TRANSLATE_NOOP("WriteResults", "[参数设置失败]"),
+    QT_TRANSLATE_NOOP("WriteResults", "[参数设置失败，设备无响应！]"),
+    QT_TRANSLATE_NOOP("WriteResults", "[参数设置失败，输入了非法内容！]"),
+    QT_TRANSLATE_NOOP("WriteResults", "[参数设置失败，返回帧校验错误！]"),
+    QT_TRANSLATE_NOOP("WriteResults", "[参数设置失败，返回数据包命令字非法！]")};
+
+std::size_t writeTextIndex(int result)
+{
+    if (result == FrameResult::Echo)
+        return WriteTexts.size() - 1;
+    if (result <= FrameResult::Acknowledged && result >= FrameResult::BadChecksum)
+        return std::size_t(-result);
+    // An acknowledgement word other than F0/F1 is a failed write too.
+    return std::size_t(-FrameResult::Refused);
+}
 
 // Empties PendingWrites on every way out of a write run that got past its link check, a
 // script error included, so no row stays painted as pending after its run.
@@ -103,9 +116,7 @@ QString WriteResultText(int result)
 {
     if (result == WriteResult::LinkLost)
         return LinkLostText;
-    const QString text = ResultText(result, WriteTexts);
-    // An acknowledgement word other than F0/F1 is a failed write too.
-    return text.isEmpty() ? ResultText(FrameResult::Refused, WriteTexts) : text;
+    return QCoreApplication::translate("WriteResults", WriteTexts.at(writeTextIndex(result)));
 }
 
 bool WriteOutcome::Row::acknowledged() const
@@ -267,6 +278,9 @@ std::optional<QByteArray> BuiltinWriteBytes(quint16 id, const ParamRow &row, con
 
 QString WriteLogLine(const ParamRow &row)
 {
-    const QString value = row.DisplayValue.isEmpty() ? QStringLiteral("(空)") : row.DisplayValue;
-    return QStringLiteral("设置参数：") + row.Name + QLatin1Char('=') + value;
+    //: the value of a parameter that has none
+    const QString value =
+        row.DisplayValue.isEmpty() ? QCoreApplication::translate("WriteResults", "(空)") : row.DisplayValue;
+    //: the log line of one parameter's write: its name and value
+    return QCoreApplication::translate("WriteResults", "设置参数：%1=%2").arg(row.Name, value);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "params/paramrow.h"
+#include "params/translatedtext.h"
 
 #include <QByteArray>
 #include <QList>
@@ -25,11 +26,14 @@ constexpr int LinkLost = -5;
 constexpr int NoSuchRow = -8; // the caption names no row of the current table; nothing sent or said
 } // namespace WriteResult
 
-inline const QString WritingText = QStringLiteral("正在设置，请稍候...");
+inline constexpr TranslatedText WritingText{"WriteResults",
+                                            QT_TRANSLATE_NOOP("WriteResults", "正在设置，请稍候...")};
 // The result of a row that a lost link left unwritten.
-inline const QString LinkLostText = QStringLiteral("[参数设置失败，数据通道已断开！]");
+inline constexpr TranslatedText LinkLostText{
+    "WriteResults", QT_TRANSLATE_NOOP("WriteResults", "[参数设置失败，数据通道已断开！]")};
 // A batch write, a clone or a production run over a table that has no row to write.
-inline const QString NothingToWriteText = QStringLiteral("[参数设置失败，参数表中没有可写入的参数！]");
+inline constexpr TranslatedText NothingToWriteText{
+    "WriteResults", QT_TRANSLATE_NOOP("WriteResults", "[参数设置失败，参数表中没有可写入的参数！]")};
 
 // The text a write result is reported with. Every failure has one: without it the panel would
 // keep saying "正在设置，请稍候..." after the write had ended.
