@@ -4,9 +4,10 @@
 #include <QString>
 
 // A fixed text a person reads, kept under a name so several places show the same words.
-// Defined as {"Context", QT_TRANSLATE_NOOP("Context", "…")} with the same context twice, and
-// translated each time it is used: in the language chosen when it is shown, never in the one
-// of static initialisation (the translator is installed after main starts).
+// Defined as {"Context", QT_TRANSLATE_NOOP("Context", "…")} with the same context twice (so
+// lupdate finds it), and translated each time it is used: in the language chosen when it is
+// shown, never in the one of static initialisation (the translator is installed after main
+// starts).
 struct TranslatableText {
     const char *context;
     const char *source; // UTF-8

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/translatabletext.h"
 #include "params/reading.h"
-#include "params/translatedtext.h"
 #include "params/writing.h"
 
 #include <QByteArray>
@@ -32,9 +32,10 @@ struct RowDifference {
 
 // How the lines name the expected side: after a write, and against a table or file.
 //: names the expected side of a read-back check's line: "written value=HEX:…"
-inline constexpr TranslatedText VerifyExpectedLabel{"Comparison", QT_TRANSLATE_NOOP("Comparison", "写入值")};
+inline constexpr TranslatableText VerifyExpectedLabel{"Comparison",
+                                                      QT_TRANSLATE_NOOP("Comparison", "写入值")};
 //: names the expected side of a comparison's line: "file value=HEX:…"
-inline constexpr TranslatedText DiffExpectedLabel{"Comparison", QT_TRANSLATE_NOOP("Comparison", "文件值")};
+inline constexpr TranslatableText DiffExpectedLabel{"Comparison", QT_TRANSLATE_NOOP("Comparison", "文件值")};
 
 // What a comparison with the device found.
 struct CompareOutcome {

@@ -9,13 +9,13 @@
 namespace
 {
 
-constexpr TranslatedText NoReplyText{"ReadResults",
+constexpr TranslatableText NoReplyText{"ReadResults",
                                      QT_TRANSLATE_NOOP("ReadResults", "[参数读取失败，设备无响应！]")};
-constexpr TranslatedText BadHeaderText{
+constexpr TranslatableText BadHeaderText{
     "ReadResults", QT_TRANSLATE_NOOP("ReadResults", "[参数读取失败，返回数据包头非法！]")};
-constexpr TranslatedText BadCommandText{
+constexpr TranslatableText BadCommandText{
     "ReadResults", QT_TRANSLATE_NOOP("ReadResults", "[参数读取失败，返回数据包命令字非法！]")};
-constexpr TranslatedText BadChecksumText{
+constexpr TranslatableText BadChecksumText{
     "ReadResults", QT_TRANSLATE_NOOP("ReadResults", "[参数读取失败，返回数据包校验错！]")};
 
 ReadOutcome fail(Exchange &ex, int code, const QString &text)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "params/translatedtext.h"
+#include "core/translatabletext.h"
 #include "protocol/frame.h"
 
 #include <QByteArray>
@@ -30,10 +30,10 @@ constexpr int LinkClosed = FrameResult::LinkClosed; // no link: the message box 
 constexpr int BadCommand = FrameResult::UnknownWord; // "[参数读取失败，返回数据包命令字非法！]"
 } // namespace ReadResult
 
-inline constexpr TranslatedText ReadingText{"ReadResults",
-                                            QT_TRANSLATE_NOOP("ReadResults", "[参数读取中，请稍候...]")};
-inline constexpr TranslatedText ReadDoneText{"ReadResults",
-                                             QT_TRANSLATE_NOOP("ReadResults", "[参数读取完毕]")};
+inline constexpr TranslatableText ReadingText{"ReadResults",
+                                              QT_TRANSLATE_NOOP("ReadResults", "[参数读取中，请稍候...]")};
+inline constexpr TranslatableText ReadDoneText{"ReadResults",
+                                               QT_TRANSLATE_NOOP("ReadResults", "[参数读取完毕]")};
 constexpr int ReadReplyTimeoutMs = 3000;
 
 // Called before a read starts, so the window can hide the value editor.

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/translatabletext.h"
 #include "params/paramrow.h"
-#include "params/translatedtext.h"
 
 #include <QByteArray>
 #include <QList>
@@ -26,13 +26,13 @@ constexpr int LinkLost = -5;
 constexpr int NoSuchRow = -8; // the caption names no row of the current table; nothing sent or said
 } // namespace WriteResult
 
-inline constexpr TranslatedText WritingText{"WriteResults",
-                                            QT_TRANSLATE_NOOP("WriteResults", "正在设置，请稍候...")};
+inline constexpr TranslatableText WritingText{"WriteResults",
+                                              QT_TRANSLATE_NOOP("WriteResults", "正在设置，请稍候...")};
 // The result of a row that a lost link left unwritten.
-inline constexpr TranslatedText LinkLostText{
+inline constexpr TranslatableText LinkLostText{
     "WriteResults", QT_TRANSLATE_NOOP("WriteResults", "[参数设置失败，数据通道已断开！]")};
 // A batch write, a clone or a production run over a table that has no row to write.
-inline constexpr TranslatedText NothingToWriteText{
+inline constexpr TranslatableText NothingToWriteText{
     "WriteResults", QT_TRANSLATE_NOOP("WriteResults", "[参数设置失败，参数表中没有可写入的参数！]")};
 
 // The text a write result is reported with. Every failure has one: without it the panel would
