@@ -9,4 +9,4 @@ ts=${1:-$root/i18n/dtuconf_en.ts}
 lupdate=${LUPDATE:-/usr/lib/qt6/bin/lupdate}
 cd "$root"
 "$lupdate" -silent -locations none -no-obsolete -source-language zh_CN -target-language en_US \
-    -extensions cpp,h app cli consoles core link params protocol script session -ts "$ts"
+    -I "$root" -extensions cpp,h app cli consoles core link params protocol script session -ts "$ts"

@@ -23,6 +23,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -115,9 +117,21 @@ QStringList cutCaptions(QWidget &window)
     for (QWidget *w : window.findChildren<QWidget *>()) {
         if (!w->isVisible())
             continue;
+        // A push button's text must fit inside its frame; the style's minimum width for
+        // buttons is no caption's need.
+        if (auto *button = qobject_cast<QPushButton *>(w)) {
+            QStyleOptionButton option;
+            option.initFrom(button);
+            const int room =
+                button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width();
+            const int needed = button->fontMetrics().horizontalAdvance(QString(button->text()).remove('&'));
+            if (room < needed)
+                cut << QStringLiteral("%1: %2 px for %3 px").arg(nameOf(w)).arg(room).arg(needed);
+            continue;
+        }
         const bool captioned = qobject_cast<QAbstractButton *>(w) || qobject_cast<QGroupBox *>(w) ||
                                (qobject_cast<QLabel *>(w) && !qobject_cast<QLabel *>(w)->wordWrap() &&
-                                w->inherits("QLabel") && !w->inherits("ElidedLabel"));
+                                !w->inherits("ElidedLabel"));
         if (captioned && w->width() < w->minimumSizeHint().width())
             cut << QStringLiteral("%1: %2 px for %3 px")
                        .arg(nameOf(w))
@@ -229,6 +243,10 @@ private Q_SLOTS:
                      .isEmpty(),
                  qPrintable((dialogs.messages + dialogs.errors + dialogs.questions).join('\n')));
         cut.removeDuplicates();
+        // Captions that grew in English widen the window; it must still fit the screen.
+        const QSize least = window.minimumSizeHint();
+        QVERIFY2(least.width() <= 1024 && least.height() <= 768 - 30,
+                 qPrintable(QStringLiteral("the window needs %1x%2").arg(least.width()).arg(least.height())));
         QVERIFY2(cut.isEmpty(), qPrintable("cut at 1024x768:\n" + cut.join('\n')));
     }
 
@@ -246,11 +264,15 @@ private Q_SLOTS:
         broken.write("{\"Params\": [");
         broken.close();
         dialogs.fileToOpen = broken.fileName();
-        for (const char *item : {"N5", "N1", "N6", "ba1", "N4", "N7", "N3", "SaveDisplays"})
+        for (const char *item : {"N5", "N1", "ba1", "N4", "N7", "N3", "SaveDisplays"})
             find<QAction>(window, item)->trigger();
         find<QAction>(window, "AppendLog")->setChecked(true);
         find<QPushButton>(window, "btRead")->click();
         find<QPushButton>(window, "btWrite")->click();
+        // The device commands ask first (answered No here) once there is a link.
+        QVERIFY(openPort(window, sim_.ptyPath));
+        for (const char *item : {"N1", "N6"})
+            find<QAction>(window, item)->trigger();
 
         QList<Seen> shown;
         for (const QString &text : dialogs.messages + dialogs.errors + dialogs.questions +
