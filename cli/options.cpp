@@ -30,7 +30,8 @@ Output:
   --fast                   a reply ends as soon as it forms one whole frame (length and checksum hold), not after the 410 ms quiet gap
   --lang zh|en             the language of the result texts (the JSON "code" is the same in both): English when the
                            system's LANGUAGE, LC_ALL, LC_MESSAGES or LANG name English first, else Chinese (C, POSIX and
-                           C.UTF-8 included); dtuctl's own messages are English in both
+                           C.UTF-8 included); dtuctl's own messages are English in both; the result texts this help
+                           quotes are the Chinese ones ("[参数读取完毕]" reads "[Parameters read]" in English, "下行：" "Down: ")
   -h, --help ; --version
 
 Commands:

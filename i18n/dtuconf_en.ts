@@ -180,7 +180,7 @@
     <message>
         <source>%1打开成功,BaudRate=%2,参数=%3</source>
         <extracomment>%1 the port&apos;s name, %2 the baud rate, %3 the data format such as 8N1.</extracomment>
-        <translation>%1 open, BaudRate=%2, parameters=%3</translation>
+        <translation>%1 opened, BaudRate=%2, format=%3</translation>
     </message>
     <message>
         <source>%1打开失败</source>
@@ -340,7 +340,7 @@
     </message>
     <message>
         <source>数据中心 监听已停止</source>
-        <translation>Data centre stopped listening</translation>
+        <translation>Data centre listener stopped</translation>
     </message>
     <message>
         <source>数据中心 正在监听 %1</source>
@@ -349,7 +349,7 @@
     </message>
     <message>
         <source>数据中心 监听失败：%1</source>
-        <translation>Data centre listen failed: %1</translation>
+        <translation>Data centre listener failed: %1</translation>
     </message>
 </context>
 <context>

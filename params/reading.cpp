@@ -10,7 +10,7 @@ namespace
 {
 
 constexpr TranslatableText NoReplyText{"ReadResults",
-                                     QT_TRANSLATE_NOOP("ReadResults", "[参数读取失败，设备无响应！]")};
+                                       QT_TRANSLATE_NOOP("ReadResults", "[参数读取失败，设备无响应！]")};
 constexpr TranslatableText BadHeaderText{
     "ReadResults", QT_TRANSLATE_NOOP("ReadResults", "[参数读取失败，返回数据包头非法！]")};
 constexpr TranslatableText BadCommandText{
