@@ -146,7 +146,8 @@ void BatchRun::startNext()
 
     QStringList arguments = settings_.before;
     if (target.port.isEmpty())
-        arguments << QStringLiteral("--tcp") << QStringLiteral("%1:%2").arg(target.host).arg(target.tcpPort);
+        arguments << QStringLiteral("--tcp")
+                  << QStringLiteral("%1:%2").arg(target.host, QString::number(target.tcpPort));
     else
         arguments << QStringLiteral("--serial") << target.port;
     arguments += settings_.after;

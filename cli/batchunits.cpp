@@ -4,7 +4,7 @@
 
 QString BatchUnit::name() const
 {
-    return port.isEmpty() ? QStringLiteral("%1:%2").arg(host).arg(tcpPort) : port;
+    return port.isEmpty() ? QStringLiteral("%1:%2").arg(host, QString::number(tcpPort)) : port;
 }
 
 TargetsParse ParseTargets(const QString &text, quint16 defaultPort)

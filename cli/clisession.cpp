@@ -89,11 +89,10 @@ int CliSession::openLink(const SerialSettings &settings)
     tcpSettings.password = options.password;
     const TcpConnectOutcome tcp = core.ConnectTcpAndWait(tcpSettings);
     if (!tcp.connected())
-        return end({ExitLink, OutcomeCode::Link,
-                    QStringLiteral("%1 (%2:%3): %4")
-                        .arg(TcpFailedText, options.tcpHost)
-                        .arg(options.tcpPort)
-                        .arg(tcp.reason)});
+        return end(
+            {ExitLink, OutcomeCode::Link,
+             QStringLiteral("%1 (%2:%3): %4")
+                 .arg(TcpFailedText.text(), options.tcpHost, QString::number(options.tcpPort), tcp.reason)});
     return ExitOk;
 }
 

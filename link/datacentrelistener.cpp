@@ -44,14 +44,15 @@ QString DataCentreListener::errorText() const
 
 QString DataCentreListener::address() const
 {
-    return QStringLiteral("%1:%2").arg(server_.serverAddress().toString()).arg(server_.serverPort());
+    return QStringLiteral("%1:%2").arg(server_.serverAddress().toString(),
+                                       QString::number(server_.serverPort()));
 }
 
 void DataCentreListener::onNewConnection()
 {
     while (QTcpSocket *socket = server_.nextPendingConnection()) {
-        const QString peer =
-            QStringLiteral("%1:%2").arg(socket->peerAddress().toString()).arg(socket->peerPort());
+        const QString peer = QStringLiteral("%1:%2").arg(socket->peerAddress().toString(),
+                                                         QString::number(socket->peerPort()));
         connect(socket, &QTcpSocket::readyRead, this,
                 [this, socket, peer] { Q_EMIT received(peer, socket->readAll()); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket, peer] {

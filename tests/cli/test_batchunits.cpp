@@ -27,6 +27,8 @@ private Q_SLOTS:
             QCOMPARE(parse.units[i].password, passwords[i]);
             QVERIFY(parse.units[i].port.isEmpty());
         }
+        // A link-local address's numeric scope is no placeholder for the port.
+        QCOMPARE((BatchUnit{{}, "fe80::1%2", 8888, {}}.name()), QString("fe80::1%2:8888"));
     }
 
     void targetsRefused_data()
