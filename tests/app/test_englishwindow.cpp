@@ -2,6 +2,7 @@
 // text a person reads is left in Chinese, except what the definition files bring (parameter
 // names, values, notes), and no caption is cut at 1024×768.
 
+#include "app/cutcaptions.h"
 #include "app/mainwindow.h"
 #include "app/qttranslations.h"
 #include "app/recordingdialogs.h"
@@ -110,43 +111,6 @@ QList<Seen> shownTexts(QWidget &window)
     return seen;
 }
 
-// A caption wider than the room its control gives it.
-QStringList cutCaptions(QWidget &window)
-{
-    QStringList cut;
-    for (QWidget *w : window.findChildren<QWidget *>()) {
-        if (!w->isVisible())
-            continue;
-        // A push button's text must fit inside its frame; the style's minimum width for
-        // buttons is no caption's need.
-        if (auto *button = qobject_cast<QPushButton *>(w)) {
-            QStyleOptionButton option;
-            option.initFrom(button);
-            const int room =
-                button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width();
-            const int needed = button->fontMetrics().horizontalAdvance(QString(button->text()).remove('&'));
-            if (room < needed)
-                cut << QStringLiteral("%1: %2 px for %3 px").arg(nameOf(w)).arg(room).arg(needed);
-            continue;
-        }
-        const bool captioned = qobject_cast<QAbstractButton *>(w) || qobject_cast<QGroupBox *>(w) ||
-                               (qobject_cast<QLabel *>(w) && !qobject_cast<QLabel *>(w)->wordWrap() &&
-                                !w->inherits("ElidedLabel"));
-        if (captioned && w->width() < w->minimumSizeHint().width())
-            cut << QStringLiteral("%1: %2 px for %3 px")
-                       .arg(nameOf(w))
-                       .arg(w->width())
-                       .arg(w->minimumSizeHint().width());
-        if (auto *bar = qobject_cast<QTabBar *>(w)) {
-            for (int i = 0; i < bar->count(); ++i) {
-                const int needed = bar->fontMetrics().horizontalAdvance(bar->tabText(i));
-                if (bar->isTabVisible(i) && bar->tabRect(i).width() < needed)
-                    cut << QStringLiteral("tab %1 (%2)").arg(i).arg(bar->tabText(i));
-            }
-        }
-    }
-    return cut;
-}
 } // namespace
 
 class TestEnglishWindow : public QObject

@@ -1,6 +1,7 @@
 #include "app/choicecombo.h"
 #include "app/commstab.h"
 #include "app/controltab.h"
+#include "app/cutcaptions.h"
 #include "app/elidedlabel.h"
 #include "app/logpane.h"
 #include "app/mainwindow.h"
@@ -349,7 +350,7 @@ private Q_SLOTS:
     }
 
     // The designed 756 px wide window on a 1024×768 screen, with and without a panel: every
-    // control of every tab lies inside the window.
+    // control of every tab lies inside the window, and no caption is cut.
     void everyControlIsReachableOnA1024x768Screen_data()
     {
         QTest::addColumn<QRect>("available");
@@ -378,6 +379,8 @@ private Q_SLOTS:
                 QVERIFY2(window.rect().contains(placed),
                          qPrintable(control->objectName() + " on page " + QString::number(page)));
             }
+            const QStringList cut = cutCaptions(window);
+            QVERIFY2(cut.isEmpty(), qPrintable("page " + QString::number(page) + ": " + cut.join(", ")));
         }
         QVERIFY(find<LogPane>(window, "Memo1")->height() >= 40);
     }

@@ -1,4 +1,4 @@
-dtu_test(test_mainwindow app/test_mainwindow.cpp app/recordingdialogs.h app/windowtesting.h)
+dtu_test(test_mainwindow app/test_mainwindow.cpp app/recordingdialogs.h app/windowtesting.h app/cutcaptions.h)
 target_link_libraries(test_mainwindow PRIVATE dtu_app)
 dtu_test(test_windowports app/test_windowports.cpp app/ptydevice.h app/windowtesting.h)
 target_link_libraries(test_windowports PRIVATE dtu_app)
@@ -16,7 +16,7 @@ dtu_test(test_controllers app/test_controllers.cpp app/recordingdialogs.h app/wi
 target_link_libraries(test_controllers PRIVATE dtu_app)
 dtu_test(test_editorinput app/test_editorinput.cpp app/ptydevice.h app/recordingdialogs.h)
 target_link_libraries(test_editorinput PRIVATE dtu_app)
-dtu_test(test_englishwindow app/test_englishwindow.cpp app/recordingdialogs.h app/windowtesting.h
+dtu_test(test_englishwindow app/test_englishwindow.cpp app/recordingdialogs.h app/windowtesting.h app/cutcaptions.h
          support/dtusimprocess.h support/examplefiles.h)
 target_link_libraries(test_englishwindow PRIVATE dtu_app)
 add_dependencies(test_englishwindow dtusim)
