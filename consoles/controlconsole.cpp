@@ -5,16 +5,6 @@
 
 #include <QCoreApplication>
 
-namespace
-{
-// A result text of the tables below in the language chosen (the tables hold the source texts).
-QString ConsoleResultText(int result, const ResultTexts &texts)
-{
-    const QString text = ResultText(result, texts);
-    return text.isEmpty() ? text : QCoreApplication::translate("ControlConsole", text.toUtf8().constData());
-}
-} // namespace
-
 QString ChooseStateMessage()
 {
     return QCoreApplication::translate("ControlConsole", "请选择一个状态!");
@@ -73,31 +63,28 @@ QString StatusReadLine(int result)
 {
     if (result >= 0)
         return StatusText(result);
-    return ConsoleResultText(result,
-                             {"", QT_TRANSLATE_NOOP("ControlConsole", "DTU状态读取失败"),
-                              QT_TRANSLATE_NOOP("ControlConsole", "DTU状态读取失败，设备无响应！"),
-                              QT_TRANSLATE_NOOP("ControlConsole", "DTU状态读取失败，参数错误！"),
-                              QT_TRANSLATE_NOOP("ControlConsole", "DTU状态读取失败，返回帧校验错误！")});
+    return ResultText(result, {"", QT_TRANSLATE_NOOP("ResultTexts", "DTU状态读取失败"),
+                               QT_TRANSLATE_NOOP("ResultTexts", "DTU状态读取失败，设备无响应！"),
+                               QT_TRANSLATE_NOOP("ResultTexts", "DTU状态读取失败，参数错误！"),
+                               QT_TRANSLATE_NOOP("ResultTexts", "DTU状态读取失败，返回帧校验错误！")});
 }
 
 QString StateSetText(int result)
 {
-    return ConsoleResultText(result,
-                             {QT_TRANSLATE_NOOP("ControlConsole", "[状态设置成功]"),
-                              QT_TRANSLATE_NOOP("ControlConsole", "[状态设置失败]"),
-                              QT_TRANSLATE_NOOP("ControlConsole", "[状态设置失败，设备无响应！]"),
-                              QT_TRANSLATE_NOOP("ControlConsole", "[状态设置失败，参数错误！]"),
-                              QT_TRANSLATE_NOOP("ControlConsole", "[状态设置失败，返回帧校验错误！]")});
+    return ResultText(result, {QT_TRANSLATE_NOOP("ResultTexts", "[状态设置成功]"),
+                               QT_TRANSLATE_NOOP("ResultTexts", "[状态设置失败]"),
+                               QT_TRANSLATE_NOOP("ResultTexts", "[状态设置失败，设备无响应！]"),
+                               QT_TRANSLATE_NOOP("ResultTexts", "[状态设置失败，参数错误！]"),
+                               QT_TRANSLATE_NOOP("ResultTexts", "[状态设置失败，返回帧校验错误！]")});
 }
 
 QString ClockSetText(int result)
 {
-    return ConsoleResultText(result,
-                             {QT_TRANSLATE_NOOP("ControlConsole", "[设备时钟设置成功]"),
-                              QT_TRANSLATE_NOOP("ControlConsole", "[设备时钟设置失败]"),
-                              QT_TRANSLATE_NOOP("ControlConsole", "[设备时钟设置失败，设备无响应！]"),
-                              QT_TRANSLATE_NOOP("ControlConsole", "[设备时钟设置失败，参数错误！]"),
-                              QT_TRANSLATE_NOOP("ControlConsole", "[设备时钟设置失败，返回帧校验错误！]")});
+    return ResultText(result, {QT_TRANSLATE_NOOP("ResultTexts", "[设备时钟设置成功]"),
+                               QT_TRANSLATE_NOOP("ResultTexts", "[设备时钟设置失败]"),
+                               QT_TRANSLATE_NOOP("ResultTexts", "[设备时钟设置失败，设备无响应！]"),
+                               QT_TRANSLATE_NOOP("ResultTexts", "[设备时钟设置失败，参数错误！]"),
+                               QT_TRANSLATE_NOOP("ResultTexts", "[设备时钟设置失败，返回帧校验错误！]")});
 }
 
 QString CsqLine(int result)

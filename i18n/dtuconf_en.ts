@@ -227,62 +227,6 @@
         <translation>05-GPRS</translation>
     </message>
     <message>
-        <source>DTU状态读取失败</source>
-        <translation>DTU state read failed</translation>
-    </message>
-    <message>
-        <source>DTU状态读取失败，设备无响应！</source>
-        <translation>DTU state read failed: no response from the device</translation>
-    </message>
-    <message>
-        <source>DTU状态读取失败，参数错误！</source>
-        <translation>DTU state read failed: invalid argument</translation>
-    </message>
-    <message>
-        <source>DTU状态读取失败，返回帧校验错误！</source>
-        <translation>DTU state read failed: checksum error in the reply</translation>
-    </message>
-    <message>
-        <source>[状态设置成功]</source>
-        <translation>[State set]</translation>
-    </message>
-    <message>
-        <source>[状态设置失败]</source>
-        <translation>[State set failed]</translation>
-    </message>
-    <message>
-        <source>[状态设置失败，设备无响应！]</source>
-        <translation>[State set failed: no response from the device]</translation>
-    </message>
-    <message>
-        <source>[状态设置失败，参数错误！]</source>
-        <translation>[State set failed: invalid argument]</translation>
-    </message>
-    <message>
-        <source>[状态设置失败，返回帧校验错误！]</source>
-        <translation>[State set failed: checksum error in the reply]</translation>
-    </message>
-    <message>
-        <source>[设备时钟设置成功]</source>
-        <translation>[Device clock set]</translation>
-    </message>
-    <message>
-        <source>[设备时钟设置失败]</source>
-        <translation>[Device clock set failed]</translation>
-    </message>
-    <message>
-        <source>[设备时钟设置失败，设备无响应！]</source>
-        <translation>[Device clock set failed: no response from the device]</translation>
-    </message>
-    <message>
-        <source>[设备时钟设置失败，参数错误！]</source>
-        <translation>[Device clock set failed: invalid argument]</translation>
-    </message>
-    <message>
-        <source>[设备时钟设置失败，返回帧校验错误！]</source>
-        <translation>[Device clock set failed: checksum error in the reply]</translation>
-    </message>
-    <message>
         <source>信号读取失败</source>
         <translation>Signal strength read failed</translation>
     </message>
@@ -818,6 +762,62 @@
     <message>
         <source>[信号读取失败，返回数据包命令字非法！]</source>
         <translation>[Signal strength read failed: wrong command word in the reply]</translation>
+    </message>
+    <message>
+        <source>DTU状态读取失败</source>
+        <translation>DTU state read failed</translation>
+    </message>
+    <message>
+        <source>DTU状态读取失败，设备无响应！</source>
+        <translation>DTU state read failed: no response from the device</translation>
+    </message>
+    <message>
+        <source>DTU状态读取失败，参数错误！</source>
+        <translation>DTU state read failed: invalid argument</translation>
+    </message>
+    <message>
+        <source>DTU状态读取失败，返回帧校验错误！</source>
+        <translation>DTU state read failed: checksum error in the reply</translation>
+    </message>
+    <message>
+        <source>[状态设置成功]</source>
+        <translation>[State set]</translation>
+    </message>
+    <message>
+        <source>[状态设置失败]</source>
+        <translation>[State set failed]</translation>
+    </message>
+    <message>
+        <source>[状态设置失败，设备无响应！]</source>
+        <translation>[State set failed: no response from the device]</translation>
+    </message>
+    <message>
+        <source>[状态设置失败，参数错误！]</source>
+        <translation>[State set failed: invalid argument]</translation>
+    </message>
+    <message>
+        <source>[状态设置失败，返回帧校验错误！]</source>
+        <translation>[State set failed: checksum error in the reply]</translation>
+    </message>
+    <message>
+        <source>[设备时钟设置成功]</source>
+        <translation>[Device clock set]</translation>
+    </message>
+    <message>
+        <source>[设备时钟设置失败]</source>
+        <translation>[Device clock set failed]</translation>
+    </message>
+    <message>
+        <source>[设备时钟设置失败，设备无响应！]</source>
+        <translation>[Device clock set failed: no response from the device]</translation>
+    </message>
+    <message>
+        <source>[设备时钟设置失败，参数错误！]</source>
+        <translation>[Device clock set failed: invalid argument]</translation>
+    </message>
+    <message>
+        <source>[设备时钟设置失败，返回帧校验错误！]</source>
+        <translation>[Device clock set failed: checksum error in the reply]</translation>
     </message>
 </context>
 <context>

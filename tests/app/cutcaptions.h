@@ -15,7 +15,8 @@
 inline QStringList cutCaptions(QWidget &window)
 {
     const auto nameOf = [](const QWidget *w) {
-        return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+        return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                         : w->objectName();
     };
     QStringList cut;
     for (QWidget *w : window.findChildren<QWidget *>()) {
