@@ -47,17 +47,6 @@ bool asked(int argc, char *argv[], std::initializer_list<const char *> names)
     return false;
 }
 
-// The value of --lang (or --lang=), if given; "" when it is given without one.
-std::optional<QString> languageArgument(int argc, char *argv[])
-{
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--lang") == 0)
-            return i + 1 < argc ? QString::fromLocal8Bit(argv[i + 1]) : QString();
-        if (std::strncmp(argv[i], "--lang=", 7) == 0)
-            return QString::fromLocal8Bit(argv[i] + 7);
-    }
-    return std::nullopt;
-}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -68,7 +57,10 @@ int main(int argc, char *argv[])
         return std::printf("dtuconf %s\n", DTU_VERSION) < 0 ? 1 : 0;
 
     std::optional<Language> language;
-    if (const std::optional<QString> name = languageArgument(argc, argv)) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (const std::optional<QString> name = LanguageArgument(arguments)) {
         language = LanguageNamed(*name);
         if (!language) {
             std::fputs("dtuconf: --lang takes zh or en\n", stderr);

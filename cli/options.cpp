@@ -116,13 +116,8 @@ QString LanguageOptionError()
 
 std::optional<Language> LanguageOption(const QStringList &arguments)
 {
-    for (qsizetype i = 0; i < arguments.size() && arguments.at(i) != u"--"; ++i) {
-        if (arguments.at(i) == u"--lang" && i + 1 < arguments.size())
-            return LanguageNamed(arguments.at(i + 1));
-        if (arguments.at(i).startsWith(u"--lang="))
-            return LanguageNamed(arguments.at(i).mid(7));
-    }
-    return std::nullopt;
+    const std::optional<QString> name = LanguageArgument(arguments);
+    return name ? LanguageNamed(*name) : std::nullopt;
 }
 
 CliParse ParseCommandLine(const QStringList &arguments)

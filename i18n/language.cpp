@@ -52,6 +52,17 @@ Language SystemLanguage()
     return LanguageOfEnvironment([](const char *name) { return qEnvironmentVariable(name); });
 }
 
+std::optional<QString> LanguageArgument(const QStringList &arguments)
+{
+    for (qsizetype i = 0; i < arguments.size() && arguments.at(i) != u"--"; ++i) {
+        if (arguments.at(i) == u"--lang")
+            return i + 1 < arguments.size() ? arguments.at(i + 1) : QString();
+        if (arguments.at(i).startsWith(u"--lang="))
+            return arguments.at(i).mid(7);
+    }
+    return std::nullopt;
+}
+
 std::optional<Language> LanguageNamed(const QString &name)
 {
     if (name == u"zh")

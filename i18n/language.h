@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -15,6 +16,10 @@ Language LanguageOfEnvironment(const std::function<QString(const char *name)> &v
 
 // The same, from this process's environment.
 Language SystemLanguage();
+
+// The value of --lang VALUE or --lang=VALUE among a program's ARGUMENTS (options end at "--"):
+// "" when --lang ends them without a value, nothing when it is not given.
+std::optional<QString> LanguageArgument(const QStringList &arguments);
 
 // "zh" or "en" (as --lang and the settings file spell them); nothing for any other text.
 std::optional<Language> LanguageNamed(const QString &name);

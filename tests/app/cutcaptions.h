@@ -10,14 +10,20 @@
 #include <QTabBar>
 #include <QWidget>
 
+// How a window test names a control: its objectName, else its nearest named parent's with its class.
+inline QString ControlName(const QObject *object)
+{
+    QString name = object->objectName();
+    for (const QObject *up = object->parent(); name.isEmpty() && up; up = up->parent())
+        name = up->objectName().isEmpty() ? QString()
+                                          : up->objectName() + "/" + object->metaObject()->className();
+    return name.isEmpty() ? QString::fromLatin1(object->metaObject()->className()) : name;
+}
+
 // The captions of the window's visible controls that are wider than the room their control
 // gives them, each as "NAME: ROOM px for NEEDED px" (the window tests' check that nothing is cut).
 inline QStringList cutCaptions(QWidget &window)
 {
-    const auto nameOf = [](const QWidget *w) {
-        return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
-                                         : w->objectName();
-    };
     QStringList cut;
     for (QWidget *w : window.findChildren<QWidget *>()) {
         if (!w->isVisible())
@@ -31,7 +37,7 @@ inline QStringList cutCaptions(QWidget &window)
                 button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width();
             const int needed = button->fontMetrics().horizontalAdvance(QString(button->text()).remove('&'));
             if (room < needed)
-                cut << QStringLiteral("%1: %2 px for %3 px").arg(nameOf(w)).arg(room).arg(needed);
+                cut << QStringLiteral("%1: %2 px for %3 px").arg(ControlName(w)).arg(room).arg(needed);
             continue;
         }
         const bool captioned = qobject_cast<QAbstractButton *>(w) || qobject_cast<QGroupBox *>(w) ||
@@ -39,7 +45,7 @@ inline QStringList cutCaptions(QWidget &window)
                                 !w->inherits("ElidedLabel"));
         if (captioned && w->width() < w->minimumSizeHint().width())
             cut << QStringLiteral("%1: %2 px for %3 px")
-                       .arg(nameOf(w))
+                       .arg(ControlName(w))
                        .arg(w->width())
                        .arg(w->minimumSizeHint().width());
         if (auto *bar = qobject_cast<QTabBar *>(w)) {

@@ -48,25 +48,16 @@ void addText(QList<Seen> &seen, const QString &where, const QString &text)
         seen.append({where, text});
 }
 
-QString nameOf(const QObject *object)
-{
-    QString name = object->objectName();
-    for (const QObject *up = object->parent(); name.isEmpty() && up; up = up->parent())
-        name = up->objectName().isEmpty() ? QString()
-                                          : up->objectName() + "/" + object->metaObject()->className();
-    return name.isEmpty() ? QString::fromLatin1(object->metaObject()->className()) : name;
-}
-
 void addMenu(QList<Seen> &seen, const QMenu *menu)
 {
-    addText(seen, nameOf(menu), menu->title());
+    addText(seen, ControlName(menu), menu->title());
     for (const QAction *action : menu->actions()) {
-        addText(seen, nameOf(action), action->text());
-        addText(seen, nameOf(action),
+        addText(seen, ControlName(action), action->text());
+        addText(seen, ControlName(action),
                 action->toolTip() == QString(action->text()).remove('&') ? QString() : action->toolTip());
     }
     for (const QLabel *label : menu->findChildren<QLabel *>())
-        addText(seen, nameOf(label), label->text());
+        addText(seen, ControlName(label), label->text());
 }
 
 // Every text the window shows now: the visible widgets' captions, titles, tooltips, headers,
@@ -78,7 +69,7 @@ QList<Seen> shownTexts(QWidget &window)
     for (QWidget *w : window.findChildren<QWidget *>()) {
         if (!w->isVisible())
             continue;
-        const QString where = nameOf(w);
+        const QString where = ControlName(w);
         addText(seen, where + " tooltip", w->toolTip());
         if (auto *label = qobject_cast<QLabel *>(w))
             addText(seen, where, label->text());

@@ -5,6 +5,7 @@
 // exit codes, its one JSON object, the link, signals and the files it writes.
 
 #include "cli/schemacheck.h"
+#include "support/dtuctlprocess.h"
 #include "support/dtusimprocess.h"
 
 #include <QDir>
@@ -22,17 +23,14 @@
 
 static QString binary(const char *relative)
 {
-    return qEnvironmentVariable("DTU_BINARY_DIR") + "/" + relative;
+    return BuiltProgram(relative);
 }
 static QString examples()
 {
-    return qEnvironmentVariable("DTU_SOURCE_DIR") + "/examples";
+    return ExamplesFolder();
 }
 
-struct Run {
-    int rc = -1;
-    QString out, err;
-};
+using Run = DtuctlRun;
 
 // With --json every run prints exactly one object on stdout that the schema describes, its
 // exit the process's; a run that does not fails the test that made it.
@@ -61,23 +59,7 @@ static void checkJson(const QStringList &arguments, const Run &run)
 static Run dtuctl(const QStringList &arguments, const QStringList &runAs = {}, const QString &folder = {},
                   const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
 {
-    QProcess p;
-    p.setWorkingDirectory(folder.isEmpty() ? examples() : folder);
-    p.setProcessEnvironment(environment);
-    if (runAs.isEmpty())
-        p.start(binary("cli/dtuctl"), arguments);
-    else
-        p.start(runAs.first(), runAs.mid(1) + QStringList{binary("cli/dtuctl")} + arguments);
-    Run run;
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished();
-        run.err = "timed out";
-        return run;
-    }
-    run.rc = p.exitCode();
-    run.out = QString::fromUtf8(p.readAllStandardOutput());
-    run.err = QString::fromUtf8(p.readAllStandardError());
+    const Run run = RunDtuctl(arguments, environment, folder.isEmpty() ? examples() : folder, runAs);
     checkJson(arguments, run);
     return run;
 }

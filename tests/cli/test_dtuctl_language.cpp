@@ -2,6 +2,7 @@
 // the same JSON codes; in English no text a person reads is left in Chinese, except the data the
 // definition file brings (parameter names and values).
 
+#include "support/dtuctlprocess.h"
 #include "support/dtusimprocess.h"
 
 #include <QJsonArray>
@@ -13,33 +14,11 @@
 
 namespace
 {
-struct Run {
-    int rc = -1;
-    QString out, err;
-    QJsonObject json() const { return QJsonDocument::fromJson(out.toUtf8()).object(); }
-};
-
-QString examples()
-{
-    return qEnvironmentVariable("DTU_SOURCE_DIR") + "/examples";
-}
+using Run = DtuctlRun;
 
 Run dtuctl(const QStringList &arguments, const QProcessEnvironment &environment)
 {
-    QProcess p;
-    p.setWorkingDirectory(examples());
-    p.setProcessEnvironment(environment);
-    p.start(qEnvironmentVariable("DTU_BINARY_DIR") + "/cli/dtuctl", arguments);
-    Run run;
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished();
-        return run;
-    }
-    run.rc = p.exitCode();
-    run.out = QString::fromUtf8(p.readAllStandardOutput());
-    run.err = QString::fromUtf8(p.readAllStandardError());
-    return run;
+    return RunDtuctl(arguments, environment);
 }
 
 using Variables = QMap<QString, QString>;
@@ -90,8 +69,8 @@ class TestDtuctlLanguage : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(
-            sim.start({"--pty", "--script", examples() + "/script.js", "--defs", examples() + "/main.txt"}));
+        QVERIFY(sim.start({"--pty", "--script", ExamplesFolder() + "/script.js", "--defs",
+                           ExamplesFolder() + "/main.txt"}));
         pty = sim.ptyPath;
     }
     void init() { sim.control("fault none"); }

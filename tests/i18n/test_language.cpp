@@ -64,6 +64,27 @@ private Q_SLOTS:
         QCOMPARE(languageOf(environment), expected);
     }
 
+    void languageArgument_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<std::optional<QString>>("expected");
+        using A = QStringList;
+        using V = std::optional<QString>;
+        QTest::newRow("none") << A{"-s", "/dev/x", "status"} << V();
+        QTest::newRow("separate") << A{"-s", "/dev/x", "--lang", "en", "status"} << V("en");
+        QTest::newRow("joined") << A{"status", "--lang=zh"} << V("zh");
+        QTest::newRow("without a value") << A{"status", "--lang"} << V("");
+        QTest::newRow("after --") << A{"send", "--", "--lang", "en"} << V();
+        QTest::newRow("a value that is no language") << A{"--lang", "fr"} << V("fr");
+    }
+
+    void languageArgument()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(std::optional<QString>, expected);
+        QCOMPARE(LanguageArgument(arguments), expected);
+    }
+
     void languageNames()
     {
         QCOMPARE(LanguageNamed("zh"), Language::Chinese);
