@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLockFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -93,6 +94,13 @@ private Q_SLOTS:
             if (geteuid() != 0)
                 QSKIP("needs root, to act as a user without the permission");
             QVERIFY(::chown(node.constData(), 0, 0) == 0 && ::chmod(node.constData(), 0600) == 0);
+            // A program killed earlier (a test's dtuctl) may have left its lock on this pty's
+            // number (Qt names it after the path below /dev: LCK..pts_N). Qt's own stale-lock
+            // check, as root, clears it, so the user below meets the device's mode and not a
+            // lock file of root's that it may not remove.
+            QLockFile stale("/var/lock/LCK.." + device.slavePath().mid(5).replace('/', '_'));
+            if (stale.tryLock(0))
+                stale.unlock();
             const ActingAsNobody nobody;
             QVERIFY(nobody.acting());
             QVERIFY(!openPort(window, device.slavePath()));
