@@ -2,8 +2,9 @@
 # Set-up, build, and start the window with the example script.js and definition files.
 # They are copied into build/try/ (opening the serial port writes the port settings into the
 # loaded definition file, so the originals in examples/ stay as they are) and the window
-# starts there with main.txt loaded; further arguments (--lang en) go to the window. With --sim the DTU simulator runs beside it, on a
-# pseudo-terminal linked at /tmp/dtusim (main.txt's port) and on 127.0.0.1:8888.
+# starts there with main.txt loaded; further arguments (--lang en) go to the window. With --sim
+# the DTU simulator runs beside it, on a pseudo-terminal linked at /tmp/dtusim (main.txt's port)
+# and on 127.0.0.1:8888.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/setup.sh" build
