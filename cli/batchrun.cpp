@@ -1,6 +1,7 @@
 #include "cli/batchrun.h"
 
 #include "cli/runresult.h"
+#include "core/hostporttext.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -146,8 +147,7 @@ void BatchRun::startNext()
 
     QStringList arguments = settings_.before;
     if (target.port.isEmpty())
-        arguments << QStringLiteral("--tcp")
-                  << QStringLiteral("%1:%2").arg(target.host, QString::number(target.tcpPort));
+        arguments << QStringLiteral("--tcp") << HostPortText(target.host, target.tcpPort);
     else
         arguments << QStringLiteral("--serial") << target.port;
     arguments += settings_.after;

@@ -1,10 +1,12 @@
 #include "cli/batchunits.h"
 
+#include "core/hostporttext.h"
+
 #include <QRegularExpression>
 
 QString BatchUnit::name() const
 {
-    return port.isEmpty() ? QStringLiteral("%1:%2").arg(host, QString::number(tcpPort)) : port;
+    return port.isEmpty() ? HostPortText(host, tcpPort) : port;
 }
 
 TargetsParse ParseTargets(const QString &text, quint16 defaultPort)

@@ -3,6 +3,7 @@
 #include "cli/exitcodes.h"
 #include "cli/scriptsearch.h"
 #include "cli/serialoptions.h"
+#include "core/hostporttext.h"
 
 CliSession::CliSession(const CliOptions &given) : options(given), ui(given.json, given.trace)
 {
@@ -91,8 +92,8 @@ int CliSession::openLink(const SerialSettings &settings)
     if (!tcp.connected())
         return end(
             {ExitLink, OutcomeCode::Link,
-             QStringLiteral("%1 (%2:%3): %4")
-                 .arg(TcpFailedText.text(), options.tcpHost, QString::number(options.tcpPort), tcp.reason)});
+             QStringLiteral("%1 (%2): %3")
+                 .arg(TcpFailedText.text(), HostPortText(options.tcpHost, options.tcpPort), tcp.reason)});
     return ExitOk;
 }
 

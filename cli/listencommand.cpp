@@ -3,6 +3,7 @@
 #include "cli/exitcodes.h"
 #include "cli/options.h"
 #include "cli/runresult.h"
+#include "core/hostporttext.h"
 #include "link/datacentrelistener.h"
 
 #include <QCommandLineParser>
@@ -108,10 +109,8 @@ std::optional<int> RunListenCommand(const QStringList &arguments)
     });
     if (!listener.listen(address, quint16(number)))
         return failure(json, ExitLink, OutcomeCode::Link,
-                       QStringLiteral("cannot listen on %1:%2: %3")
-                           .arg(address.toString())
-                           .arg(number)
-                           .arg(listener.errorText()),
+                       QStringLiteral("cannot listen on %1: %2")
+                           .arg(HostPortText(address.toString(), quint16(number)), listener.errorText()),
                        false);
     report(json, "listening", QStringLiteral("listening: ") + listener.address(),
            {{"address", JsonText(listener.address())}});

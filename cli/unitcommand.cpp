@@ -4,6 +4,7 @@
 #include "cli/comparisonoutput.h"
 #include "cli/exitcodes.h"
 #include "cli/unitwork.h"
+#include "core/hostporttext.h"
 
 #include <QElapsedTimer>
 
@@ -103,9 +104,8 @@ int RunBatchUnit(CliSession &s)
     QElapsedTimer timer;
     timer.start();
     UnitReport report;
-    report.port = s.options.hasSerial()
-                      ? s.options.serialDevice
-                      : QStringLiteral("%1:%2").arg(s.options.tcpHost).arg(s.options.tcpPort);
+    report.port =
+        s.options.hasSerial() ? s.options.serialDevice : HostPortText(s.options.tcpHost, s.options.tcpPort);
     report.imei = s.core.device().GetImei().value;
     report.version = s.core.device().GetVersion().value;
     if (s.options.applyFile)

@@ -1,5 +1,6 @@
 #include "link/datacentrelistener.h"
 
+#include "core/hostporttext.h"
 #include "core/systemerror.h"
 #include "protocol/hex.h"
 
@@ -44,15 +45,13 @@ QString DataCentreListener::errorText() const
 
 QString DataCentreListener::address() const
 {
-    return QStringLiteral("%1:%2").arg(server_.serverAddress().toString(),
-                                       QString::number(server_.serverPort()));
+    return HostPortText(server_.serverAddress().toString(), server_.serverPort());
 }
 
 void DataCentreListener::onNewConnection()
 {
     while (QTcpSocket *socket = server_.nextPendingConnection()) {
-        const QString peer = QStringLiteral("%1:%2").arg(socket->peerAddress().toString(),
-                                                         QString::number(socket->peerPort()));
+        const QString peer = HostPortText(socket->peerAddress().toString(), socket->peerPort());
         connect(socket, &QTcpSocket::readyRead, this,
                 [this, socket, peer] { Q_EMIT received(peer, socket->readAll()); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket, peer] {

@@ -1,5 +1,7 @@
 #include "sim/centrelink.h"
 
+#include "core/hostporttext.h"
+
 #include <algorithm>
 
 CentreLink::CentreLink(const QString &host, quint16 port, Limits limits, QObject *parent)
@@ -25,7 +27,7 @@ CentreLink::~CentreLink()
 
 QString CentreLink::address() const
 {
-    return QStringLiteral("%1:%2").arg(host_).arg(port_);
+    return HostPortText(host_, port_);
 }
 
 void CentreLink::start()

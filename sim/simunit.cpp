@@ -1,5 +1,7 @@
 #include "sim/simunit.h"
 
+#include "core/hostporttext.h"
+
 #include "sim/centrelink.h"
 #include "sim/simoptions.h"
 #include "sim/simsession.h"
@@ -78,24 +80,21 @@ bool SimUnit::listen(const QHostAddress &host, quint16 port, QString *error)
 {
     if (server_.listen(host, port))
         return true;
-    *error = QStringLiteral("cannot listen on %1:%2: %3")
-                 .arg(host.toString())
-                 .arg(port)
-                 .arg(server_.errorString());
+    *error = QStringLiteral("cannot listen on %1: %2")
+                 .arg(HostPortText(host.toString(), port), server_.errorString());
     return false;
 }
 
 QString SimUnit::tcpAddress() const
 {
-    return QStringLiteral("%1:%2").arg(server_.serverAddress().toString()).arg(server_.serverPort());
+    return HostPortText(server_.serverAddress().toString(), server_.serverPort());
 }
 
 void SimUnit::acceptConnections()
 {
     while (QTcpSocket *socket = server_.nextPendingConnection()) {
-        log_(QStringLiteral("TCP connection from %1:%2")
-                 .arg(socket->peerAddress().toString())
-                 .arg(socket->peerPort()));
+        log_(QStringLiteral("TCP connection from ") +
+             HostPortText(socket->peerAddress().toString(), socket->peerPort()));
         auto *session = new SimSession(
             device, [socket](const QByteArray &bytes) { socket->write(bytes); }, options_.password.toUtf8(),
             socket);

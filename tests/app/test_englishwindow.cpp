@@ -24,8 +24,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -146,8 +144,8 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::ReadOnly));
             definitionFiles_ += fromGbk(file.readAll());
         }
-        const QString examples = qEnvironmentVariable("DTU_SOURCE_DIR") + "/examples/";
-        QVERIFY(sim_.start({"--pty", "--script", examples + "script.js", "--defs", examples + "main.txt"}));
+        QVERIFY(sim_.start({"--pty", "--script", ExamplesFolder() + "/script.js", "--defs",
+                            ExamplesFolder() + "/main.txt"}));
     }
 
     // Every tab before and after the window talks to a device, each button of each tab pressed

@@ -21,15 +21,6 @@
 
 #include <unistd.h>
 
-static QString binary(const char *relative)
-{
-    return BuiltProgram(relative);
-}
-static QString examples()
-{
-    return ExamplesFolder();
-}
-
 using Run = DtuctlRun;
 
 // With --json every run prints exactly one object on stdout that the schema describes, its
@@ -59,7 +50,7 @@ static void checkJson(const QStringList &arguments, const Run &run)
 static Run dtuctl(const QStringList &arguments, const QStringList &runAs = {}, const QString &folder = {},
                   const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
 {
-    const Run run = RunDtuctl(arguments, environment, folder.isEmpty() ? examples() : folder, runAs);
+    const Run run = RunDtuctl(arguments, environment, folder.isEmpty() ? ExamplesFolder() : folder, runAs);
     checkJson(arguments, run);
     return run;
 }
@@ -101,8 +92,8 @@ class TestDtuctl : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(sim.start({"--pty", "--tcp", "127.0.0.1:0", "--script", examples() + "/script.js", "--defs",
-                           examples() + "/main.txt"}));
+        QVERIFY(sim.start({"--pty", "--tcp", "127.0.0.1:0", "--script", ExamplesFolder() + "/script.js",
+                           "--defs", ExamplesFolder() + "/main.txt"}));
         pty = sim.ptyPath;
         tcp = QStringLiteral("127.0.0.1:%1").arg(sim.tcpPort);
 
@@ -421,7 +412,7 @@ private Q_SLOTS:
     void saveThenRestoreWithWriteAll()
     {
         QTemporaryDir dir;
-        QVERIFY(QFile::copy(examples() + "/ext.txt", dir.filePath("ext.txt")));
+        QVERIFY(QFile::copy(ExamplesFolder() + "/ext.txt", dir.filePath("ext.txt")));
         const QString saved = dir.filePath("unit.txt");
         QCOMPARE(dtuctl(serial() << "write"
                                  << "0102=2.25"
@@ -536,7 +527,7 @@ private Q_SLOTS:
     void cloneLeavesTheSkippedIdsUntouched()
     {
         QTemporaryDir dir;
-        QVERIFY(QFile::copy(examples() + "/ext.txt", dir.filePath("ext.txt")));
+        QVERIFY(QFile::copy(ExamplesFolder() + "/ext.txt", dir.filePath("ext.txt")));
         const QString saved = dir.filePath("unit.txt");
         QCOMPARE(dtuctl(serial() << "write"
                                  << "0030=87654321"
@@ -597,11 +588,11 @@ private Q_SLOTS:
     void linkLostDuringWriteAll()
     {
         DtuSimProcess unit;
-        QVERIFY(unit.start({"--pty", "--script", examples() + "/script.js", "--defs",
-                            examples() + "/main.txt", "--fault", "turnaround 300"}));
+        QVERIFY(unit.start({"--pty", "--script", ExamplesFolder() + "/script.js", "--defs",
+                            ExamplesFolder() + "/main.txt", "--fault", "turnaround 300"}));
         QProcess p;
-        p.setWorkingDirectory(examples());
-        p.start(binary("cli/dtuctl"), {"-s", unit.ptyPath, "-d", "main.txt", "--json", "write-all"});
+        p.setWorkingDirectory(ExamplesFolder());
+        p.start(BuiltProgram("cli/dtuctl"), {"-s", unit.ptyPath, "-d", "main.txt", "--json", "write-all"});
         QElapsedTimer waited;
         waited.start();
         while (!unit.log().contains("frame 0041") && waited.elapsed() < 20000)
@@ -623,8 +614,8 @@ private Q_SLOTS:
     // report names each.
     void batchOverThreeUnits()
     {
-        const QStringList simArguments{"--pty", "--script", examples() + "/script.js", "--defs",
-                                       examples() + "/main.txt"};
+        const QStringList simArguments{"--pty", "--script", ExamplesFolder() + "/script.js", "--defs",
+                                       ExamplesFolder() + "/main.txt"};
         DtuSimProcess faulty, third;
         QVERIFY(faulty.start(simArguments + QStringList{"--fault", "alter-param 0102"}));
         QVERIFY(third.start(simArguments));
@@ -708,10 +699,10 @@ private Q_SLOTS:
         if (sizeLimit) {
             // SIGXFSZ ignored, so the write fails with EFBIG instead of ending the process.
             QProcess p;
-            p.setWorkingDirectory(examples());
-            p.start("sh",
-                    QStringList{"-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\" \"$@\"", binary("cli/dtuctl")} +
-                        arguments);
+            p.setWorkingDirectory(ExamplesFolder());
+            p.start("sh", QStringList{"-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\" \"$@\"",
+                                      BuiltProgram("cli/dtuctl")} +
+                              arguments);
             QVERIFY(p.waitForFinished(60000));
             run = {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
                    QString::fromUtf8(p.readAllStandardError())};
@@ -907,7 +898,8 @@ private Q_SLOTS:
     void listenAsJson()
     {
         QProcess listener;
-        listener.start(binary("cli/dtuctl"), {"listen", "--port", "0", "--host", "127.0.0.1", "--json"});
+        listener.start(BuiltProgram("cli/dtuctl"),
+                       {"listen", "--port", "0", "--host", "127.0.0.1", "--json"});
         QVERIFY(listener.waitForReadyRead(10000));
         const QJsonObject listening = QJsonDocument::fromJson(listener.readLine()).object();
         static const SchemaCheck schema(qEnvironmentVariable("DTU_SOURCE_DIR") + "/docs/dtuctl.schema.json");
@@ -956,9 +948,9 @@ private Q_SLOTS:
 
         // No file may grow: without SIGXFSZ ignored the process would end by the signal.
         QProcess p;
-        p.setWorkingDirectory(examples());
-        p.start("sh", QStringList{"-c", "ulimit -f 0; exec \"$0\" \"$@\"", binary("cli/dtuctl")} + batch +
-                          QStringList{report});
+        p.setWorkingDirectory(ExamplesFolder());
+        p.start("sh", QStringList{"-c", "ulimit -f 0; exec \"$0\" \"$@\"", BuiltProgram("cli/dtuctl")} +
+                          batch + QStringList{report});
         QVERIFY(p.waitForFinished(60000));
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QCOMPARE(p.exitCode(), 4);
@@ -977,9 +969,9 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         QProcess p;
-        p.setWorkingDirectory(examples());
+        p.setWorkingDirectory(ExamplesFolder());
         p.start("sh", {"-c", "exec \"$0\" -s \"$1\" -d main.txt save \"$2/$(printf 'x\\377.txt')\"",
-                       binary("cli/dtuctl"), pty, dir.path()});
+                       BuiltProgram("cli/dtuctl"), pty, dir.path()});
         QVERIFY(p.waitForFinished(60000));
         QCOMPARE(p.exitCode(), 2);
         QVERIFY(QString::fromUtf8(p.readAllStandardError()).contains("UTF-8"));
@@ -993,7 +985,7 @@ private Q_SLOTS:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("HOME", home.path());
         QVERIFY(QDir(home.path()).mkpath("dtuconf"));
-        QVERIFY(QFile::copy(examples() + "/script.js", home.filePath("dtuconf/script.js")));
+        QVERIFY(QFile::copy(ExamplesFolder() + "/script.js", home.filePath("dtuconf/script.js")));
         const Run found = dtuctl({"-s", pty, "--json", "status"}, {}, work.path(), environment);
         QCOMPARE(found.rc, 0);
         QVERIFY2(found.err.contains(home.filePath("dtuconf/script.js")), qPrintable(found.err));

@@ -16,11 +16,6 @@ namespace
 {
 using Run = DtuctlRun;
 
-Run dtuctl(const QStringList &arguments, const QProcessEnvironment &environment)
-{
-    return RunDtuctl(arguments, environment);
-}
-
 using Variables = QMap<QString, QString>;
 
 QProcessEnvironment environment(const Variables &variables)
@@ -97,10 +92,10 @@ private Q_SLOTS:
         const QStringList link{"-s", pty, "--fast"};
         const QProcessEnvironment plain = environment({{"LC_ALL", "C.UTF-8"}});
 
-        const Run zh = dtuctl(link + arguments, plain);
-        const Run zhJson = dtuctl(link + QStringList{"--json"} + arguments, plain);
-        const Run en = dtuctl(link + QStringList{"--lang", "en"} + arguments, plain);
-        const Run enJson = dtuctl(link + QStringList{"--lang", "en", "--json"} + arguments, plain);
+        const Run zh = RunDtuctl(link + arguments, plain);
+        const Run zhJson = RunDtuctl(link + QStringList{"--json"} + arguments, plain);
+        const Run en = RunDtuctl(link + QStringList{"--lang", "en"} + arguments, plain);
+        const Run enJson = RunDtuctl(link + QStringList{"--lang", "en", "--json"} + arguments, plain);
         for (const Run *run : {&zh, &zhJson, &en, &enJson})
             QCOMPARE(run->rc, rc);
 
@@ -146,8 +141,8 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         const QStringList status{"-s", pty, "--fast", "--json", "status"};
         const QStringList chosenBy = option.isEmpty() ? status : status + QStringList{"--lang", option};
-        const QString chosen = dtuctl(chosenBy, environment(variables)).json().value("result").toString();
-        const QString asked = dtuctl(status + QStringList{"--lang", expected}, environment({}))
+        const QString chosen = RunDtuctl(chosenBy, environment(variables)).json().value("result").toString();
+        const QString asked = RunDtuctl(status + QStringList{"--lang", expected}, environment({}))
                                   .json()
                                   .value("result")
                                   .toString();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/examplefiles.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -17,11 +19,6 @@ struct DtuctlRun {
 inline QString BuiltProgram(const char *relative)
 {
     return qEnvironmentVariable("DTU_BINARY_DIR") + "/" + relative;
-}
-
-inline QString ExamplesFolder()
-{
-    return qEnvironmentVariable("DTU_SOURCE_DIR") + "/examples";
 }
 
 // dtuctl in FOLDER (the examples' by default, so ./script.js is the example script); runAs is a
