@@ -26,7 +26,7 @@ CommsController::CommsController(CommsTab &tab, Session &session, QObject *paren
     connect(&tab_, &CommsTab::readRequested, this,
             [this] { session_.run([this] { session_.ReadMainTable(); }); });
     connect(&tab_, &CommsTab::writeRequested, this,
-            [this] { session_.run([this] { session_.VerifyIfAsked(session_.WritePendingParams()); }); });
+            [this] { session_.run([this] { session_.WritePendingParams(); }); });
     connect(&tab_, &CommsTab::fastRepliesToggled, this, [this](bool on) { session_.SetFastReplies(on); });
     connect(&tab_, &CommsTab::verifyAfterWriteToggled, this,
             [this](bool on) { session_.SetVerifyAfterWrite(on); });

@@ -40,7 +40,7 @@ MenuController::MenuController(MainMenu &menu, Session &session, Dialogs &dialog
     bind(&MainMenu::resetRequested, [this] { session_.device().Reset(); });
     bind(&MainMenu::openFileRequested, [this] { openFile(); });
     bind(&MainMenu::saveFileRequested, [this] { saveFile(); });
-    bind(&MainMenu::writeAllRequested, [this] { session_.VerifyIfAsked(session_.WriteAllParams()); });
+    bind(&MainMenu::writeAllRequested, [this] { session_.WriteAllParams(); });
     bind(&MainMenu::compareRequested, [this] { session_.DiffWithDevice(); });
     bind(&MainMenu::autoReadRequested, [this] { session_.AutoRead(); });
     connect(&session_, &Session::busyChanged, &menu_, &MainMenu::setLinkBusy);

@@ -516,6 +516,11 @@
         <source>第%1行，第%2列：%3</source>
         <translation>line %1, column %2: %3</translation>
     </message>
+    <message>
+        <source>文件中的一个非文字字节与其后的字符相连，保存后无法原样读回</source>
+        <extracomment>a save refused: a byte of the loaded file that is no text would run into the character after it</extracomment>
+        <translation>a byte of the file that is no text would join the character after it; saved, the file would not read back as it is</translation>
+    </message>
 </context>
 <context>
     <name>LanguageController</name>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/translatabletext.h"
+#include "params/comparison.h"
 #include "params/reading.h"
 #include "params/writing.h"
 
@@ -12,39 +13,12 @@
 struct AppState;
 class Frontend;
 
-// The value a row should hold on the device: the bytes a write sent or would send.
-struct ExpectedValue {
-    QString caption;
-    QString name;
-    QByteArray bytes;
-    QString text; // as the table shows it
-};
-
-// A row whose value on the device is not the expected one.
-struct RowDifference {
-    QString caption;
-    QString name;
-    std::optional<QByteArray> device; // empty: the device's reply did not carry the row
-    QString deviceText;
-    QByteArray expected;
-    QString expectedText;
-};
-
 // How the lines name the expected side: after a write, and against a table or file.
 //: names the expected side of a read-back check's line: "written value=HEX:…"
 inline constexpr TranslatableText VerifyExpectedLabel{"Comparison",
                                                       QT_TRANSLATE_NOOP("Comparison", "写入值")};
 //: names the expected side of a comparison's line: "file value=HEX:…"
 inline constexpr TranslatableText DiffExpectedLabel{"Comparison", QT_TRANSLATE_NOOP("Comparison", "文件值")};
-
-// What a comparison with the device found.
-struct CompareOutcome {
-    ReadOutcome read;
-    int compared = 0;
-    QList<RowDifference> differences;
-    // The read worked and every compared row matched.
-    bool ok() const { return read.ok() && differences.isEmpty(); }
-};
 
 // What writing the current tables as they stand would send, row by row (what "批量写参数" sends
 // for the main table): group rows, the protected row below its access level and built-in

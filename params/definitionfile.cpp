@@ -316,8 +316,14 @@ bool SaveLinkSettings(DefinitionStore &store, const QString &comport, const QStr
         return false;
     }
     StoreLinkKeys(*store.mainDocument, comport, baudrate, comOption);
-    const WholeFileWrite written =
-        WriteWholeFile(store.currentPath, SerializeDefinition(*store.mainDocument));
+    JsonError unsaveable;
+    const std::optional<QByteArray> text = SerializeDefinition(*store.mainDocument, &unsaveable);
+    if (!text) {
+        if (error)
+            *error = unsaveable.text();
+        return false;
+    }
+    const WholeFileWrite written = WriteWholeFile(store.currentPath, *text);
     if (!written.ok && error)
         *error = written.error;
     return written.ok;

@@ -46,11 +46,17 @@ SaveOutcome SaveDefinitionFile(DefinitionStore &store, const ParamTable &mainTab
     }
 
     UpdateDefinitionValues(document, store.MainLineCount, mainTable);
-    const QByteArray text = SerializeDefinition(document);
+    JsonError unsaveable;
+    const std::optional<QByteArray> text = SerializeDefinition(document, &unsaveable);
 
     outcome.path = chooseFile ? chooseFile() : QString();
     if (outcome.path.isEmpty()) {
         outcome.status = SaveOutcome::Status::Cancelled;
+        return outcome;
+    }
+    if (!text) {
+        outcome.error = unsaveable.text();
+        outcome.status = SaveOutcome::Status::Failed;
         return outcome;
     }
     std::vector<LoadedFile> loaded = keep;
@@ -61,7 +67,7 @@ SaveOutcome SaveDefinitionFile(DefinitionStore &store, const ParamTable &mainTab
         outcome.status = SaveOutcome::Status::Failed;
         return outcome;
     }
-    const WholeFileWrite written = WriteWholeFile(outcome.path, text);
+    const WholeFileWrite written = WriteWholeFile(outcome.path, *text);
     outcome.writtenTo = written.written;
     outcome.error = written.error;
     outcome.status = written.ok ? SaveOutcome::Status::Saved : SaveOutcome::Status::Failed;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/translatabletext.h"
+#include "params/comparison.h"
 #include "params/paramrow.h"
 
 #include <QByteArray>
@@ -70,7 +71,12 @@ struct WriteOutcome {
     };
     bool linkOpen = false; // false: the message box was shown and nothing was sent
     QList<Row> rows;       // the rows of the run, in order, with their results
-    bool ok() const;       // the link was open and every row written was acknowledged
+    // The read-back check of the acknowledged rows, when this run was asked to make one and
+    // every row was acknowledged.
+    std::optional<CompareOutcome> readBack;
+    bool ok() const; // the link was open and every row written was acknowledged
+    // ok(), and the unit was found holding the bytes sent when a read-back check was made.
+    bool confirmed() const { return ok() && (!readBack || readBack->ok()); }
 };
 
 // The write run of "设置": the link check, then every row of each current table whose caption

@@ -247,7 +247,7 @@ void Session::ShowPage(Page page)
 {
     //: Title of the question whether to write the changed parameters.
     if (!state_.PendingWrites.isEmpty() && ui_.ask(tr("参数设置"), tr("您修改了参数，请问需要写入吗？")))
-        WritePendingParams();
+        WritePendingParams(); // read back like every write, when asked
     if (page != Page::Console) {
         // Edits left unwritten on a parameter page are dropped, and their rows repainted.
         if (!state_.PendingWrites.isEmpty()) {
@@ -331,12 +331,12 @@ ReadOutcome Session::AutoRead()
     return ReadCurrentTables();
 }
 
-std::optional<CompareOutcome> Session::VerifyIfAsked(const WriteOutcome &written)
+WriteOutcome Session::readBackIfAsked(WriteOutcome written)
 {
     // Only rows the device accepted are worth reading back; a failed write has said why.
-    if (!verifyAfterWrite_ || !written.ok() || written.rows.isEmpty())
-        return std::nullopt;
-    return VerifyWrite(written);
+    if (verifyAfterWrite_ && written.ok() && !written.rows.isEmpty())
+        written.readBack = VerifyWrite(written);
+    return written;
 }
 
 CompareOutcome Session::VerifyWrite(const WriteOutcome &written)
@@ -370,13 +370,15 @@ WriteHooks Session::hooks()
 WriteOutcome Session::WritePendingParams()
 {
     const ScriptHost::ActionScope scriptTime(script_);
-    return ::WritePendingParams(ex_, tables_, hooks());
+    return readBackIfAsked(::WritePendingParams(ex_, tables_, hooks()));
 }
 
 AssignmentsOutcome Session::WriteAssignments(const QList<ValueAssignment> &assignments)
 {
     const ScriptHost::ActionScope scriptTime(script_);
-    return ::WriteAssignments(ex_, tables_, editor_, assignments, hooks());
+    AssignmentsOutcome outcome = ::WriteAssignments(ex_, tables_, editor_, assignments, hooks());
+    outcome.written = readBackIfAsked(std::move(outcome.written));
+    return outcome;
 }
 
 WriteOutcome Session::WriteRows(const QStringList &captions)
@@ -386,13 +388,13 @@ WriteOutcome Session::WriteRows(const QStringList &captions)
         AddPending(state_, caption);
     tables_.main.pendingChanged();
     tables_.ext.pendingChanged();
-    return ::WritePendingParams(ex_, tables_, hooks());
+    return readBackIfAsked(::WritePendingParams(ex_, tables_, hooks()));
 }
 
 WriteOutcome Session::WriteAllParams(const QStringList &skip)
 {
     const ScriptHost::ActionScope scriptTime(script_);
-    return ::WriteAllParams(ex_, tables_, hooks(), skip);
+    return readBackIfAsked(::WriteAllParams(ex_, tables_, hooks(), skip));
 }
 
 QList<int> Session::RowsToWriteAll(const QStringList &skip) const

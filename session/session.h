@@ -211,6 +211,10 @@ public:
 
     // ---- Writing and saving
 
+    // Every write below is the one write path: each row's value is checked by its kind's rule,
+    // encoded once and sent as exactly those bytes; with "写入后回读校验" on, a write whose rows
+    // were all acknowledged is read back and compared with those bytes (WriteOutcome::readBack).
+
     // "设置": the pending rows of the current tables.
     WriteOutcome WritePendingParams();
     // Values by id for rows of the current table: every text is checked as the row's editor
@@ -228,10 +232,9 @@ public:
     // The main table's rows that WriteAllParams(skip) would write; none: it would write
     // nothing (NothingToWriteText).
     QList<int> RowsToWriteAll(const QStringList &skip = {}) const;
-    // "写入后回读校验" as an option of this run: VerifyIfAsked reads a successful write back
-    // (VerifyWrite) while it is on, and does nothing otherwise.
+    // "写入后回读校验" as an option of this run: every write reads its rows back while it is on.
     void SetVerifyAfterWrite(bool on) { verifyAfterWrite_ = on; }
-    std::optional<CompareOutcome> VerifyIfAsked(const WriteOutcome &written);
+    bool verifyAfterWrite() const { return verifyAfterWrite_; }
     // "写入后回读校验": reads the current tables back and compares the device's bytes with the
     // bytes each acknowledged row of written sent. The differing rows go to the log pane, the
     // verdict to the result panel; the tables keep their values.
@@ -286,6 +289,8 @@ private:
     DefinitionContext definitions() { return {state_, script_, tables_, store_}; }
     HideEditorHook hideEditor();
     WriteHooks hooks();
+    // Reads a write's rows back when "写入后回读校验" is on and every row was acknowledged.
+    WriteOutcome readBackIfAsked(WriteOutcome written);
 
     Frontend &ui_;
     Waiter &waiter_;

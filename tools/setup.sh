@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-serialport-dev qt6-declarative-dev nlohmann-json3-dev
-          qt6-tools-dev qt6-l10n-tools libgl-dev fonts-wqy-microhei qt6-translations-l10n xvfb xauth
+          qt6-tools-dev qt6-l10n-tools libgl-dev librapidcheck-dev fonts-wqy-microhei qt6-translations-l10n xvfb xauth
           clang-format
           dpkg-dev file desktop-file-utils help2man lintian)
 tools/install-packages.sh "${packages[@]}"

@@ -65,17 +65,6 @@ struct ControllerRig {
         new StatusBarController(statusBar, session, ui, &statusBar);
     }
 };
-
-WriteOutcome acknowledgedWrite()
-{
-    WriteOutcome written;
-    written.linkOpen = true;
-    WriteOutcome::Row row;
-    row.caption = QStringLiteral("0030");
-    row.result = FrameResult::Acknowledged;
-    written.rows.append(row);
-    return written;
-}
 } // namespace
 
 // The controllers, each with its view and a session on fakes.
@@ -133,14 +122,11 @@ private Q_SLOTS:
     void theVerifyBoxDecidesWhetherAWriteIsReadBack()
     {
         ControllerRig rig;
-        QVERIFY(!rig.session.VerifyIfAsked(acknowledgedWrite()));
+        QVERIFY(!rig.session.verifyAfterWrite());
         find<QCheckBox>(*rig.comms, "VerifyCheck")->click();
-        QVERIFY(rig.session.VerifyIfAsked(acknowledgedWrite())); // no link: the read says so
-        WriteOutcome refused = acknowledgedWrite();
-        refused.rows.first().result = FrameResult::Refused;
-        QVERIFY(!rig.session.VerifyIfAsked(refused)); // a failed write has said why
+        QVERIFY(rig.session.verifyAfterWrite());
         find<QCheckBox>(*rig.comms, "VerifyCheck")->click();
-        QVERIFY(!rig.session.VerifyIfAsked(acknowledgedWrite()));
+        QVERIFY(!rig.session.verifyAfterWrite());
     }
 
     void progressShowsWhileTheActionRuns()

@@ -20,3 +20,9 @@ dtu_test(test_englishwindow app/test_englishwindow.cpp app/recordingdialogs.h ap
          support/dtusimprocess.h support/examplefiles.h)
 target_link_libraries(test_englishwindow PRIVATE dtu_app)
 add_dependencies(test_englishwindow dtusim)
+
+# The editor and the write path driven through the real views by random sequences of what a
+# person does (RapidCheck), against a unit simulated in the test's process.
+dtu_test(test_editorproperties app/test_editorproperties.cpp app/recordingdialogs.h app/windowtesting.h
+         support/inprocessunit.h)
+target_link_libraries(test_editorproperties PRIVATE dtu_app dtu_simcore rapidcheck)

@@ -27,3 +27,8 @@ target_link_libraries(test_batchunits PRIVATE dtu_cli)
 
 dtu_test(test_dtuctl_language cli/test_dtuctl_language.cpp support/dtusimprocess.h)
 add_dependencies(test_dtuctl_language dtuctl dtusim)
+
+# Properties of the write path over random definition files (RapidCheck), against a unit
+# simulated in the test's process.
+dtu_test(test_writeproperties cli/test_writeproperties.cpp)
+target_link_libraries(test_writeproperties PRIVATE dtu_cli dtu_simcore rapidcheck)

@@ -74,10 +74,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // The reader alone, on the text as a file gives it, and the save format back.
     if (const std::optional<Json> document = ParseLenientGbk(bytes)) {
         if (document->is_object()) {
-            const std::optional<Json> again = ParseLenientGbk(SerializeDefinition(*document));
-            FUZZ_CHECK(again.has_value());
-            if (SavesExactly(*document))
-                FUZZ_CHECK(*again == *document);
+            // A save is refused only where a kept byte would join what follows it; what is
+            // saved reads back.
+            if (const std::optional<QByteArray> saved = SerializeDefinition(*document)) {
+                const std::optional<Json> again = ParseLenientGbk(*saved);
+                FUZZ_CHECK(again.has_value());
+                if (SavesExactly(*document))
+                    FUZZ_CHECK(*again == *document);
+                // Saving what was reloaded writes the same bytes: no kept byte joined a neighbour.
+                FUZZ_CHECK(again && SerializeDefinition(*again) == saved);
+            }
         }
         // An extended file named in the main file is read from the working directory or
         // beside the main file: a name with a folder could reach any file, a device too.

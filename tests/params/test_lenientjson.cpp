@@ -147,7 +147,7 @@ private Q_SLOTS:
         doc["Empty"] = Json::object();
         doc["List"] = Json::array({1, "x"});
         doc["Nested"] = Json::object({{"k", Json::array()}});
-        const QByteArray bytes = SerializeDefinition(doc);
+        const QByteArray bytes = SerializeDefinition(doc).value();
         const QString text = fromGbk(bytes);
         QCOMPARE(text, QStringLiteral("{\r\n"
                                       "  \"Title\": \"GPRS\\/CDMA \\\"x\\\" \\\\ 中\t\r\n\",\r\n"

@@ -206,7 +206,10 @@ private Q_SLOTS:
         QTest::newRow("beyond the BMP") << QStringLiteral("𠮷") << QByteArray("\\ud842\\udfb7");
         QTest::newRow("a letter GBK lacks") << QStringLiteral("ÿ") << QByteArray("\\u00ff");
         QTest::newRow("no character") << QStringLiteral("\uFFFD") << QByteArray("\\ufffd");
-        QTest::newRow("kept bytes") << kept(0xFF) + kept(0xB0) + "\"" << QByteArray("\xFF\xB0\\\"");
+        QTest::newRow("kept bytes") << kept(0xFF) + kept(0xB0) + "!" << QByteArray("\xFF\xB0!");
+        // After a lone lead byte an escape's backslash would be read as its second byte.
+        QTest::newRow("solidus after a kept lead byte") << kept(0x81) + "/x/" << QByteArray("\x81/x/");
+        QTest::newRow("0 after a kept lead byte") << kept(0x81) + QChar(0) + "x" << QByteArray("\x81\0x", 3);
         QTest::newRow("escaped and raw") << QStringLiteral("a/b\\c\t") << QByteArray("a\\/b\\\\c\t");
     }
     void savedStrings()
@@ -216,6 +219,31 @@ private Q_SLOTS:
         const QByteArray utf8 = toUtf8Keeping(text);
         const Json document = Json::object({{"k", std::string(utf8.constData(), size_t(utf8.size()))}});
         QCOMPARE(SerializeDefinition(document), "{\r\n  \"k\": \"" + written + "\"\r\n}\r\n");
+        // What was saved reads back as the same text.
+        const std::optional<Json> again = ParseLenientGbk("{\"k\": \"" + written + "\"}");
+        QVERIFY(again);
+        QCOMPARE(ToQString((*again)["k"].get<std::string>()), text);
+    }
+
+    // A quotation mark or a backslash after a lone lead byte can only be written as an escape,
+    // which the reload would join to the byte: the save is refused, naming the byte's place.
+    void aKeptByteThatWouldJoinItsNeighbourRefusesTheSave_data()
+    {
+        QTest::addColumn<QString>("next");
+        QTest::newRow("quotation mark") << QStringLiteral("\"");
+        QTest::newRow("backslash") << QStringLiteral("\\");
+        QTest::newRow("a letter GBK lacks") << QStringLiteral("ÿ");
+    }
+    void aKeptByteThatWouldJoinItsNeighbourRefusesTheSave()
+    {
+        QFETCH(QString, next);
+        const QByteArray utf8 = toUtf8Keeping(QString(QChar(char16_t(0xDC81))) + next);
+        const Json document = Json::object({{"k", std::string(utf8.constData(), size_t(utf8.size()))}});
+        JsonError error;
+        QVERIFY(!SerializeDefinition(document, &error));
+        QCOMPARE(error.line, 2);
+        QCOMPARE(error.column, 9);
+        QVERIFY(!error.message.isEmpty());
     }
 
     // A file in the saved form whose strings hold every two-byte GBK code, valid or not, the
@@ -254,7 +282,8 @@ private Q_SLOTS:
         {
             ParamRig rig;
             QVERIFY(OpenDefinitionFile(rig.ctx, original, dir.path()).ok);
-            QVERIFY(SaveDefinitionFile(rig.store, rig.tables.main, [&] { return layout; }).saved());
+            const SaveOutcome saved = SaveDefinitionFile(rig.store, rig.tables.main, [&] { return layout; });
+            QVERIFY2(saved.saved(), qPrintable(saved.error));
         }
         const QByteArray before = readAll(layout);
         QVERIFY(before.contains("\"Title\": \"" + title + "\""));
