@@ -5,6 +5,7 @@
 #include "sim/controlinput.h"
 #include "sim/simoptions.h"
 #include "sim/simunit.h"
+#include "sim/unitidentity.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -115,6 +116,7 @@ int main(int argc, char *argv[])
         const QString prefix = options->units > 1 ? QStringLiteral("unit %1: ").arg(i) : QString();
         owned.push_back(std::make_unique<SimUnit>(*options, words, params,
                                                   [prefix](const QString &line) { warn(prefix + line); }));
+        owned.back()->device.imei = UnitImei(owned.back()->device.imei, i);
         units.append(owned.back().get());
     }
 

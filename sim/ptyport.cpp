@@ -6,6 +6,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -13,6 +15,8 @@ PtyPort::PtyPort(QObject *parent) : QObject(parent) {}
 
 PtyPort::~PtyPort()
 {
+    if (closeWatch_ >= 0)
+        ::close(closeWatch_);
     if (slave_ >= 0)
         ::close(slave_);
     if (master_ >= 0)
@@ -51,7 +55,32 @@ bool PtyPort::open(QString *error)
     writeNotifier_ = new QSocketNotifier(master_, QSocketNotifier::Write, this);
     writeNotifier_->setEnabled(false);
     connect(writeNotifier_, &QSocketNotifier::activated, this, &PtyPort::writePending);
+    watchClientCloses(name);
     return true;
+}
+
+// A serial program opens the slave exclusively (TIOCEXCL) and lifts that when it closes it.
+// One that is killed never lifts it, and since the slave stays open here the terminal keeps
+// the flag: every later open by a user who is not root would fail with "Device or resource
+// busy" until dtusim restarts. So the flag is lifted whenever a client closes the slave,
+// whichever way it went. Without inotify the flag stays as the client left it.
+void PtyPort::watchClientCloses(const char *slaveName)
+{
+    closeWatch_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (closeWatch_ < 0)
+        return;
+    if (::inotify_add_watch(closeWatch_, slaveName, IN_CLOSE_WRITE | IN_CLOSE_NOWRITE) < 0) {
+        ::close(closeWatch_);
+        closeWatch_ = -1;
+        return;
+    }
+    auto *notifier = new QSocketNotifier(closeWatch_, QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [this] {
+        char events[4096];
+        while (::read(closeWatch_, events, sizeof events) > 0) {
+        }
+        ::ioctl(slave_, TIOCNXCL);
+    });
 }
 
 void PtyPort::readMaster()

@@ -26,12 +26,14 @@ Q_SIGNALS:
 private:
     void readMaster();
     void writePending();
+    void watchClientCloses(const char *slaveName);
 
     // What the slave's reader has not taken yet is kept up to this size, then dropped.
     static constexpr qsizetype MaxPending = 64 * 1024;
 
     int master_ = -1;
     int slave_ = -1;
+    int closeWatch_ = -1; // inotify: a client closed the slave
     QString slavePath_;
     QByteArray pending_;
     QSocketNotifier *readNotifier_ = nullptr;

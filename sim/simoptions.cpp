@@ -92,7 +92,10 @@ std::optional<SimOptions> ParseSimOptions(const QStringList &arguments, QString 
     const QCommandLineOption turnaround(
         "turnaround", "Send every reply MS milliseconds after its request (the fault \"turnaround MS\").",
         "MS");
-    const QCommandLineOption imei("imei", "What the IMEI read returns (default 861234567890123).", "TEXT");
+    const QCommandLineOption imei("imei",
+                                  "What the IMEI read returns (default 861234567890123); with --units each "
+                                  "further unit adds its index.",
+                                  "TEXT");
     const QCommandLineOption units(
         "units",
         "Serve N simulated DTUs, each with its own state (default 1): N pseudo-terminals (with --link, "

@@ -9,3 +9,8 @@ add_dependencies(test_dtusim dtusim)
 # The simulator's connection to its data centre, on loopback.
 dtu_test(test_centrelink sim/test_centrelink.cpp)
 target_link_libraries(test_centrelink PRIVATE dtu_simcore)
+
+dtu_test(test_ptyport sim/test_ptyport.cpp)
+target_link_libraries(test_ptyport PRIVATE dtu_simcore)
+dtu_test(test_unitidentity sim/test_unitidentity.cpp)
+target_link_libraries(test_unitidentity PRIVATE dtu_simcore)
