@@ -130,7 +130,8 @@ int main(int argc, char *argv[])
             say(QStringLiteral("pty: ") + unit->ptyPath());
     }
     if (options->tcp) {
-        if (!ListenOnConsecutivePorts(units, QHostAddress(options->tcpHost), options->tcpPort, &message)) {
+        const std::optional<QHostAddress> host = ListenAddress(options->tcpHost, &message);
+        if (!host || !ListenOnConsecutivePorts(units, *host, options->tcpPort, &message)) {
             warn(message);
             return 1;
         }

@@ -1,8 +1,10 @@
 #include "sim/simoptions.h"
 
+#include "core/hostporttext.h"
 #include "sim/faults.h"
 
 #include <QCommandLineParser>
+#include <QRegularExpression>
 
 QString SimControlHelpText()
 {
@@ -133,17 +135,20 @@ std::optional<SimOptions> ParseSimOptions(const QStringList &arguments, QString 
     options.linkPath = parser.value(link);
     options.tcp = parser.isSet(tcp);
     if (options.tcp) {
+        // A port alone ("8888", ":8888") listens on the default host.
         const QString value = parser.value(tcp);
-        const qsizetype colon = value.lastIndexOf(QLatin1Char(':'));
-        bool ok = false;
-        const uint port = value.mid(colon + 1).toUInt(&ok);
-        if (!ok || port > 65535) {
+        static const QRegularExpression portAlone(QStringLiteral("^:?[0-9]+$"));
+        const QString address =
+            portAlone.match(value).hasMatch()
+                ? options.tcpHost + QLatin1Char(':') + value.mid(value.startsWith(QLatin1Char(':')) ? 1 : 0)
+                : value;
+        const std::optional<HostPort> read = ReadHostPort(address, options.tcpPort, ZeroPort::AnyFree);
+        if (!read) {
             *message = QStringLiteral("--tcp wants HOST:PORT, not \"%1\"").arg(value);
             return std::nullopt;
         }
-        options.tcpPort = quint16(port);
-        if (colon > 0)
-            options.tcpHost = value.left(colon);
+        options.tcpHost = read->host;
+        options.tcpPort = read->port;
     }
     if (!options.pty && !options.tcp)
         options.pty = options.tcp = true;
@@ -168,16 +173,15 @@ std::optional<SimOptions> ParseSimOptions(const QStringList &arguments, QString 
         }
     }
     if (parser.isSet(centre)) {
+        // The data centre has no default port: one must be given.
         const QString value = parser.value(centre);
-        const qsizetype colon = value.lastIndexOf(QLatin1Char(':'));
-        bool ok = false;
-        const uint port = value.mid(colon + 1).toUInt(&ok);
-        if (colon < 1 || !ok || port == 0 || port > 65535) {
+        const std::optional<HostPort> read = ReadHostPort(value, 0);
+        if (!read || read->port == 0) {
             *message = QStringLiteral("--centre wants HOST:PORT, not \"%1\"").arg(value);
             return std::nullopt;
         }
-        options.centreHost = value.left(colon);
-        options.centrePort = quint16(port);
+        options.centreHost = read->host;
+        options.centrePort = read->port;
     }
     if (parser.isSet(seed)) {
         bool ok = false;

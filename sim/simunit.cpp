@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHostInfo>
 #include <QTcpSocket>
 
 namespace
@@ -111,6 +112,19 @@ void SimUnit::sendUnsolicited(const QByteArray &bytes)
     sessions_.removeAll(nullptr);
     for (const auto &session : std::as_const(sessions_))
         session->sendUnsolicited(bytes);
+}
+
+std::optional<QHostAddress> ListenAddress(const QString &host, QString *error)
+{
+    const QHostAddress address(host);
+    if (!address.isNull())
+        return address;
+    const QHostInfo found = QHostInfo::fromName(host);
+    if (found.error() != QHostInfo::NoError || found.addresses().isEmpty()) {
+        *error = QStringLiteral("%1: %2").arg(host, found.errorString());
+        return std::nullopt;
+    }
+    return found.addresses().first();
 }
 
 bool ListenOnConsecutivePorts(const QList<SimUnit *> &units, const QHostAddress &host, quint16 port,

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <functional>
+#include <optional>
 
 struct SimOptions;
 class SimSession;
@@ -49,6 +50,11 @@ private:
     QTcpServer server_;
     QList<QPointer<SimSession>> sessions_;
 };
+
+// The address to listen on for a host as given: an address as it stands, a name as it
+// resolves (its first address), so a listener is never opened on every address by mistake.
+// Nothing, and why, for a name that does not resolve.
+std::optional<QHostAddress> ListenAddress(const QString &host, QString *error);
 
 // Listens with every unit on consecutive ports from port on: the first unit on port, the next
 // on port + 1, and so on. With port 0 a free run of ports is looked for. Returns false with a

@@ -12,6 +12,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
@@ -305,11 +307,42 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo(dir.filePath("dtu0")).isSymLink());
     }
 
+    // A name listens where it resolves, never on every address; IPv6 in brackets, as announced.
+    void listensExactlyWhereAsked_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("announced");
+        QTest::newRow("a name") << "localhost:0"
+                                << "127.0.0.1:";
+        QTest::newRow("IPv4") << "127.0.0.1:0"
+                              << "127.0.0.1:";
+        QTest::newRow("IPv6 in brackets") << "[::1]:0"
+                                          << "[::1]:";
+    }
+    void listensExactlyWhereAsked()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, announced);
+        if (address.contains("::1") && !QTcpServer().listen(QHostAddress::LocalHostIPv6))
+            QSKIP("this machine has no IPv6 loopback (::1)");
+        DtuSimProcess sim;
+        QVERIFY(startWithScript(sim, {"--tcp", address}));
+        QVERIFY2(sim.tcpAddress.startsWith(announced), qPrintable(sim.tcpAddress));
+        QTcpSocket socket;
+        socket.connectToHost(sim.tcpAddress.startsWith('[') ? QHostAddress::LocalHostIPv6
+                                                            : QHostAddress::LocalHost,
+                             sim.tcpPort);
+        QVERIFY(socket.waitForConnected(3000));
+    }
+
     void badArguments_data()
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("exitCode");
-        QTest::newRow("tcp without port") << QStringList{"--tcp", "localhost"} << 2;
+        QTest::newRow("tcp port not a number") << QStringList{"--tcp", "localhost:http"} << 2;
+        QTest::newRow("tcp bracket not closed") << QStringList{"--tcp", "[::1:0"} << 2;
+        QTest::newRow("tcp host that does not resolve") << QStringList{"--tcp", "nosuch.invalid:0"} << 1;
+        QTest::newRow("centre without port") << QStringList{"--centre", "localhost"} << 2;
         QTest::newRow("unknown fault") << QStringList{"--fault", "explode"} << 2;
         QTest::newRow("seed not a number") << QStringList{"--seed", "x"} << 2;
         QTest::newRow("missing definition file") << QStringList{"--pty", "--defs", "missing.txt"} << 1;
