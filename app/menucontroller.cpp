@@ -3,6 +3,10 @@
 #include "app/apptexts.h"
 #include "app/dialogs.h"
 #include "app/mainmenu.h"
+#include "app/readfailure.h"
+#include "core/frontend.h"
+#include "params/paramtable.h"
+#include "params/writing.h"
 #include "session/session.h"
 
 #include <QCoreApplication>
@@ -30,8 +34,9 @@ QString dialogFolder(const Session &session)
 }
 } // namespace
 
-MenuController::MenuController(MainMenu &menu, Session &session, Dialogs &dialogs, QObject *parent)
-    : QObject(parent), menu_(menu), session_(session), dialogs_(dialogs)
+MenuController::MenuController(MainMenu &menu, Session &session, Frontend &ui, Dialogs &dialogs,
+                               QObject *parent)
+    : QObject(parent), menu_(menu), session_(session), ui_(ui), dialogs_(dialogs)
 {
     auto bind = [this](void (MainMenu::*request)(), std::function<void()> work) {
         connect(&menu_, request, this, [this, work = std::move(work)] { session_.run(work); });
@@ -40,9 +45,9 @@ MenuController::MenuController(MainMenu &menu, Session &session, Dialogs &dialog
     bind(&MainMenu::resetRequested, [this] { session_.device().Reset(); });
     bind(&MainMenu::openFileRequested, [this] { openFile(); });
     bind(&MainMenu::saveFileRequested, [this] { saveFile(); });
-    bind(&MainMenu::writeAllRequested, [this] { session_.VerifyIfAsked(session_.WriteAllParams()); });
+    bind(&MainMenu::writeAllRequested, [this] { writeAll(); });
     bind(&MainMenu::compareRequested, [this] { session_.DiffWithDevice(); });
-    bind(&MainMenu::autoReadRequested, [this] { session_.AutoRead(); });
+    bind(&MainMenu::autoReadRequested, [this] { ShowReadFailure(ui_, session_.AutoRead()); });
     connect(&session_, &Session::busyChanged, &menu_, &MainMenu::setLinkBusy);
     menu_.setLinkBusy(session_.busy());
 }
@@ -72,6 +77,21 @@ void MenuController::saveFile()
         showError(SaveFailureMessage(refused));
     else if (outcome.status == SaveOutcome::Status::Failed)
         showError(SaveFailureMessage(outcome));
+}
+
+void MenuController::writeAll()
+{
+    // A built-in row nobody read or gave a value is left out, and named.
+    const ParamTable &main = session_.table(TableKind::Main);
+    QStringList unread;
+    for (const int at : session_.RowsToWriteAll()) {
+        const ParamRow &row = main.row(at);
+        if (HoldsNoValue(row)) {
+            unread.append(row.Caption);
+            ui_.addLog(NoValueNotWrittenText(row));
+        }
+    }
+    session_.VerifyIfAsked(session_.WriteAllParams(unread));
 }
 
 void MenuController::showError(const QString &text)

@@ -186,6 +186,18 @@ QList<int> RowsToWriteAll(const ParamTable &table, const AppState &state, const 
     return rows;
 }
 
+bool HoldsNoValue(const ParamRow &row)
+{
+    return row.Builtin && !row.KeptBytes && row.DisplayValue.isEmpty();
+}
+
+QString NoValueNotWrittenText(const ParamRow &row)
+{
+    //: %1 the parameter's id, %2 its name
+    return QCoreApplication::translate("WriteResults", "%1 %2 未写入：没有读到或给定的数值")
+        .arg(row.Caption, row.Name);
+}
+
 WriteOutcome WriteAllParams(Exchange &ex, ParamTables &tables, const WriteHooks &hooks,
                             const QStringList &skip)
 {

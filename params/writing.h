@@ -92,6 +92,12 @@ WriteOutcome WriteAllParams(Exchange &ex, ParamTables &tables, const WriteHooks 
 // the target unit's own identity). None: the batch would write nothing (NothingToWriteText).
 QList<int> RowsToWriteAll(const ParamTable &table, const AppState &state, const QStringList &skip = {});
 
+// A built-in row holds no value until the device's was read or one was given; written, it would
+// send an empty value, which can cut a field unit off. The window's batch write leaves such rows
+// out and names each with NoValueNotWrittenText.
+bool HoldsNoValue(const ParamRow &row);
+QString NoValueNotWrittenText(const ParamRow &row);
+
 // Writes one row of a table: skipped (no result) for a group row, and for the protected
 // "0091" below AccessLevel 2. After Invalid the editor is emptied; after success the row keeps
 // the bytes that were sent.
