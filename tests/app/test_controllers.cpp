@@ -107,7 +107,7 @@ private Q_SLOTS:
     void aBusyLinkTurnsOffEveryViewsSendingControls()
     {
         ControllerRig rig;
-        MenuController menu(rig.menu, rig.session, rig.dialogs);
+        MenuController menu(rig.menu, rig.session, rig.ui, rig.dialogs);
         SessionTestAccess::state(rig.session).Family7000 = true;
         auto *controlController = rig.pages.findChild<ControlController *>();
         QVERIFY(controlController);
