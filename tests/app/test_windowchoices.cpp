@@ -269,6 +269,25 @@ private Q_SLOTS:
         QCOMPARE(panel(), QString("[参数设置成功]"));
     }
 
+    // Loading a file with an extended table while its tab is shown leaves that table current:
+    // an edit on the tab is written to its own row.
+    void aLoadKeepsTheShownExtendedTableCurrent()
+    {
+        QVERIFY(openPort(*window_, device_->pty.slavePath()));
+        pages()->setCurrentWidget(find<QWidget>(*window_, "TabSheet5"));
+        find<QAction>(*window_, "N5")->trigger();
+        QVERIFY(pages()->currentWidget() == find<QWidget>(*window_, "TabSheet5"));
+
+        click("0202", "ListView2");
+        QVERIFY(editBox("ListView2")->isVisible());
+        QCOMPARE(editBox("ListView2")->text(), QString("1"));
+        QTest::keyClicks(table("ListView2"), "9");
+        QCOMPARE(session().pendingWrites(), QStringList{"0202"});
+        device_->chunks.clear();
+        find<QPushButton>(*window_, "Button17")->click();
+        QCOMPARE(setFrames(sent()), (QList<Sent>{{0x0202, QByteArray::fromHex("09")}}));
+    }
+
     // A read that fails says so in the result panel as in the log pane.
     void aFailedReadSaysSoInTheResultPanel_data()
     {
