@@ -3,12 +3,13 @@
 #include "app/commstab.h"
 #include "app/paramtablebinding.h"
 #include "app/portwatcher.h"
+#include "app/readfailure.h"
 #include "session/session.h"
 
 #include <QFileInfo>
 
-CommsController::CommsController(CommsTab &tab, Session &session, QObject *parent)
-    : QObject(parent), tab_(tab), session_(session), watcher_(new PortWatcher(this))
+CommsController::CommsController(CommsTab &tab, Session &session, Frontend &ui, QObject *parent)
+    : QObject(parent), tab_(tab), session_(session), ui_(ui), watcher_(new PortWatcher(this))
 {
     new ParamTableBinding(tab_.table(), TableKind::Main, session_, this);
     QAbstractItemModel *rows = session_.model(TableKind::Main);
@@ -24,7 +25,7 @@ CommsController::CommsController(CommsTab &tab, Session &session, QObject *paren
             [this](const TcpSettings &settings) { session_.run([&] { session_.ConnectTcp(settings); }); });
     connect(&tab_, &CommsTab::tcpDisconnectRequested, this, [this] { session_.DisconnectTcp(); });
     connect(&tab_, &CommsTab::readRequested, this,
-            [this] { session_.run([this] { session_.ReadMainTable(); }); });
+            [this] { session_.run([this] { ShowReadFailure(ui_, session_.ReadMainTable()); }); });
     connect(&tab_, &CommsTab::writeRequested, this,
             [this] { session_.run([this] { session_.WritePendingParams(); }); });
     connect(&tab_, &CommsTab::fastRepliesToggled, this, [this](bool on) { session_.SetFastReplies(on); });

@@ -6,6 +6,7 @@
 #include <optional>
 
 class CommsTab;
+class Frontend;
 class PortWatcher;
 class Session;
 struct DefinitionLoadResult;
@@ -18,7 +19,7 @@ class CommsController : public QObject
 {
     Q_OBJECT
 public:
-    CommsController(CommsTab &tab, Session &session, QObject *parent = nullptr);
+    CommsController(CommsTab &tab, Session &session, Frontend &ui, QObject *parent = nullptr);
 
     // Asks the system for its serial ports, the slowest part of building the window: called
     // once the window is up, and whenever devices come or go.
@@ -32,6 +33,7 @@ private:
 
     CommsTab &tab_;
     Session &session_;
+    Frontend &ui_;
     PortWatcher *watcher_;
     std::optional<SerialSettings> awaited_; // the port that was lost, until it is open again
 };

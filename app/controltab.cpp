@@ -1,4 +1,5 @@
 #include "app/controltab.h"
+#include "app/textbox.h"
 
 #include "app/apptexts.h"
 #include "app/choicecombo.h"
@@ -7,7 +8,6 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -20,7 +20,7 @@ ControlTab::ControlTab(QWidget *parent) : QWidget(parent), sending_(new SendingC
     auto *dialogueGroup = new QGroupBox(tr("对话显示窗口"), this);
     dialogueGroup->setObjectName(QStringLiteral("GroupBox7"));
     auto *dialogue = new QVBoxLayout(dialogueGroup);
-    dialogue_ = new QPlainTextEdit(dialogueGroup);
+    dialogue_ = new TextBox(dialogueGroup);
     dialogue_->setObjectName(QStringLiteral("Memo4"));
     dialogue_->setMaximumBlockCount(DisplayLineLimit);
     dialogue->addWidget(dialogue_);

@@ -3,6 +3,7 @@
 #include <QObject>
 
 class ExtendedTab;
+class Frontend;
 class Session;
 
 // Binds the extended table's tab to the session: its table, reading and writing it.
@@ -10,5 +11,5 @@ class ExtendedController : public QObject
 {
     Q_OBJECT
 public:
-    ExtendedController(ExtendedTab &tab, Session &session, QObject *parent = nullptr);
+    ExtendedController(ExtendedTab &tab, Session &session, Frontend &ui, QObject *parent = nullptr);
 };

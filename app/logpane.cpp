@@ -2,7 +2,7 @@
 
 #include <QKeyEvent>
 
-LogPane::LogPane(QWidget *parent) : QPlainTextEdit(parent)
+LogPane::LogPane(QWidget *parent) : TextBox(parent)
 {
     setObjectName(QStringLiteral("Memo1"));
     // Tab moves on to the next control, as in the window's other fields; the log holds no tabs.
@@ -16,7 +16,7 @@ void LogPane::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    QPlainTextEdit::keyPressEvent(event);
+    TextBox::keyPressEvent(event);
 }
 
 AccessField::AccessField(QWidget *parent) : QLineEdit(parent)

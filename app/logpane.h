@@ -1,11 +1,12 @@
 #pragma once
 
+#include "app/textbox.h"
+
 #include <QLineEdit>
-#include <QPlainTextEdit>
 
 // The log pane (Memo1): ordinary editable text, except that Ctrl+A asks for the access field
 // instead of selecting everything, and Tab leaves the pane instead of typing a tab.
-class LogPane : public QPlainTextEdit
+class LogPane : public TextBox
 {
     Q_OBJECT
 public:

@@ -85,15 +85,15 @@ MainWindow::MainWindow(Dialogs &dialogs, QWidget *parent) : QMainWindow(parent)
     session_ = std::make_unique<Session>(*frontend_, waiter_, SessionOptions{.storeLinkSettings = true});
 
     // One controller per view.
-    auto *commsController = new CommsController(*comms, *session_, this);
+    auto *commsController = new CommsController(*comms, *session_, *frontend_, this);
     new TransparentController(*transparent, *session_, this);
     auto *controlController = new ControlController(*control, *session_, this);
-    new ExtendedController(*extended, *session_, this);
-    new PageTabsController(*pages, *session_, this);
-    new MenuController(*menu, *session_, dialogs, this);
+    new ExtendedController(*extended, *session_, *frontend_, this);
+    new PageTabsController(*pages, *session_, *frontend_, this);
+    new MenuController(*menu, *session_, *frontend_, dialogs, this);
     new LanguageController(*languages, SpokenLanguage(), dialogs, this, this);
     new DataCentreController(*menu, *session_, *frontend_, this);
-    new DisplayFilesController(*menu, *frontend_, dialogs, this);
+    new DisplayFilesController(*menu, *frontend_, *session_, dialogs, this);
     new StatusBarController(*statusBar, *session_, *frontend_, this);
     new AccessController(*log, *accessField, *session_, this);
     auto *windowController = new WindowController(*this, *session_, *frontend_, this);

@@ -3,6 +3,8 @@
 #include "app/apptexts.h"
 #include "app/dialogs.h"
 #include "app/mainmenu.h"
+#include "app/readfailure.h"
+#include "core/frontend.h"
 #include "session/session.h"
 
 #include <QCoreApplication>
@@ -30,8 +32,9 @@ QString dialogFolder(const Session &session)
 }
 } // namespace
 
-MenuController::MenuController(MainMenu &menu, Session &session, Dialogs &dialogs, QObject *parent)
-    : QObject(parent), menu_(menu), session_(session), dialogs_(dialogs)
+MenuController::MenuController(MainMenu &menu, Session &session, Frontend &ui, Dialogs &dialogs,
+                               QObject *parent)
+    : QObject(parent), menu_(menu), session_(session), ui_(ui), dialogs_(dialogs)
 {
     auto bind = [this](void (MainMenu::*request)(), std::function<void()> work) {
         connect(&menu_, request, this, [this, work = std::move(work)] { session_.run(work); });
@@ -42,7 +45,7 @@ MenuController::MenuController(MainMenu &menu, Session &session, Dialogs &dialog
     bind(&MainMenu::saveFileRequested, [this] { saveFile(); });
     bind(&MainMenu::writeAllRequested, [this] { session_.WriteAllParams(); });
     bind(&MainMenu::compareRequested, [this] { session_.DiffWithDevice(); });
-    bind(&MainMenu::autoReadRequested, [this] { session_.AutoRead(); });
+    bind(&MainMenu::autoReadRequested, [this] { ShowReadFailure(ui_, session_.AutoRead()); });
     connect(&session_, &Session::busyChanged, &menu_, &MainMenu::setLinkBusy);
     menu_.setLinkBusy(session_.busy());
 }

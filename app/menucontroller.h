@@ -3,6 +3,7 @@
 #include <QObject>
 
 class Dialogs;
+class Frontend;
 class MainMenu;
 class Session;
 
@@ -13,7 +14,8 @@ class MenuController : public QObject
 {
     Q_OBJECT
 public:
-    MenuController(MainMenu &menu, Session &session, Dialogs &dialogs, QObject *parent = nullptr);
+    MenuController(MainMenu &menu, Session &session, Frontend &ui, Dialogs &dialogs,
+                   QObject *parent = nullptr);
 
 private:
     void openFile();
@@ -22,5 +24,6 @@ private:
 
     MainMenu &menu_;
     Session &session_;
+    Frontend &ui_;
     Dialogs &dialogs_;
 };

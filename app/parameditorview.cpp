@@ -87,8 +87,22 @@ ParamEditorView::ParamEditorView(QTableView &view, Session &session, QObject *pa
     connect(view.verticalHeader(), &QHeaderView::sectionResized, this, &ParamEditorView::place);
     connect(view.model(), &QAbstractItemModel::modelReset, this, &ParamEditorView::hideEditor);
     connect(view.model(), &QAbstractItemModel::layoutChanged, this, &ParamEditorView::place);
-    connect(view.selectionModel(), &QItemSelectionModel::currentRowChanged, this, &ParamEditorView::refill);
-    connect(&view, &QAbstractItemView::doubleClicked, this, &ParamEditorView::focusEditor);
+    connect(view.selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        filledSincePress_ = true;
+        refill();
+    });
+    // Every click fills the editor, also on the row already selected (after a read hid it,
+    // say); a click that moved the selection filled it already.
+    connect(&view, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
+        if (index.row() == selectedRow() && !filledSincePress_)
+            refill();
+    });
+    // A double click moves the focus into the editor, filling it first when nothing shows.
+    connect(&view, &QAbstractItemView::doubleClicked, this, [this] {
+        if (!GEdit->isVisible() && !GComboBox->isVisible())
+            refill();
+        focusEditor();
+    });
     viewport_->installEventFilter(this);
     view.installEventFilter(this);
 }
@@ -117,6 +131,7 @@ void ParamEditorView::show(const EditorFill &fill)
         hideEditor();
         return;
     case EditorKind::EditBox:
+        keyPressedOnRow_ = -1;
         GComboBox->hide();
         // One step, so the editor sees one change notification it knows to come from the fill.
         // The value placed is the row's, whatever the mask: only what the person enters meets it.
@@ -127,6 +142,7 @@ void ParamEditorView::show(const EditorFill &fill)
         GEdit->show();
         break;
     case EditorKind::List: {
+        keyPressedOnRow_ = -1;
         GEdit->hide();
         const QSignalBlocker quiet(GComboBox);
         GComboBox->clear();
@@ -153,6 +169,7 @@ void ParamEditorView::place()
 
 void ParamEditorView::hideEditor()
 {
+    keyPressedOnRow_ = -1;
     GEdit->hide();
     GComboBox->hide();
 }
@@ -209,8 +226,16 @@ bool ParamEditorView::eventFilter(QObject *watched, QEvent *event)
                 cancelEdit();
             return true;
         }
-        if (event->type() == QEvent::KeyRelease)
-            session_.EditKeyReleased(selectedRow(), GEdit->text());
+        // A key commits the box's text only when it was pressed and released in the box shown
+        // for the selected row: a key that moved the selection (an arrow key) leaves the text of
+        // the row it started on behind, and that text is nobody's choice for the next row.
+        if (event->type() == QEvent::KeyPress)
+            keyPressedOnRow_ = GEdit->isVisible() ? selectedRow() : -1;
+        if (event->type() == QEvent::KeyRelease) {
+            const int row = selectedRow();
+            if (GEdit->isVisible() && row >= 0 && row == keyPressedOnRow_)
+                session_.EditKeyReleased(row, GEdit->text());
+        }
     } else if (watched == &view_) {
         if (event->type() == QEvent::KeyPress)
             return tableKeyPressed(event);
@@ -222,6 +247,8 @@ bool ParamEditorView::eventFilter(QObject *watched, QEvent *event)
             return true;
     } else if (watched == viewport_ && event->type() == QEvent::Resize) {
         place();
+    } else if (watched == viewport_ && event->type() == QEvent::MouseButtonPress) {
+        filledSincePress_ = false;
     }
     return QObject::eventFilter(watched, event);
 }

@@ -51,4 +51,7 @@ private:
     Session &session_;
     EditBoxInput *input_ = nullptr; // the edit box's validator: text entering it meets the row's rules
     QLineEdit *listText_ = nullptr; // the list's text part, which has the focus in the list
+    int keyPressedOnRow_ = -1;
+    bool filledSincePress_ = false; // the selection moved, and filled the editor, since the last mouse press
+                                    // // the row whose edit box a key went down in; -1 for none
 };

@@ -1,4 +1,5 @@
 #include "app/transparenttab.h"
+#include "app/textbox.h"
 
 #include "app/apptexts.h"
 #include "app/choicecombo.h"
@@ -11,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -42,7 +42,7 @@ TransparentTab::TransparentTab(QWidget *parent) : QWidget(parent), sending_(new 
     inputGroup_ = new QGroupBox(InputCaptionInitial(), this);
     inputGroup_->setObjectName(QStringLiteral("GroupBox1"));
     auto *input = new QVBoxLayout(inputGroup_);
-    input_ = new QPlainTextEdit(inputGroup_);
+    input_ = new TextBox(inputGroup_);
     input_->setObjectName(QStringLiteral("Memo3"));
     input_->installEventFilter(this);
     input->addWidget(input_);
@@ -71,7 +71,7 @@ TransparentTab::TransparentTab(QWidget *parent) : QWidget(parent), sending_(new 
     auto *dialogueGroup = new QGroupBox(tr("对话显示窗口"), this);
     dialogueGroup->setObjectName(QStringLiteral("GroupBox3"));
     auto *dialogue = new QVBoxLayout(dialogueGroup);
-    dialogue_ = new QPlainTextEdit(dialogueGroup);
+    dialogue_ = new TextBox(dialogueGroup);
     dialogue_->setObjectName(QStringLiteral("Memo2"));
     dialogue_->setMaximumBlockCount(DisplayLineLimit);
     dialogue->addWidget(dialogue_);

@@ -382,6 +382,18 @@
         <source>日志文件 (*.log *.txt)</source>
         <translation>Log files (*.log *.txt)</translation>
     </message>
+    <message>
+        <source>已调入的脚本文件</source>
+        <translation>the loaded script file</translation>
+    </message>
+    <message>
+        <source>已调入的参数文件</source>
+        <translation>the loaded parameter file</translation>
+    </message>
+    <message>
+        <source>已调入的扩展参数文件</source>
+        <translation>the loaded extended parameter file</translation>
+    </message>
 </context>
 <context>
     <name>DisplayLog</name>
@@ -617,6 +629,13 @@
     <message>
         <source>已调入的脚本文件</source>
         <translation>the loaded script file</translation>
+    </message>
+</context>
+<context>
+    <name>PageTabsController</name>
+    <message>
+        <source>通过TCP连接无法将设备切换到接口参数表的通道，接口参数页读写的是设备当前所在的通道</source>
+        <translation>The device could not be switched to the extended table&apos;s channel over the TCP connection; the extended tab reads and writes the channel the device is on</translation>
     </message>
 </context>
 <context>
@@ -1276,6 +1295,11 @@ Without a script, device commands cannot run.</translation>
     <message>
         <source>[参数设置失败，参数表中没有可写入的参数！]</source>
         <translation>[Parameter write failed: the parameter table has no parameter to write]</translation>
+    </message>
+    <message>
+        <source>%1 %2 未写入：没有读到或给定的数值</source>
+        <extracomment>%1 the parameter&apos;s id, %2 its name</extracomment>
+        <translation>%1 %2 not written: no value read or given</translation>
     </message>
 </context>
 </TS>

@@ -52,6 +52,23 @@ EditorFill BuiltinEditor(quint16 id)
     return shape.isList ? list(ListItems(*entry)) : editBox(shape.maxLength, ChoiceText(shape.allowedChars));
 }
 
+EditorKind EditorKindOf(const ParamRow &row)
+{
+    if (row.isGroup())
+        return EditorKind::None;
+    if (IsListOnList(row.OnList)) {
+        try {
+            ReadOnList(row.OnList);
+            return EditorKind::List;
+        } catch (const OnListError &) {
+            // The editor offers an edit box in its place.
+        }
+    }
+    if (row.Builtin)
+        return BuiltinEditor(ParamIdOf(row.Caption)).kind;
+    return EditorKind::EditBox;
+}
+
 bool KeyAllowed(const QString &allowedChars, QChar typed)
 {
     return typed == Backspace || allowedChars.isEmpty() || allowedChars.contains(typed, Qt::CaseSensitive);
@@ -87,8 +104,8 @@ std::optional<EditorFill> ParamEditor::FillEditor(int index)
         ex_.ui.showMessage(listError);
 
     if (fill_.kind == EditorKind::List && !row.Builtin) {
-        if (fill_.selectedItem >= 0)
-            fill_.text = fill_.items.at(fill_.selectedItem);
+        // A value none of the items has shows as the table shows it (its code after a read).
+        fill_.text = fill_.selectedItem >= 0 ? fill_.items.at(fill_.selectedItem) : row.DisplayValue;
         try {
             const QString shown =
                 EvaluateWithHexInput(ex_.script, row.HexValue.mid(HexPrefix.size()), row.OnGet);
@@ -183,8 +200,20 @@ ParamTable *ParamEditor::pendingSelectedRow(int row, ParamRow *selected)
     return table;
 }
 
+EditorKind ParamEditor::editorKindAt(int index) const
+{
+    const ParamTable *table = CurrentTable(tables_, ex_.state);
+    if (!table || index < 0 || index >= table->size())
+        return EditorKind::None;
+    return EditorKindOf(table->row(index));
+}
+
 void ParamEditor::CommitEdit(int row, const QString &text)
 {
+    // A text is a value only for a row that an edit box edits: a list row's value is one of its
+    // items, and an edit box left over from another row holds nothing chosen for this one.
+    if (editorKindAt(row) != EditorKind::EditBox)
+        return;
     ParamRow edited;
     ParamTable *table = pendingSelectedRow(row, &edited);
     if (!table || text == edited.DisplayValue)
@@ -199,6 +228,8 @@ void ParamEditor::CommitEdit(int row, const QString &text)
 
 void ParamEditor::CommitListChoice(int row, const QString &text)
 {
+    if (editorKindAt(row) != EditorKind::List)
+        return;
     ParamRow edited;
     ParamTable *table = pendingSelectedRow(row, &edited);
     if (!table)

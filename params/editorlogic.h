@@ -32,6 +32,10 @@ struct EditorFill {
 // of its ParamId; kind None for an id outside the catalogue. The text is left empty.
 EditorFill BuiltinEditor(quint16 id);
 
+// Which control edits the row, as FillEditor decides it (a list OnList that cannot be read
+// gives an edit box); None for a group row. The protected row is not looked at here.
+EditorKind EditorKindOf(const ParamRow &row);
+
 // The key filter of the edit box: with a set of allowed characters, a typed character outside
 // it is discarded (control characters too); backspace always passes.
 bool KeyAllowed(const QString &allowedChars, QChar typed);
@@ -63,13 +67,15 @@ public:
     void EditTextChanged(int row, const QString &text);
     // A key was released in the edit box: commits the box's present text, whatever the key was.
     void EditKeyReleased(int row, const QString &text);
-    // Marks the row pending, then converts the text into it: a file row through its OnSet, a
+    // Marks the row pending, then converts the text into it (nothing for a row the edit box
+    // does not edit: a list row, a group row): a file row through its OnSet, a
     // built-in row keeps the text for the typed encoder of the write. A text equal to the shown
     // value changes nothing, so a key that edited nothing never replaces the bytes a value came
     // with. A text that does not convert leaves the row as it was (still pending).
     void CommitEdit(int row, const QString &text);
-    // An item chosen in the list: the row pending, and its values from the chosen name (a file
-    // row's OnList table, the last matching name winning) or kept as the text (a built-in row).
+    // An item chosen in the list (nothing for a row no list edits): the row pending, and its values from the
+    // chosen name (a file row's OnList table, the last matching name winning) or kept as the text (a built-in
+    // row).
     void CommitListChoice(int row, const QString &text);
     // Escape in the editor: the row gets back the values and the pending mark it had when the
     // editor was last filled for it. False when the editor was filled for another row since,
@@ -89,6 +95,8 @@ private:
     // The editor a row gets, without its text: a list's items and selection, an edit box's
     // limits. A list OnList that cannot be used gives an edit box, and its error in listError.
     EditorFill editorOf(const ParamRow &row, QString *listError);
+    // The editor kind of the row at index of the current table; None for no such row.
+    EditorKind editorKindAt(int index) const;
     // The selected row of the current table, made pending; null for none, a group row or the
     // protected row.
     ParamTable *pendingSelectedRow(int row, ParamRow *selected);

@@ -220,8 +220,9 @@ void DecodeParam(Exchange &ex, ParamTables &tables, quint16 id, const QByteArray
     if (IsListOnList(row.OnList)) {
         const OnListTable list = ReadOnList(row.OnList);
         const ListMatch match = matchHexValue(list, hexValue, MatchRule::Last);
-        if (match.index >= 0)
-            table->setDisplayValue(at, list.names.at(match.index));
+        // A code none of the items has is shown as it came: the text of the item shown before
+        // would dress an unknown value as a known one.
+        table->setDisplayValue(at, match.index >= 0 ? list.names.at(match.index) : digits);
         if (match.hexValuesRanOut)
             throw shortHexList();
         return;

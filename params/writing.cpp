@@ -186,11 +186,30 @@ QList<int> RowsToWriteAll(const ParamTable &table, const AppState &state, const 
     return rows;
 }
 
+bool HoldsNoValue(const ParamRow &row)
+{
+    return row.Builtin && !row.KeptBytes && row.DisplayValue.isEmpty();
+}
+
+QString NoValueNotWrittenText(const ParamRow &row)
+{
+    //: %1 the parameter's id, %2 its name
+    return QCoreApplication::translate("WriteResults", "%1 %2 未写入：没有读到或给定的数值")
+        .arg(row.Caption, row.Name);
+}
+
 WriteOutcome WriteAllParams(Exchange &ex, ParamTables &tables, const WriteHooks &hooks,
                             const QStringList &skip)
 {
     ParamTable &main = tables.main;
-    const QList<int> rows = RowsToWriteAll(main, ex.state, skip);
+    // A built-in row nobody read or gave a value is left out, and named.
+    QList<int> rows;
+    for (const int at : RowsToWriteAll(main, ex.state, skip)) {
+        if (HoldsNoValue(main.row(at)))
+            ex.ui.addLog(NoValueNotWrittenText(main.row(at)));
+        else
+            rows.append(at);
+    }
 
     // Each row's run writes one row; the batch reports its own progress over all of them.
     WriteHooks runHooks = hooks;

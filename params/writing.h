@@ -89,7 +89,8 @@ WriteOutcome WritePendingParams(Exchange &ex, ParamTables &tables, const WriteHo
 // with LinkLostText reported once; nothing more is sent.
 
 // "批量写参数": every row of RowsToWriteAll is made pending, selected and written by a write run
-// of its own. Progress counts the rows of the whole batch.
+// of its own, but a built-in row that holds no value (HoldsNoValue), which is named in the log
+// pane instead. Progress counts the rows of the whole batch.
 WriteOutcome WriteAllParams(Exchange &ex, ParamTables &tables, const WriteHooks &hooks = {},
                             const QStringList &skip = {});
 
@@ -97,6 +98,12 @@ WriteOutcome WriteAllParams(Exchange &ex, ParamTables &tables, const WriteHooks 
 // below its access level and those whose caption is in skip (case-insensitive; a clone keeps
 // the target unit's own identity). None: the batch would write nothing (NothingToWriteText).
 QList<int> RowsToWriteAll(const ParamTable &table, const AppState &state, const QStringList &skip = {});
+
+// A built-in row holds no value until the device's was read or one was given; written, it would
+// send an empty value, which can cut a field unit off. The batch write leaves such rows out and
+// names each in the log pane with NoValueNotWrittenText.
+bool HoldsNoValue(const ParamRow &row);
+QString NoValueNotWrittenText(const ParamRow &row);
 
 // Writes one row of a table: skipped (no result) for a group row, and for the protected
 // "0091" below AccessLevel 2. After Invalid the editor is emptied; after success the row keeps

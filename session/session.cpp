@@ -91,7 +91,9 @@ DefinitionLoadResult Session::LoadDefinitionFile(const QString &path)
 {
     const ScriptHost::ActionScope scriptTime(script_);
     DefinitionContext context = definitions();
-    return ::LoadDefinitionFile(context, path);
+    const DefinitionLoadResult result = ::LoadDefinitionFile(context, path);
+    keepShownTableCurrent();
+    return result;
 }
 
 DefinitionLoadResult Session::OpenDefinitionFile(const QString &path)
@@ -99,6 +101,7 @@ DefinitionLoadResult Session::OpenDefinitionFile(const QString &path)
     const ScriptHost::ActionScope scriptTime(script_);
     DefinitionContext context = definitions();
     const DefinitionLoadResult result = ::OpenDefinitionFile(context, path);
+    keepShownTableCurrent();
     Q_EMIT definitionLoaded(result);
     return result;
 }
@@ -108,9 +111,25 @@ std::optional<DefinitionLoadResult> Session::ReloadLastFile()
     const ScriptHost::ActionScope scriptTime(script_);
     DefinitionContext context = definitions();
     const std::optional<DefinitionLoadResult> result = ::ReloadLastFile(context);
-    if (result)
+    if (result) {
+        keepShownTableCurrent();
         Q_EMIT definitionLoaded(*result);
+    }
     return result;
+}
+
+void Session::keepShownTableCurrent()
+{
+    // A load that hides the extended table leaves the channel as it was, and the hidden table
+    // stayed current: the main tab's reads sent nothing and its edits went to the extended
+    // table's rows. Without it the main table is the one shown, and current, as after opening
+    // a link. A load that keeps it while its page is shown makes it current again.
+    if (!state_.ExtendedTabVisible) {
+        state_.ActiveChannel = state_.MainChannel;
+        shownPage_ = Page::MainTable; // its page went with it
+    } else if (shownPage_ == Page::ExtendedTable) {
+        SelectChannel(ex_, 0);
+    }
 }
 
 PortState Session::OpenPort(const SerialSettings &settings)
@@ -248,6 +267,7 @@ void Session::ShowPage(Page page)
     //: Title of the question whether to write the changed parameters.
     if (!state_.PendingWrites.isEmpty() && ui_.ask(tr("参数设置"), tr("您修改了参数，请问需要写入吗？")))
         WritePendingParams(); // read back like every write, when asked
+    shownPage_ = page;
     if (page != Page::Console) {
         // Edits left unwritten on a parameter page are dropped, and their rows repainted.
         if (!state_.PendingWrites.isEmpty()) {

@@ -286,6 +286,8 @@ private:
 
     void applyUnlock();
     void selectChannelOnceFree();
+    // After a load: the current table is one that is shown.
+    void keepShownTableCurrent();
     DefinitionContext definitions() { return {state_, script_, tables_, store_}; }
     HideEditorHook hideEditor();
     WriteHooks hooks();
@@ -312,5 +314,6 @@ private:
     DeviceActions device_{ex_, link_};
     DataCentreListener centre_;
     int pendingUnlock_ = 0;
+    Page shownPage_ = Page::MainTable; // the page last shown
     bool verifyAfterWrite_ = false;
 };

@@ -56,11 +56,11 @@ struct ControllerRig {
         pages.addPage(control, QStringLiteral("control"), Page::Console);
         pages.addPage(extended, QStringLiteral("extended"), Page::ExtendedTable);
         pages.setExtendedPageVisible(false);
-        new CommsController(*comms, session, &pages);
+        new CommsController(*comms, session, ui, &pages);
         new TransparentController(*transparent, session, &pages);
         new ControlController(*control, session, &pages);
-        new ExtendedController(*extended, session, &pages);
-        new PageTabsController(pages, session, &pages);
+        new ExtendedController(*extended, session, ui, &pages);
+        new PageTabsController(pages, session, ui, &pages);
         new DataCentreController(menu, session, ui, &menu);
         new StatusBarController(statusBar, session, ui, &statusBar);
     }
@@ -96,7 +96,7 @@ private Q_SLOTS:
     void aBusyLinkTurnsOffEveryViewsSendingControls()
     {
         ControllerRig rig;
-        MenuController menu(rig.menu, rig.session, rig.dialogs);
+        MenuController menu(rig.menu, rig.session, rig.ui, rig.dialogs);
         SessionTestAccess::state(rig.session).Family7000 = true;
         auto *controlController = rig.pages.findChild<ControlController *>();
         QVERIFY(controlController);

@@ -8,6 +8,9 @@ dtu_test(test_windowparams app/test_windowparams.cpp app/ptydevice.h app/windowt
 target_link_libraries(test_windowparams PRIVATE dtu_app)
 dtu_test(test_windowediting app/test_windowediting.cpp app/recordingdialogs.h app/windowtesting.h)
 target_link_libraries(test_windowediting PRIVATE dtu_app)
+dtu_test(test_windowchoices app/test_windowchoices.cpp app/ptydevice.h app/recordingdialogs.h app/windowtesting.h
+         support/examplefiles.h)
+target_link_libraries(test_windowchoices PRIVATE dtu_app)
 dtu_test(test_qttranslations app/test_qttranslations.cpp)
 target_link_libraries(test_qttranslations PRIVATE dtu_app)
 dtu_test(test_windowlayout app/test_windowlayout.cpp)

@@ -145,8 +145,9 @@ private Q_SLOTS:
             << editRow("0101", twice, "'on'", "", "HEX:00") << EditorKind::List << 0 << ""
             << QStringList{"开", "关", "开"} << 1 << "on"
             << "";
-        QTest::newRow("list, no match") << editRow("0101", twice, "", "", "HEX:05") << EditorKind::List << 0
-                                        << "" << QStringList{"开", "关", "开"} << -1 << ""
+        // A value none of the items has: the list shows the row's text, as the table does.
+        QTest::newRow("list, no match") << editRow("0101", twice, "", "", "HEX:05", "05") << EditorKind::List
+                                        << 0 << "" << QStringList{"开", "关", "开"} << -1 << "05"
                                         << "";
         QTest::newRow("list, OnGet fails")
             << editRow("0101", twice, "nosuch()", "", "HEX:01") << EditorKind::List << 0 << ""
@@ -366,6 +367,57 @@ private Q_SLOTS:
         QCOMPARE(rig.row(at).DisplayValue, "无心跳包");
         QVERIFY(!rig.row(at).KeptBytes);
         QCOMPARE(rig.state.PendingWrites, QStringList{"0049"});
+    }
+
+    // A commit counts only from the control the row's editor is: an edit-box text for a list
+    // row (the box left over from the row before) or a list choice for an edit-box row changes
+    // nothing and makes nothing pending; the matching control still commits.
+    void aCommitFromTheOtherControlChangesNothing_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("builtin");
+        QTest::addColumn<bool>("fromList");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("edit text into a file list row") << "0040" << false << false << "7777" << false;
+        QTest::newRow("empty edit text into a file list row") << "0040" << false << false << "" << false;
+        QTest::newRow("list choice into a file edit-box row")
+            << "0042" << false << true << "TCP-HUX" << false;
+        QTest::newRow("edit text into a built-in list row") << "0047" << true << false << "7777" << false;
+        QTest::newRow("list choice into a built-in edit-box row") << "0048" << true << true << "开" << false;
+        QTest::newRow("list choice into a file list row") << "0040" << false << true << "TCP-HUX" << true;
+        QTest::newRow("edit text into a file edit-box row") << "0042" << false << false << "7777" << true;
+        QTest::newRow("list choice into a built-in list row") << "0047" << true << true << "关" << true;
+        QTest::newRow("edit text into a built-in edit-box row") << "0048" << true << false << "7777" << true;
+    }
+    void aCommitFromTheOtherControlChangesNothing()
+    {
+        QFETCH(QString, caption);
+        QFETCH(bool, builtin);
+        QFETCH(bool, fromList);
+        QFETCH(QString, text);
+        QFETCH(bool, taken);
+        EditorRig rig;
+        if (builtin) {
+            BuildCatalogue(rig.tables.main, rig.state);
+        } else {
+            rig.tables.main.append(
+                editRow("0040", R"([["TCP-HUX","TCP Client"],["08","01"]])", "", "", "HEX:01", "TCP Client"));
+            rig.tables.main.append(
+                editRow("0042", "Length=5", "GetStr()", "SetStr()", "HEX:38303830", "8080"));
+        }
+        const int at = rig.tables.main.findForDecode(caption);
+        const ParamRow before = rig.row(at);
+        if (fromList) {
+            rig.editor.CommitListChoice(at, text);
+        } else {
+            rig.editor.EditTextChanged(at, text);
+            rig.editor.EditKeyReleased(at, text);
+        }
+        QCOMPARE(rig.state.PendingWrites.contains(caption), taken);
+        QCOMPARE(rig.row(at).DisplayValue != before.DisplayValue, taken);
+        if (!taken)
+            QCOMPARE(rig.row(at).HexValue, before.HexValue);
     }
 
     // No row selected, a group row or the protected row: nothing is made pending.

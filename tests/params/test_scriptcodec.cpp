@@ -67,9 +67,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("display");
         const QString onOff = QStringLiteral(R"([["开","关"],["01","00"]])");
         QTest::newRow("list match") << onOff << "" << hex("01") << "开";
-        QTest::newRow("list no match keeps text") << onOff << "" << hex("02") << "prev";
+        // A code no item has is shown as the code, never as the item shown before.
+        QTest::newRow("list no match shows the code") << onOff << "" << hex("02") << "02";
         QTest::newRow("lower-case list never matches") << R"([["十"],["0a"]])"
-                                                       << "" << hex("0A") << "prev";
+                                                       << "" << hex("0A") << "0A";
+        QTest::newRow("list, empty value") << onOff << "" << QByteArray() << "";
         QTest::newRow("last match wins") << R"([["x","y"],["01","01"]])"
                                          << "" << hex("01") << "y";
         QTest::newRow("GetStr") << ""

@@ -288,11 +288,13 @@ private Q_SLOTS:
             const QByteArray expected = id == 0x0047 ? hex("00") : value;
             QVERIFY2(sent.value(id) == expected, qPrintable(CaptionOf(id)));
         }
-        QCOMPARE(record.progress.size(), 24);
-        QCOMPARE(record.progress.first(), "0030 1/24");
-        QCOMPARE(record.progress.last(), "003D 24/24");
-        // The rows pending before the batch go out with its first run, and again with their own.
-        QCOMPARE(outcome.rows.size(), 24 + 2);
+        // Only the rows that hold a value are written; the other catalogue rows are named.
+        QCOMPARE(record.progress.size(), values.size());
+        QCOMPARE(sent.size(), values.size());
+        const QStringList notWritten = rig.ui.log.filter(QStringLiteral("未写入"));
+        QCOMPARE(notWritten.size(), 24 - values.size());
+        // The row edited before the batch goes out with its first run, and again in its own turn.
+        QCOMPARE(outcome.rows.size(), values.size() + 1);
         QVERIFY(rig.state.PendingWrites.isEmpty());
         QCOMPARE(rig.tables.main.row(edited).KeptBytes, hex("00"));
     }
