@@ -91,7 +91,15 @@ DefinitionLoadResult Session::LoadDefinitionFile(const QString &path)
 {
     const ScriptHost::ActionScope scriptTime(script_);
     DefinitionContext context = definitions();
-    return ::LoadDefinitionFile(context, path);
+    const DefinitionLoadResult result = ::LoadDefinitionFile(context, path);
+    logRowProblems(result);
+    return result;
+}
+
+void Session::logRowProblems(const DefinitionLoadResult &result)
+{
+    for (const QString &problem : result.rowProblems)
+        ui_.addLog(problem);
 }
 
 DefinitionLoadResult Session::OpenDefinitionFile(const QString &path)
@@ -99,6 +107,7 @@ DefinitionLoadResult Session::OpenDefinitionFile(const QString &path)
     const ScriptHost::ActionScope scriptTime(script_);
     DefinitionContext context = definitions();
     const DefinitionLoadResult result = ::OpenDefinitionFile(context, path);
+    logRowProblems(result);
     Q_EMIT definitionLoaded(result);
     return result;
 }
@@ -108,8 +117,10 @@ std::optional<DefinitionLoadResult> Session::ReloadLastFile()
     const ScriptHost::ActionScope scriptTime(script_);
     DefinitionContext context = definitions();
     const std::optional<DefinitionLoadResult> result = ::ReloadLastFile(context);
-    if (result)
+    if (result) {
+        logRowProblems(*result);
         Q_EMIT definitionLoaded(*result);
+    }
     return result;
 }
 

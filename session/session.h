@@ -284,6 +284,8 @@ private:
     void applyUnlock();
     void selectChannelOnceFree();
     DefinitionContext definitions() { return {state_, script_, tables_, store_}; }
+    // Each row the load refused and each repeated CMDID as a line of the log pane.
+    void logRowProblems(const DefinitionLoadResult &result);
     HideEditorHook hideEditor();
     WriteHooks hooks();
 
