@@ -323,7 +323,7 @@
     <message>
         <source>参数号“%1”不是四位十六进制数，该行不会被读取或设置</source>
         <extracomment>%1 the CMDID as the file gives it</extracomment>
-        <translation>the parameter id "%1" is not four hex digits; this row is neither read nor set</translation>
+        <translation>the parameter id &quot;%1&quot; is not four hex digits; this row is neither read nor set</translation>
     </message>
     <message>
         <source>参数号 %1 是设备命令字，设置它会执行该命令，该行不会被读取或设置</source>
@@ -332,7 +332,7 @@
     <message>
         <source>参数值“%1”含有非十六进制字符，该行不会被读取或设置</source>
         <extracomment>%1 the PVALUE as the file gives it</extracomment>
-        <translation>the value "%1" holds a character that is not a hex digit; this row is neither read nor set</translation>
+        <translation>the value &quot;%1&quot; holds a character that is not a hex digit; this row is neither read nor set</translation>
     </message>
     <message>
         <source>参数文件 %1 第%2行和第%3行的参数号都是 %4，参数号重复</source>
@@ -347,7 +347,7 @@
     <message>
         <source>参数文件 %1 的参数“%2”：%3</source>
         <extracomment>%1 the file, %2 the entry&apos;s name in Params, %3 what is wrong there</extracomment>
-        <translation>parameter file %1, entry "%2": %3</translation>
+        <translation>parameter file %1, entry &quot;%2&quot;: %3</translation>
     </message>
 </context>
 <context>
@@ -444,12 +444,12 @@
     </message>
     <message>
         <source>PrevCmd()返回的前缀“%1”不是十六进制数字</source>
-        <translation>the prefix "%1" that PrevCmd() returned is not hex digits</translation>
+        <translation>the prefix &quot;%1&quot; that PrevCmd() returned is not hex digits</translation>
     </message>
     <message>
         <source>GetCmd(&quot;%1&quot;)返回的命令字“%2”不是十六进制数字</source>
         <extracomment>%1 the command&apos;s name, %2 what the script gave for it</extracomment>
-        <translation>the command word "%2" that GetCmd(&quot;%1&quot;) returned is not hex digits</translation>
+        <translation>the command word &quot;%2&quot; that GetCmd(&quot;%1&quot;) returned is not hex digits</translation>
     </message>
 </context>
 <context>
