@@ -87,8 +87,11 @@ TransparentTab::TransparentTab(QWidget *parent) : QWidget(parent), sending_(new 
 
     connect(hexCheck_, &QCheckBox::clicked, this, &TransparentTab::showInputMode);
     connect(hexCheck_, &QCheckBox::toggled, this, &TransparentTab::hexViewToggled);
-    connect(crcCheck, &QCheckBox::clicked, this,
-            [this] { input_->setPlainText(AppendModbusCrc(input_->toPlainText())); });
+    // Input that is not hex stays as typed: sending it says why it is refused.
+    connect(crcCheck, &QCheckBox::clicked, this, [this] {
+        if (const std::optional<QString> withCrc = AppendModbusCrc(input_->toPlainText()))
+            input_->setPlainText(*withCrc);
+    });
     connect(sendButton_, &QPushButton::clicked, this, [this] {
         if (repeatedSendRunning_)
             Q_EMIT stopSendingRequested();

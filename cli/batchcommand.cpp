@@ -100,6 +100,14 @@ int RunBatch(CliSession &s)
             return endBatch(s, {ExitCode(rc), OutcomeCode::File, probe.result.result()});
         if (int rc = probe.loadDefinitions(); rc != ExitOk)
             return endBatch(s, {ExitCode(rc), OutcomeCode::File, probe.result.result()});
+        if (int rc = CheckDefinitionRows(probe); rc != ExitOk) {
+            nlohmann::ordered_json problems = nlohmann::ordered_json::array();
+            for (const QString &problem : probe.loaded.rowProblems)
+                problems.push_back(JsonText(problem));
+            s.result.set("problems", problems);
+            return endBatch(s, {ExitCode(rc), OutcomeCode::InvalidValue,
+                                probe.result.result() + QStringLiteral(" (no unit was touched)")});
+        }
         if (probe.core.RowsToWriteAll(options.skip).isEmpty())
             return endBatch(s, {ExitUsage, OutcomeCode::NothingToWrite,
                                 NothingToWriteText + QStringLiteral(" (no unit was touched)")});

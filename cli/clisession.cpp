@@ -3,6 +3,7 @@
 #include "cli/exitcodes.h"
 #include "cli/scriptsearch.h"
 #include "cli/serialoptions.h"
+#include "cli/terminaltext.h"
 #include "core/hostporttext.h"
 
 CliSession::CliSession(const CliOptions &given) : options(given), ui(given.json, given.trace)
@@ -45,6 +46,9 @@ int CliSession::loadDefinitions()
     if (!loaded.ok)
         return end({ExitUsage, OutcomeCode::File,
                     QStringLiteral("cannot load %1: %2").arg(options.defs, loaded.error)});
+    // Such rows are read and written by no command; those that write the file refuse it.
+    for (const QString &problem : loaded.rowProblems)
+        ui.err(TerminalSafe(problem));
     return ExitOk;
 }
 

@@ -53,6 +53,13 @@ private:
 // Before the link opens: a save never replaces an input (the definition files, the script).
 // Returns ExitOk or ExitUsage.
 int CheckSaveTarget(CliSession &session);
-// Before the link opens: write-all and clone have a row to write. Returns ExitOk, or ExitUsage
-// with NothingToWriteText.
+// Before the link opens: write-all and clone have a row to write, and every row of their
+// file can be written (CheckDefinitionRows). Returns ExitOk, or ExitUsage with the reason.
 int CheckRowsToWrite(CliSession &session);
+// Before the link opens: the definition files give no row the load refused and no CMDID
+// twice (DefinitionLoadResult::rowProblems). Returns ExitOk, or ExitUsage (invalid-value)
+// naming the first of them; all of them were listed on stderr as the file was loaded.
+int CheckDefinitionRows(CliSession &session);
+// Before the link opens: the DATA of send --hex (or --crc) is hex input. Returns ExitOk, or
+// ExitUsage (invalid-value).
+int CheckSendData(CliSession &session);

@@ -117,6 +117,9 @@ const QList<CliCommand> &CliCommands()
          RunWriteAll,
          R"help(  write-all                the batch write of the main table ("批量写参数"), values as loaded
                            write-all, clone and batch over a table with no row to write exit 2 (nothing-to-write) before the link opens;
+                           a definition file row whose CMDID is not four hex digits or is a device command's word (E0xx, GetCmd's), or
+                           whose PVALUE is not hex, is never read or written (named on stderr by line and column); write-all, clone,
+                           apply and batch refuse such a file, and one that gives a CMDID twice, with exit 2 (invalid-value) before the link opens;
                            when the link is lost, the row being written and every row after it say [参数设置失败，数据通道已断开！] (link-lost, exit 1)
                            write and write-all take --verify: read the written rows back and compare the device's bytes with those sent;
                            a row that differs is printed as ID<TAB>NAME<TAB>设备值=…<TAB>写入值=… and the exit status is 1
@@ -131,8 +134,8 @@ const QList<CliCommand> &CliCommands()
          R"help(  clone --from-file SAVED [--skip ID[,ID…]]
                            write every row of a saved definition file but the skipped ids (the unit's own number, its IMEI-bound fields), then verify
 )help"},
-        {"apply", CommandLink::Opened, CommandTable::Wanted, TakesSkip | TakesCheck, applyArguments, nullptr,
-         RunApply,
+        {"apply", CommandLink::Opened, CommandTable::Wanted, TakesSkip | TakesCheck, applyArguments,
+         CheckDefinitionRows, RunApply,
          R"help(  apply FILE [--skip ID,…] [--check]
                            bring the unit to the values of the definition file FILE (a saved one; its extended file is loaded too,
                            --table ext acts on that): read the table, compare it with FILE as diff does, write only the rows that differ
@@ -194,9 +197,12 @@ const QList<CliCommand> &CliCommands()
         {"mode", CommandLink::Opened, CommandTable::None, NoOptions, modeArguments, nullptr, RunMode,
          R"help(  mode N                   working-mode switch (up to 40 attempts of 500 ms)
 )help"},
-        {"send", CommandLink::Opened, CommandTable::None, TakesSendFlags, sendArguments, nullptr, RunSend,
+        {"send", CommandLink::Opened, CommandTable::None, TakesSendFlags, sendArguments, CheckSendData,
+         RunSend,
          R"help(  send [--hex] [--crc] [--repeat N] [--listen MS] DATA
-                           transparent send; prints the sent line, then for MS ms (default 1000) every received line as the dialogue display shows it
+                           transparent send; prints the sent line, then for MS ms (default 1000) every received line as the dialogue display shows it;
+                           with --hex (or --crc) DATA is hex digits, blanks and line breaks, e.g. "01 03 00 00 00 01"; any other character
+                           (a comma, a 0x) exits 2 (invalid-value) before the link opens, nothing sent
                            (put -- before a DATA that begins with -); json: {…,"sent":"…","received":["…"],"tx":N,"rx":N}
 )help"},
         // One unit of a batch, in a process of its own (cli/batchrun.h); not for people.

@@ -97,6 +97,8 @@ int RunClone(CliSession &s)
 
 int CheckRowsToWrite(CliSession &s)
 {
+    if (const int rc = CheckDefinitionRows(s); rc != ExitOk)
+        return rc;
     if (!s.core.RowsToWriteAll(s.options.skip).isEmpty())
         return ExitOk;
     s.result.set("rows", nlohmann::ordered_json::array());

@@ -3,15 +3,25 @@
 #include "core/gbk.h"
 #include "protocol/hex.h"
 
+#include <QCoreApplication>
 #include <array>
 
-QByteArray DecodeHexInput(const QString &text)
+std::optional<QByteArray> DecodeHexInput(const QString &text)
 {
     // A line break is where a hex dump wraps, never a byte: pairing it would shift every
     // later digit by half a byte.
     QString digits = text;
-    digits.remove(QLatin1Char(' ')).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
-    return HexPairsToBytes(digits);
+    digits.remove(QLatin1Char(' '))
+        .remove(QLatin1Char('\t'))
+        .remove(QLatin1Char('\r'))
+        .remove(QLatin1Char('\n'));
+    return ReadHexPairs(digits);
+}
+
+QString InvalidHexInputMessage()
+{
+    return QCoreApplication::translate(
+        "TransparentConsole", "HEX模式下只能输入十六进制数字（0-9、A-F）、空格和换行，没有发送任何数据");
 }
 
 QByteArray TextInputBytes(const QString &text)
@@ -53,9 +63,12 @@ quint16 ModbusCrc16(const QByteArray &bytes)
     return crc;
 }
 
-QString AppendModbusCrc(const QString &text)
+std::optional<QString> AppendModbusCrc(const QString &text)
 {
-    QByteArray bytes = DecodeHexInput(text);
+    std::optional<QByteArray> decoded = DecodeHexInput(text);
+    if (!decoded)
+        return std::nullopt;
+    QByteArray &bytes = *decoded;
     const quint16 crc = ModbusCrc16(bytes);
     bytes.append(char(crc & 0xFF));
     bytes.append(char(crc >> 8));

@@ -47,7 +47,13 @@ SendOutcome TransparentConsole::Send(const QString &input, InputMode mode, const
         ex_.ui.showMessage(NoLinkMessage);
         return SendOutcome::NoLink;
     }
-    const QByteArray data = mode == InputMode::Hex ? DecodeHexInput(input) : TextInputBytes(input);
+    const std::optional<QByteArray> decoded =
+        mode == InputMode::Hex ? DecodeHexInput(input) : std::optional(TextInputBytes(input));
+    if (!decoded) {
+        ex_.ui.showMessage(InvalidHexInputMessage());
+        return SendOutcome::InvalidHex;
+    }
+    const QByteArray &data = *decoded;
     if (data.isEmpty())
         return SendOutcome::NothingToSend;
     bool ok = false;

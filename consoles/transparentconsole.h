@@ -27,6 +27,8 @@ enum class SendOutcome {
     Sent,          // the window clears the input box
     NoLink,        // the message box was shown; nothing sent
     NothingToSend, // empty data: nothing happens, the input stays
+    InvalidHex,    // hex mode, a character that is no hex digit, blank or line break: message shown, nothing
+                   // sent
     InvalidRepeat, // a repeat count that is not a positive number: message shown, nothing sent
     Busy,          // a send is already running (a click handled between its writes)
     Interrupted,   // the program began closing between two writes

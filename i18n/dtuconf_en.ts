@@ -320,6 +320,35 @@
         <source>没有已调入的参数文件</source>
         <translation>No parameter file is loaded</translation>
     </message>
+    <message>
+        <source>参数号“%1”不是四位十六进制数，该行不会被读取或设置</source>
+        <extracomment>%1 the CMDID as the file gives it</extracomment>
+        <translation>the parameter id &quot;%1&quot; is not four hex digits; this row is neither read nor set</translation>
+    </message>
+    <message>
+        <source>参数号 %1 是设备命令字，设置它会执行该命令，该行不会被读取或设置</source>
+        <translation>the parameter id %1 is a device command word: setting it would run that command; this row is neither read nor set</translation>
+    </message>
+    <message>
+        <source>参数值“%1”含有非十六进制字符，该行不会被读取或设置</source>
+        <extracomment>%1 the PVALUE as the file gives it</extracomment>
+        <translation>the value &quot;%1&quot; holds a character that is not a hex digit; this row is neither read nor set</translation>
+    </message>
+    <message>
+        <source>参数文件 %1 第%2行和第%3行的参数号都是 %4，参数号重复</source>
+        <extracomment>%1 the file, %2 and %3 line numbers, %4 the CMDID</extracomment>
+        <translation>parameter file %1: lines %2 and %3 both have the parameter id %4; parameter ids repeat</translation>
+    </message>
+    <message>
+        <source>参数文件 %1 第%2行，第%3列：%4</source>
+        <extracomment>%1 the file, %2 line, %3 column, %4 what is wrong there</extracomment>
+        <translation>parameter file %1, line %2, column %3: %4</translation>
+    </message>
+    <message>
+        <source>参数文件 %1 的参数“%2”：%3</source>
+        <extracomment>%1 the file, %2 the entry&apos;s name in Params, %3 what is wrong there</extracomment>
+        <translation>parameter file %1, entry &quot;%2&quot;: %3</translation>
+    </message>
 </context>
 <context>
     <name>DeviceActions</name>
@@ -424,6 +453,15 @@
         <source>上行：</source>
         <extracomment>Label before the hex bytes received from the device, in the log.</extracomment>
         <translation>Up: </translation>
+    </message>
+    <message>
+        <source>PrevCmd()返回的前缀“%1”不是十六进制数字</source>
+        <translation>the prefix &quot;%1&quot; that PrevCmd() returned is not hex digits</translation>
+    </message>
+    <message>
+        <source>GetCmd(&quot;%1&quot;)返回的命令字“%2”不是十六进制数字</source>
+        <extracomment>%1 the command&apos;s name, %2 what the script gave for it</extracomment>
+        <translation>the command word &quot;%2&quot; that GetCmd(&quot;%1&quot;) returned is not hex digits</translation>
     </message>
 </context>
 <context>
@@ -1167,6 +1205,10 @@
         <source>%1 发送数据：%2[%3次]</source>
         <extracomment>A line of the dialogue display: %1 the time, %2 the data sent, %3 how many times.</extracomment>
         <translation>%1 Sent: %2[%3x]</translation>
+    </message>
+    <message>
+        <source>HEX模式下只能输入十六进制数字（0-9、A-F）、空格和换行，没有发送任何数据</source>
+        <translation>In HEX mode only hex digits (0-9, A-F), spaces and line breaks can be entered; nothing was sent</translation>
     </message>
 </context>
 <context>

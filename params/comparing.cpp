@@ -64,7 +64,7 @@ std::optional<QByteArray> deviceBytes(const ParamRow &row)
         return row.KeptBytes;
     if (!row.HexValue.startsWith(HexPrefix))
         return std::nullopt;
-    return HexPairsToBytes(row.HexValue.mid(HexPrefix.size()));
+    return ReadHexPairs(QStringView(row.HexValue).mid(HexPrefix.size()));
 }
 
 } // namespace

@@ -1,12 +1,15 @@
 #include "params/definitionfile.h"
 
 #include "core/appstate.h"
+#include "core/boundedtext.h"
 #include "core/configfile.h"
 #include "core/gbk.h"
 #include "core/wholefile.h"
 #include "params/definitionwriter.h"
+#include "params/entrypositions.h"
 #include "params/paramtable.h"
 #include "params/scriptcodec.h"
+#include "protocol/devicecommands.h"
 #include "protocol/hex.h"
 #include "script/scripthost.h"
 
@@ -68,6 +71,131 @@ std::optional<int> EntryNumber(const std::string &name, int bound)
     return number;
 }
 
+// A refused row's text quotes at most this much of the field.
+constexpr qsizetype MaxQuotedField = 40;
+
+QString faultText(RowFault fault, const FileEntry &entry)
+{
+    switch (fault) {
+    case RowFault::IdNotParamId:
+        //: %1 the CMDID as the file gives it
+        return QCoreApplication::translate("DefinitionFile",
+                                           "参数号“%1”不是四位十六进制数，该行不会被读取或设置")
+            .arg(BoundedText(entry.CMDID, MaxQuotedField));
+    case RowFault::IdIsCommandWord:
+        return QCoreApplication::translate("DefinitionFile",
+                                           "参数号 %1 是设备命令字，设置它会执行该命令，该行不会被读取或设置")
+            .arg(entry.CMDID);
+    case RowFault::ValueNotHex:
+        //: %1 the PVALUE as the file gives it
+        return QCoreApplication::translate("DefinitionFile",
+                                           "参数值“%1”含有非十六进制字符，该行不会被读取或设置")
+            .arg(BoundedText(entry.PVALUE, MaxQuotedField));
+    case RowFault::None:
+        break;
+    }
+    return {};
+}
+
+// The load's lines about refused rows and repeated CMDIDs, with where the file has them. The
+// positions are looked for only once there is something to name.
+class RowChecks
+{
+public:
+    RowChecks(const QString &path, const QString &text, const QSet<quint16> &commandWords,
+              QStringList *problems)
+        : path_(path), text_(text), commandWords_(commandWords), problems_(problems)
+    {
+    }
+
+    // key: the entry's member name in Params, or its index there.
+    void check(const QString &key, const FileEntry &entry, RowFault fault)
+    {
+        if (!problems_)
+            return;
+        if (fault != RowFault::None) {
+            qsizetype badAt = 0;
+            CheckFileEntry(entry, commandWords_, &badAt);
+            const bool inValue = fault == RowFault::ValueNotHex;
+            add(key, positionOf(key, inValue, badAt), faultText(fault, entry));
+            return;
+        }
+        const std::optional<quint16> id = ReadParamId(entry.CMDID);
+        if (!id)
+            return;
+        const auto first = firstWithId_.constFind(*id);
+        if (first == firstWithId_.constEnd()) {
+            firstWithId_.insert(*id, key);
+            return;
+        }
+        const std::optional<TextPosition> was = positionOf(*first, false, 0);
+        const std::optional<TextPosition> is = positionOf(key, false, 0);
+        //: %1 the file, %2 and %3 line numbers, %4 the CMDID
+        problems_->append(QCoreApplication::translate("DefinitionFile",
+                                                      "参数文件 %1 第%2行和第%3行的参数号都是 %4，参数号重复")
+                              .arg(path_)
+                              .arg(was ? was->line : 0)
+                              .arg(is ? is->line : 0)
+                              .arg(CaptionOf(*id)));
+    }
+
+private:
+    // Where the entry's CMDID (or PVALUE) text has its character at; the entry's own place when
+    // the field is no plain string.
+    std::optional<TextPosition> positionOf(const QString &key, bool inValue, qsizetype at)
+    {
+        if (!positions_) {
+            positions_ = FindEntryPositions(text_);
+            lines_.emplace(text_);
+        }
+        const auto found = positions_->constFind(key);
+        if (found == positions_->constEnd())
+            return std::nullopt;
+        const qsizetype field = inValue ? found->pvalueAt : found->cmdidAt;
+        const bool plain = inValue ? found->pvaluePlain : found->cmdidPlain;
+        if (field >= 0)
+            return lines_->at(field + (plain ? at : 0));
+        return lines_->at(found->entryAt);
+    }
+
+    void add(const QString &key, const std::optional<TextPosition> &at, const QString &why)
+    {
+        if (at)
+            //: %1 the file, %2 line, %3 column, %4 what is wrong there
+            problems_->append(QCoreApplication::translate("DefinitionFile", "参数文件 %1 第%2行，第%3列：%4")
+                                  .arg(path_)
+                                  .arg(at->line)
+                                  .arg(at->column)
+                                  .arg(why));
+        else
+            //: %1 the file, %2 the entry's name in Params, %3 what is wrong there
+            problems_->append(QCoreApplication::translate("DefinitionFile", "参数文件 %1 的参数“%2”：%3")
+                                  .arg(path_, key, why));
+    }
+
+    const QString &path_;
+    const QString &text_;
+    const QSet<quint16> &commandWords_;
+    QStringList *problems_;
+    QHash<quint16, QString> firstWithId_;
+    std::optional<QHash<QString, EntryPositions>> positions_;
+    std::optional<LineIndex> lines_;
+};
+
+// Each entry's key in Params: its member name, or its index as decimal text.
+QHash<const Json *, QString> entryKeys(const Json &params)
+{
+    QHash<const Json *, QString> keys;
+    if (params.is_object()) {
+        for (auto member = params.begin(); member != params.end(); ++member)
+            keys.insert(&*member, ToQString(member.key()));
+    } else if (params.is_array()) {
+        for (size_t i = 0; i < params.size(); ++i)
+            keys.insert(&params[i], QString::number(i));
+    }
+    return keys;
+}
+
 } // namespace
 
 std::vector<const Json *> DefinitionEntries(const Json &params, int lineCount)
@@ -109,13 +237,41 @@ FileEntry ReadFileEntry(const Json &entry)
             MemberText(entry, "ONSET")};
 }
 
-void AddFileRow(ScriptHost &script, ParamTable &table, const FileEntry &entry)
+RowFault CheckFileEntry(const FileEntry &entry, const QSet<quint16> &commandWords, qsizetype *badAt)
 {
+    qsizetype at = 0;
+    RowFault fault = RowFault::None;
+    if (entry.CMDID.isEmpty()) {
+        fault = RowFault::None;
+    } else if (const std::optional<quint16> id = ReadParamId(entry.CMDID); !id) {
+        // The first character that is no digit, else the one past the fourth digit.
+        at = FirstNonHexDigit(entry.CMDID);
+        if (at < 0)
+            at = std::min<qsizetype>(entry.CMDID.size(), 4);
+        fault = RowFault::IdNotParamId;
+    } else if (IsDeviceCommandWord(*id, commandWords)) {
+        fault = RowFault::IdIsCommandWord;
+    } else if (const qsizetype bad = FirstNonHexDigit(QStringView(entry.PVALUE).mid(HexPrefix.size()));
+               entry.PVALUE.size() > HexPrefix.size() && bad >= 0) {
+        at = HexPrefix.size() + bad;
+        fault = RowFault::ValueNotHex;
+    }
+    if (badAt)
+        *badAt = at;
+    return fault;
+}
+
+RowFault AddFileRow(ScriptHost &script, ParamTable &table, const FileEntry &entry,
+                    const QSet<quint16> &commandWords)
+{
+    const RowFault fault = CheckFileEntry(entry, commandWords);
     ParamRow row;
     row.Caption = entry.CMDID;
     row.Name = entry.PNAME;
     row.HexValue = entry.PVALUE;
-    if (entry.PVALUE.size() > 4) {
+    row.Unusable = fault != RowFault::None;
+    // A refused row's value is not shown: the script would read its hex some way of its own.
+    if (!row.Unusable && entry.PVALUE.size() > 4) {
         if (entry.ONLIST.contains(QLatin1Char('['))) {
             const OnListTable list = ReadOnList(entry.ONLIST);
             const int match = FirstListMatch(list, entry.PVALUE);
@@ -132,8 +288,9 @@ void AddFileRow(ScriptHost &script, ParamTable &table, const FileEntry &entry)
     row.Description = entry.PNOTE;
     table.append(row);
 
-    if (const quint16 id = CommandWordFromText(entry.CMDID); id > 0)
+    if (const quint16 id = ParamIdOf(entry.CMDID); !row.Unusable && id > 0)
         table.appendId(id);
+    return fault;
 }
 
 int CountTextLines(const QString &text)
@@ -165,7 +322,7 @@ QString ResolveExtendedPath(const QString &exParamFile, const QString &mainPath)
     return exParamFile;
 }
 
-QString LoadExtendedFile(DefinitionContext &ctx, const QString &path, int *rows)
+QString LoadExtendedFile(DefinitionContext &ctx, const QString &path, int *rows, QStringList *rowProblems)
 {
     QString error;
     const std::optional<QByteArray> bytes = readWhole(path, &error);
@@ -174,16 +331,23 @@ QString LoadExtendedFile(DefinitionContext &ctx, const QString &path, int *rows)
     ctx.tables.ext.clearIdList();
     ctx.tables.ext.clearRows();
 
-    ctx.store.extendedDocument = parseDocument(DecodeConfigText(*bytes), path, &error);
+    const QString text = DecodeConfigText(*bytes);
+    ctx.store.extendedDocument = parseDocument(text, path, &error);
     if (!ctx.store.extendedDocument)
         return error;
     ctx.store.extendedPath = path;
 
     if (const Json *params = Member(*ctx.store.extendedDocument, "Params");
         params && params->is_structured()) {
+        const QSet<quint16> commandWords = ScriptCommandWords(ctx.script);
+        const QHash<const Json *, QString> keys = entryKeys(*params);
+        RowChecks checks(path, text, commandWords, rowProblems);
         try {
-            for (const Json &entry : *params) // file order
-                AddFileRow(ctx.script, ctx.tables.ext, ReadFileEntry(entry));
+            for (const Json &entry : *params) { // file order
+                const FileEntry fields = ReadFileEntry(entry);
+                checks.check(keys.value(&entry), fields,
+                             AddFileRow(ctx.script, ctx.tables.ext, fields, commandWords));
+            }
         } catch (const std::exception &) {
             // A broken entry ends the entries; the rows before it stay.
         }
@@ -225,9 +389,15 @@ DefinitionLoadResult LoadDefinitionFile(DefinitionContext &ctx, const QString &p
 
     const int rowsBefore = ctx.tables.main.size();
     if (const Json *params = Member(document, "Params")) {
+        const QSet<quint16> commandWords = ScriptCommandWords(ctx.script);
+        const QHash<const Json *, QString> keys = entryKeys(*params);
+        RowChecks checks(path, text, commandWords, &result.rowProblems);
         try {
-            for (const Json *entry : DefinitionEntries(*params, ctx.store.MainLineCount))
-                AddFileRow(ctx.script, ctx.tables.main, ReadFileEntry(*entry));
+            for (const Json *entry : DefinitionEntries(*params, ctx.store.MainLineCount)) {
+                const FileEntry fields = ReadFileEntry(*entry);
+                checks.check(keys.value(entry), fields,
+                             AddFileRow(ctx.script, ctx.tables.main, fields, commandWords));
+            }
         } catch (const std::exception &) {
             // A broken entry ends the entries; the rows before it stay.
         }
@@ -239,7 +409,8 @@ DefinitionLoadResult LoadDefinitionFile(DefinitionContext &ctx, const QString &p
     result.extendedTabVisible = hasExtended;
     if (hasExtended) {
         ctx.state.ActiveChannel = ctx.state.MainChannel;
-        result.error = LoadExtendedFile(ctx, ResolveExtendedPath(exParamFile, path), &result.extendedRows);
+        result.error = LoadExtendedFile(ctx, ResolveExtendedPath(exParamFile, path), &result.extendedRows,
+                                        &result.rowProblems);
         if (!result.error.isEmpty())
             return result;
     }

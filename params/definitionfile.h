@@ -2,7 +2,9 @@
 
 #include "params/lenientjson.h"
 
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -46,6 +48,11 @@ struct DefinitionLoadResult {
 
     int mainRows = 0;     // rows added to the main table
     int extendedRows = 0; // rows in the extended table after its load
+
+    // One line for each row the load refused (RowFault, named by file, line and column) and
+    // for each CMDID given a second time (both lines named). A refused row is shown but never
+    // read into or written; a file with any such line is written by no batch of dtuctl's.
+    QStringList rowProblems;
 };
 
 // The main file's entries numbered 0 .. lineCount - 1, in number order. An entry's number is
@@ -61,11 +68,27 @@ struct FileEntry {
 };
 FileEntry ReadFileEntry(const Json &entry);
 
+// Why a file row can be neither read nor written.
+enum class RowFault {
+    None,
+    IdNotParamId,    // CMDID is not exactly four hex digits
+    IdIsCommandWord, // CMDID is the word of a device command: setting it would run the command
+    ValueNotHex,     // PVALUE holds a character that is no hex digit after its "HEX:"
+};
+
+// The fault of an entry; a group row (no CMDID) has none. commandWords: the script's
+// (ScriptCommandWords). badAt, when given, gets the index of the offending character in the
+// field (CMDID's first; PVALUE's first that is no hex digit).
+RowFault CheckFileEntry(const FileEntry &entry, const QSet<quint16> &commandWords,
+                        qsizetype *badAt = nullptr);
+
 // Builds one file row and appends it (and its ParamId, when above 0, to the table's id
 // list). The display value comes from the row's list, or from ONGET evaluated in the script
-// after hexinput has been set. Throws OnListError or ScriptError; a row whose building
-// failed is not appended, so no half-built row can be edited or written.
-void AddFileRow(ScriptHost &script, ParamTable &table, const FileEntry &entry);
+// after hexinput has been set. A row with a fault (CheckFileEntry) is appended unusable: its
+// value is not shown, its id not read. Throws OnListError or ScriptError; a row whose building
+// failed is not appended, so no half-built row can be edited or written. Returns the fault.
+RowFault AddFileRow(ScriptHost &script, ParamTable &table, const FileEntry &entry,
+                    const QSet<quint16> &commandWords = {});
 
 // Loads a main definition file. The caller empties the main table first (OpenDefinitionFile
 // does). Entries are taken by number below the file's line count; an entry that cannot be
@@ -78,7 +101,9 @@ DefinitionLoadResult LoadDefinitionFile(DefinitionContext &ctx, const QString &p
 std::optional<Json> ReadDefinitionDocument(const QString &path, QString *error);
 
 // Loads an extended file into the extended table; returns the error text, empty on success.
-QString LoadExtendedFile(DefinitionContext &ctx, const QString &path, int *rows = nullptr);
+// Its refused rows and repeated CMDIDs are added to rowProblems when given.
+QString LoadExtendedFile(DefinitionContext &ctx, const QString &path, int *rows = nullptr,
+                         QStringList *rowProblems = nullptr);
 
 // Where an extended file named in a main file is read from.
 QString ResolveExtendedPath(const QString &exParamFile, const QString &mainPath);

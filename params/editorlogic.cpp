@@ -125,8 +125,10 @@ std::optional<EditorFill> ParamEditor::FillEditor(int index)
             fill_.selectedItem = int(fill_.items.indexOf(row.DisplayValue));
     } else if (row.HexValue.size() > HexPrefix.size()) {
         try {
-            fill_.text =
-                DecodeOnGet(ex_.script, row.OnGet, HexPairsToBytes(row.HexValue.mid(HexPrefix.size())));
+            // A value that is no hex (a row refused when loaded) is never decoded: the box starts empty.
+            if (const std::optional<QByteArray> value =
+                    ReadHexPairs(QStringView(row.HexValue).mid(HexPrefix.size())))
+                fill_.text = DecodeOnGet(ex_.script, row.OnGet, *value);
         } catch (const ScriptError &) {
             // The box starts empty.
         }

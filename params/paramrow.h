@@ -20,6 +20,9 @@ struct ParamRow {
     // text is not edited. The shown text of some values does not encode back to their bytes
     // (bytes that are no GBK text, the heartbeat texts), so an unedited row is written from these.
     std::optional<QByteArray> KeptBytes;
+    // A file row refused when loaded (its CMDID is no ParamId or a device command's word, or
+    // its PVALUE is no hex): shown as the file has it, never read into or written.
+    bool Unusable = false;
 
     bool isGroup() const { return Caption.isEmpty(); }
 };

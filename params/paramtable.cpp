@@ -139,7 +139,8 @@ void ParamTable::append(const ParamRow &row)
     const int at = int(rows_.size());
     beginInsertRows({}, at, at);
     rows_.append(row);
-    if (!row.Caption.isEmpty())
+    // An unusable row is found by no caption, so no read decodes into it and no write finds it.
+    if (!row.Caption.isEmpty() && !row.Unusable)
         index_[lookupKey(row.Caption)].append(at);
     endInsertRows();
 }
@@ -269,13 +270,21 @@ QString CaptionOf(quint16 id)
     return ByteToHex(quint8(id >> 8)) + ByteToHex(quint8(id & 0xFF));
 }
 
+std::optional<quint16> ReadParamId(QStringView caption)
+{
+    if (caption.size() != 4)
+        return std::nullopt;
+    const std::optional<quint32> id = ReadHexNumber(caption);
+    return id ? std::optional(quint16(*id)) : std::nullopt;
+}
+
 quint16 ParamIdOf(const QString &caption)
 {
-    return quint16(HexToInt(caption) & 0xFFFF);
+    return ReadParamId(caption).value_or(0);
 }
 
 bool IsProtectedRow(const ParamRow &row, const AppState &state)
 {
-    static const QString protectedCaption = QStringLiteral("0091");
-    return row.Caption == protectedCaption && state.AccessLevel < AccessLevel::Advanced;
+    constexpr quint16 ProtectedId = 0x0091;
+    return ReadParamId(row.Caption) == ProtectedId && state.AccessLevel < AccessLevel::Advanced;
 }

@@ -111,9 +111,13 @@ bool IsPending(const AppState &state, const QString &caption);
 // Takes the caption out of PendingWrites (case-insensitive). Returns true when it was there.
 bool RemovePending(AppState &state, const QString &caption);
 
-// The caption of a ParamId: four upper-case hex digits; and the ParamId of a caption.
+// The caption of a ParamId: four upper-case hex digits; and the ParamId of a caption, which
+// is exactly four hex digits (either case), nothing for any other text.
 QString CaptionOf(quint16 id);
+std::optional<quint16> ReadParamId(QStringView caption);
+// ReadParamId, 0 for a caption that is no ParamId (no row with such a caption is written).
 quint16 ParamIdOf(const QString &caption);
 
-// Parameter 0091 is shown, edited and written only from access level 2 on.
+// Parameter 0091 is shown, edited and written only from access level 2 on. The caption's id
+// is compared, so "0091" is found however the caption is written.
 bool IsProtectedRow(const ParamRow &row, const AppState &state);

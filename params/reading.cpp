@@ -83,8 +83,7 @@ quint8 ExpectedReplyHighByte(Exchange &ex)
 {
     if (ex.state.Family7000 && ex.state.ActiveChannel > 0)
         return 0xF0;
-    const quint32 word = HexToInt(ex.script.GetCmd(QStringLiteral("CMD_REPLYCONFIG")).left(4));
-    return quint8(word >> 8);
+    return quint8(ex.ScriptCommand(QStringLiteral("CMD_REPLYCONFIG")) >> 8);
 }
 
 ReadOutcome ReadParamTable(Exchange &ex, ParamTables &tables, const QByteArray &idList)

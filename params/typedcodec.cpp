@@ -109,24 +109,14 @@ QString decodeIPv4(const QByteArray &value)
     return parts.join(QLatin1Char('.'));
 }
 
-bool isHexDigit(QChar c)
-{
-    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
-}
-
 std::optional<QByteArray> encodeCountedHex(const QString &text)
 {
     if (text.size() < 2)
         return QByteArray(1, '\0');
-    for (QChar c : text)
-        if (!isHexDigit(c))
-            return std::nullopt;
-    const qsizetype count = text.size() / 2;
-    if (count > 255)
+    const std::optional<QByteArray> digits = ReadHexPairs(text);
+    if (!digits || digits->size() > 255)
         return std::nullopt;
-    QByteArray bytes(1, char(count));
-    bytes.append(HexPairsToBytes(text));
-    return bytes;
+    return QByteArray(1, char(digits->size())) + *digits;
 }
 
 QString decodeCountedHex(const QByteArray &value)

@@ -82,12 +82,12 @@ void giveUpRows(Exchange &ex, WriteOutcome &outcome, const QList<ParamRow> &rows
     ex.ui.report(LinkLostText);
 }
 
-// WriteParam on the row found in one given table: the write run writes the rows of the table
-// it walks, also when both tables are current.
-WriteOutcome::Row writeParamIn(Exchange &ex, ParamTable &table, const QString &caption)
+// WriteParam on one row of one given table: the write run writes the rows of the table it
+// walks, also when both tables are current, each by its own position, so rows that share a
+// caption are each written with their own value.
+WriteOutcome::Row writeParamIn(Exchange &ex, ParamTable &table, int at)
 {
-    const int at = table.findForWrite(caption);
-    if (at < 0)
+    if (at < 0 || at >= table.size())
         return {};
     // A copy: the tables stay live while the acknowledgement is awaited.
     const ParamRow row = table.row(at);
@@ -97,7 +97,7 @@ WriteOutcome::Row writeParamIn(Exchange &ex, ParamTable &table, const QString &c
     const std::optional<QByteArray> data = RowWriteBytes(row);
     int result = WriteResult::Invalid;
     if (data) {
-        result = SetParam(ex, ParamIdOf(caption), *data);
+        result = SetParam(ex, ParamIdOf(row.Caption), *data);
         // Silence or a reply cut short, from a link that is gone: the row was not written.
         const bool unanswered = result == FrameResult::NoReply || result == FrameResult::BadChecksum;
         if (unanswered && !ex.link.anyOpen())
@@ -255,7 +255,7 @@ std::optional<WriteOutcome::Row> WriteSelectedParam(Exchange &ex, ParamTable &ta
     if (row.isGroup() || IsProtectedRow(row, ex.state))
         return std::nullopt;
 
-    WriteOutcome::Row written = writeParamIn(ex, table, row.Caption);
+    WriteOutcome::Row written = writeParamIn(ex, table, at);
     if (written.result == WriteResult::Invalid && hooks.clearEditor)
         hooks.clearEditor();
     const bool sameRow = at < table.size() && table.row(at).Caption == row.Caption;
@@ -273,7 +273,7 @@ WriteOutcome::Row WriteParam(Exchange &ex, ParamTables &tables, const QString &c
     ParamTable *table = CurrentTable(tables, ex.state);
     if (!table)
         return {};
-    return writeParamIn(ex, *table, caption);
+    return writeParamIn(ex, *table, table->findForWrite(caption));
 }
 
 int SetParam(Exchange &ex, quint16 id, const QByteArray &data)
@@ -283,9 +283,11 @@ int SetParam(Exchange &ex, quint16 id, const QByteArray &data)
 
 std::optional<QByteArray> RowWriteBytes(const ParamRow &row)
 {
+    if (row.Unusable)
+        return std::nullopt;
     if (row.Builtin)
         return BuiltinWriteBytes(ParamIdOf(row.Caption), row, row.DisplayValue);
-    return HexPairsToBytes(row.HexValue.mid(HexPrefix.size()));
+    return ReadHexPairs(QStringView(row.HexValue).mid(HexPrefix.size()));
 }
 
 std::optional<QByteArray> BuiltinWriteBytes(quint16 id, const ParamRow &row, const QString &text)

@@ -120,7 +120,8 @@ WriteOutcome::Row WriteParam(Exchange &ex, ParamTables &tables, const QString &c
 int SetParam(Exchange &ex, quint16 id, const QByteArray &data);
 
 // The bytes a row is written with: a file row's HexValue digits, pair by pair; a built-in row's
-// BuiltinWriteBytes for its shown text. Nothing when a built-in text is invalid.
+// BuiltinWriteBytes for its shown text. Nothing when a built-in text is invalid, when the
+// digits are no hex (a list value or an OnSet result such as "0G") and for an unusable row.
 std::optional<QByteArray> RowWriteBytes(const ParamRow &row);
 
 // The bytes a built-in row is written with for a text: the bytes the row keeps when the text

@@ -2,6 +2,7 @@
 #include "core/timetext.h"
 
 #include "core/gbk.h"
+#include "protocol/hex.h"
 #include "protocol/resulttexts.h"
 
 #include <QCoreApplication>
@@ -191,4 +192,26 @@ QString StatusText(int state)
     if (state < 0 || state > 5)
         return QString();
     return QCoreApplication::translate("DeviceCommands", texts[state]);
+}
+
+QSet<quint16> ScriptCommandWords(ScriptHost &script)
+{
+    QSet<quint16> words;
+    for (const char *name : ScriptCommandNames) {
+        try {
+            const QString text = script.GetCmd(QLatin1String(name));
+            const std::optional<quint16> word = CommandWordFromText(text);
+            if (!text.isEmpty() && word)
+                words.insert(*word);
+        } catch (const ScriptError &) {
+            // A script that knows no word for this command sends none with it.
+        }
+    }
+    return words;
+}
+
+bool IsDeviceCommandWord(quint16 word, const QSet<quint16> &scriptWords)
+{
+    return (word & 0xFF00) == 0xE000 || word == CmdGetClock7000 || word == CmdSetClock7000 ||
+           scriptWords.contains(word);
 }

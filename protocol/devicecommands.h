@@ -3,7 +3,9 @@
 #include "protocol/exchange.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QString>
+#include <array>
 
 // The device commands other than reading and writing parameters. Each is one exchange
 // (build, WriteLink, check); the work-mode switch repeats. Script errors (GetCmd, PrevCmd)
@@ -17,6 +19,16 @@ constexpr quint16 CmdSetClock = 0xE00D;
 constexpr quint16 CmdGetClock7000 = 0x700E;
 constexpr quint16 CmdSetClock7000 = 0x700D;
 inline constexpr char ModeToken[] = "KQVMDRAHXUBNO";
+
+// The commands whose words the script gives through GetCmd.
+inline constexpr std::array<const char *, 8> ScriptCommandNames{
+    "CMD_GETPARAM",  "CMD_REPLYCONFIG", "CMD_RESET",  "CMD_SETDEFAULT",
+    "CMD_GETSTATUS", "CMD_SETSTATUS",   "CMD_GETCSQ", "CMD_GETDTUVER"};
+// The words the script gives for them; a name the script fails on or gives no hex for adds none.
+QSet<quint16> ScriptCommandWords(ScriptHost &script);
+// A word that some device command is sent with: the E0xx family, the 7000 family's clock
+// words, or one of the script's words. A parameter with such an id would be a command when set.
+bool IsDeviceCommandWord(quint16 word, const QSet<quint16> &scriptWords);
 constexpr int WorkModeAttempts = 40;
 
 // Sends only when the extended tab is visible, the channel differs from ActiveChannel and

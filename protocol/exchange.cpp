@@ -25,7 +25,12 @@ void Exchange::trace(const QString &label, const QByteArray &bytes)
 QByteArray Exchange::BuildFrame(quint16 word, const QByteArray &data)
 {
     const QString prefixText = script.evaluate(QStringLiteral("PrevCmd();"));
-    state.LastPrefix = PrefixFromText(prefixText);
+    const std::optional<QByteArray> prefix = PrefixFromText(prefixText);
+    // A prefix that is no hex would put bytes the script never meant before every command.
+    if (!prefix)
+        throw ScriptError(QCoreApplication::translate("Exchange", "PrevCmd()返回的前缀“%1”不是十六进制数字")
+                              .arg(prefixText));
+    state.LastPrefix = *prefix;
     const QByteArray frame = FrameBytes(state.LastPrefix, word, data);
     trace(DownLabel, frame);
     return frame;
@@ -123,5 +128,12 @@ int Exchange::Command(quint16 word, const QByteArray &data)
 
 quint16 Exchange::ScriptCommand(const QString &name)
 {
-    return CommandWordFromText(script.GetCmd(name));
+    const QString text = script.GetCmd(name);
+    // A word that is no hex would send some other command than the script names.
+    if (const std::optional<quint16> word = CommandWordFromText(text))
+        return *word;
+    //: %1 the command's name, %2 what the script gave for it
+    throw ScriptError(
+        QCoreApplication::translate("Exchange", "GetCmd(\"%1\")返回的命令字“%2”不是十六进制数字")
+            .arg(name, text));
 }

@@ -4,9 +4,9 @@
 
 #include <QCoreApplication>
 
-QByteArray PrefixFromText(const QString &text)
+std::optional<QByteArray> PrefixFromText(const QString &text)
 {
-    return HexPairsToBytes(text);
+    return ReadHexPairs(text);
 }
 
 quint16 Sum16(const QByteArray &bytes, qsizetype offset, qsizetype count)

@@ -24,8 +24,9 @@ constexpr quint16 AckRefused = 0x00F1;
 
 // Pure frame building and reply checking. The checks never read past the bytes they are given.
 
-// Prefix bytes from the text of PrevCmd(): one byte per pair of characters, a last odd one ignored.
-QByteArray PrefixFromText(const QString &text);
+// Prefix bytes from the text of PrevCmd(): one byte per pair of digits, a last odd one ignored.
+// Nothing when the text holds a character that is no hex digit.
+std::optional<QByteArray> PrefixFromText(const QString &text);
 
 // The length field counts itself, the prefix, the command word and the data in 16 bits.
 constexpr qsizetype MaxFrameLengthField = 0xFFFF;

@@ -11,25 +11,6 @@ QString BytesToHex(const QByteArray &bytes)
     return QString::fromLatin1(bytes.toHex().toUpper());
 }
 
-// Characters that are neither hex digits nor blanks count as 0, like a blank.
-static quint32 digitValue(QChar c)
-{
-    const ushort u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    return 0;
-}
-
-quint32 HexToInt(const QString &text)
-{
-    quint32 value = 0;
-    for (QChar c : text.toUpper())
-        value = value * 16 + digitValue(c);
-    return value;
-}
-
 QByteArray WordToBytes(quint16 value)
 {
     QByteArray bytes;
@@ -49,18 +30,12 @@ QString HexTrace(const QString &label, const QByteArray &bytes)
     return line;
 }
 
-quint16 CommandWordFromText(const QString &text)
+std::optional<quint16> CommandWordFromText(QStringView text)
 {
-    const quint8 high = quint8(HexToInt(text.mid(0, 2)));
-    const quint8 low = quint8(HexToInt(text.mid(2, 2)));
+    if (FirstNonHexDigit(text.left(4)) >= 0)
+        return std::nullopt;
+    // Each half is read on its own, as the script's words have always been: "E0E" is E00E.
+    const quint32 high = ReadHexNumber(text.mid(0, 2)).value_or(0);
+    const quint32 low = text.size() > 2 ? ReadHexNumber(text.mid(2, 2)).value_or(0) : 0;
     return quint16(high << 8 | low);
-}
-
-QByteArray HexPairsToBytes(const QString &digits)
-{
-    QByteArray bytes;
-    bytes.reserve(digits.size() / 2);
-    for (qsizetype i = 0; i + 1 < digits.size(); i += 2)
-        bytes.append(char(HexToInt(digits.mid(i, 2))));
-    return bytes;
 }

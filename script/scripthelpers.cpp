@@ -1,38 +1,13 @@
 #include "script/scripthelpers.h"
 
 #include "core/gbk.h"
+#include "core/hexreader.h"
 
 #include <QJSEngine>
 
-namespace
-{
-
-int hexValue(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    return -1;
-}
-
-} // namespace
-
 QString ScriptHelpers::gbkText(const QString &hexDigits) const
 {
-    QByteArray bytes;
-    bytes.reserve(hexDigits.size() / 2);
-    for (qsizetype i = 0; i + 1 < hexDigits.size(); i += 2) {
-        const int high = hexValue(hexDigits.at(i));
-        const int low = hexValue(hexDigits.at(i + 1));
-        if (high < 0 || low < 0)
-            break;
-        bytes += char(high << 4 | low);
-    }
-    return fromGbk(bytes);
+    return fromGbk(ReadHexPairs(hexDigits).value_or(QByteArray()));
 }
 
 void InstallScriptHelpers(QJSEngine &engine)

@@ -17,6 +17,7 @@ class ScriptHelpers : public QObject
 {
     Q_OBJECT
 public:
-    // Two hex digits per byte; a pair that is not hex, or a last lone digit, ends the bytes.
+    // Two hex digits per byte, a last lone digit dropped; hex that holds any other character
+    // gives the empty text, as the program's own reader refuses it.
     Q_INVOKABLE QString gbkText(const QString &hexDigits) const;
 };

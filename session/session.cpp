@@ -93,7 +93,14 @@ DefinitionLoadResult Session::LoadDefinitionFile(const QString &path)
     DefinitionContext context = definitions();
     const DefinitionLoadResult result = ::LoadDefinitionFile(context, path);
     keepShownTableCurrent();
+    logRowProblems(result);
     return result;
+}
+
+void Session::logRowProblems(const DefinitionLoadResult &result)
+{
+    for (const QString &problem : result.rowProblems)
+        ui_.addLog(problem);
 }
 
 DefinitionLoadResult Session::OpenDefinitionFile(const QString &path)
@@ -102,6 +109,7 @@ DefinitionLoadResult Session::OpenDefinitionFile(const QString &path)
     DefinitionContext context = definitions();
     const DefinitionLoadResult result = ::OpenDefinitionFile(context, path);
     keepShownTableCurrent();
+    logRowProblems(result);
     Q_EMIT definitionLoaded(result);
     return result;
 }
@@ -113,6 +121,7 @@ std::optional<DefinitionLoadResult> Session::ReloadLastFile()
     const std::optional<DefinitionLoadResult> result = ::ReloadLastFile(context);
     if (result) {
         keepShownTableCurrent();
+        logRowProblems(*result);
         Q_EMIT definitionLoaded(*result);
     }
     return result;

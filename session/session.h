@@ -289,6 +289,8 @@ private:
     // After a load: the current table is one that is shown.
     void keepShownTableCurrent();
     DefinitionContext definitions() { return {state_, script_, tables_, store_}; }
+    // Each row the load refused and each repeated CMDID as a line of the log pane.
+    void logRowProblems(const DefinitionLoadResult &result);
     HideEditorHook hideEditor();
     WriteHooks hooks();
     // Reads a write's rows back when "写入后回读校验" is on and every row was acknowledged.

@@ -2,6 +2,7 @@
 
 #include "params/definitionfile.h"
 #include "params/lenientjson.h"
+#include "params/paramtable.h"
 #include "protocol/hex.h"
 
 #include <QDir>
@@ -79,10 +80,13 @@ DefinitionValues ParseDefinitionValues(const Json &doc)
         return result;
     for (const Json &entry : *params) {
         const FileEntry fields = ReadFileEntry(entry);
-        const quint16 paramId = quint16(HexToInt(fields.CMDID.left(4)));
-        if (paramId == 0)
-            continue; // group rows and the id 0000
-        result.values[paramId] = HexPairsToBytes(fields.PVALUE.mid(4));
+        // The tool refuses a row whose CMDID is no ParamId or whose PVALUE is no hex, and
+        // writes and reads nothing of it: the device holds no such parameter either.
+        const std::optional<quint16> paramId = ReadParamId(fields.CMDID);
+        const std::optional<QByteArray> value = ReadHexPairs(QStringView(fields.PVALUE).mid(4));
+        if (!paramId || *paramId == 0 || !value)
+            continue; // group rows, the id 0000 and refused rows
+        result.values[*paramId] = *value;
     }
     return result;
 }

@@ -20,7 +20,10 @@ CommandWords CommandWordsFromScript(ScriptHost &script, QStringList *warnings)
             const QString text = script.GetCmd(QString::fromLatin1(name));
             if (text.isEmpty())
                 throw ScriptError(QStringLiteral("no word"));
-            *word = CommandWordFromText(text);
+            const std::optional<quint16> read = CommandWordFromText(text);
+            if (!read)
+                throw ScriptError(QStringLiteral("\"%1\" is no hex word").arg(text));
+            *word = *read;
             if (word == &words.getParam)
                 words.family7000 = text == QLatin1String("7000");
         } catch (const ScriptError &error) {
@@ -30,7 +33,11 @@ CommandWords CommandWordsFromScript(ScriptHost &script, QStringList *warnings)
         }
     }
     try {
-        words.prefix = PrefixFromText(script.evaluate(QStringLiteral("PrevCmd();")));
+        const QString text = script.evaluate(QStringLiteral("PrevCmd();"));
+        const std::optional<QByteArray> prefix = PrefixFromText(text);
+        if (!prefix)
+            throw ScriptError(QStringLiteral("\"%1\" is no hex").arg(text));
+        words.prefix = *prefix;
     } catch (const ScriptError &error) {
         if (warnings)
             warnings->append(QStringLiteral("PrevCmd: %1; using no prefix").arg(error.text()));

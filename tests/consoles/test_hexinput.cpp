@@ -31,14 +31,35 @@ private Q_SLOTS:
         QTest::newRow("spaced dump, mixed breaks") << "01 03 \r\n0A 0B\n\n0C\r\n" << hex("01030A0B0C");
         QTest::newRow("odd digit after a break dropped") << "0103\r\n0" << hex("0103");
         QTest::newRow("single digit between breaks") << "\r\n1\n" << QByteArray();
-        // Other characters still take their place in the pairing.
-        QTest::newRow("tab is paired") << "01\t03" << hex("0100");
+        QTest::newRow("tab is a blank") << "01\t03" << hex("0103");
     }
     void decode()
     {
         QFETCH(QString, input);
         QFETCH(QByteArray, bytes);
-        QCOMPARE(DecodeHexInput(input).toHex(), bytes.toHex());
+        const std::optional<QByteArray> decoded = DecodeHexInput(input);
+        QVERIFY(decoded);
+        QCOMPARE(decoded->toHex(), bytes.toHex());
+    }
+
+    // Anything but hex digits, blanks and line breaks is refused whole, never sent as zeros.
+    void refusesWhatIsNotHex_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::newRow("commas") << "01,03,00,00,00,01";
+        QTest::newRow("0x prefixes") << "0x01 0x03";
+        QTest::newRow("letter O for zero") << "1F9O";
+        QTest::newRow("G") << "0G";
+        QTest::newRow("text") << "hello";
+        QTest::newRow("bad last odd character") << "0103Z";
+        QTest::newRow("full-width digit") << QString(QChar(0xFF10)) + "1";
+        QTest::newRow("no-break space") << QString("01") + QChar(0xA0) + "03";
+    }
+    void refusesWhatIsNotHex()
+    {
+        QFETCH(QString, input);
+        QVERIFY(!DecodeHexInput(input));
+        QVERIFY(!AppendModbusCrc(input));
     }
 
     void crc_data()
@@ -53,8 +74,6 @@ private Q_SLOTS:
                                                  << "010300000001840A";
         QTest::newRow("empty input") << ""
                                      << "FFFF";
-        QTest::newRow("text is read as hex") << "hello"
-                                             << "0E0005D0";
         QTest::newRow("line break is no byte") << "0103\n0A0B"
                                                << "01030A0BB6BF";
     }
@@ -62,7 +81,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, input);
         QFETCH(QString, output);
-        QCOMPARE(AppendModbusCrc(input), output);
+        QCOMPARE(AppendModbusCrc(input), std::optional(output));
     }
 
     void crcCheckValue()
@@ -73,8 +92,8 @@ private Q_SLOTS:
 
     void secondCrcCoversTheFirst()
     {
-        const QString once = AppendModbusCrc("01 03 00 00 00 01");
-        const QString twice = AppendModbusCrc(once);
+        const QString once = AppendModbusCrc("01 03 00 00 00 01").value();
+        const QString twice = AppendModbusCrc(once).value();
         QVERIFY(twice.startsWith(once));
         QCOMPARE(twice.size(), once.size() + 4);
         const quint16 crc = ModbusCrc16(hex("010300000001840A"));

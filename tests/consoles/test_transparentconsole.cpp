@@ -54,6 +54,24 @@ private Q_SLOTS:
         QCOMPARE(rig.state.TxCount, 7);
     }
 
+    void hexInputThatIsNotHexSendsNothing_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::newRow("commas") << "01,03,00,00,00,01";
+        QTest::newRow("0x prefixes") << "0x01 0x03";
+        QTest::newRow("letter O for zero") << "1F9O";
+    }
+    void hexInputThatIsNotHexSendsNothing()
+    {
+        QFETCH(QString, input);
+        Rig rig;
+        QCOMPARE(rig.console.Send(input, InputMode::Hex, "1"), SendOutcome::InvalidHex);
+        QCOMPARE(rig.ui.messages, QStringList{InvalidHexInputMessage()});
+        QVERIFY(rig.link.written.isEmpty());
+        QVERIFY(rig.ui.transparent.isEmpty());
+        QCOMPARE(rig.state.TxCount, 0);
+    }
+
     void tcpAloneIsALink()
     {
         Rig rig;
@@ -118,7 +136,7 @@ private Q_SLOTS:
     void crcThenTextModeSendsDigits()
     {
         Rig rig;
-        const QString box = AppendModbusCrc("010300000001");
+        const QString box = AppendModbusCrc("010300000001").value();
         rig.console.Send(box, InputMode::Text, "1");
         QCOMPARE(rig.link.written, QList<QByteArray>{"010300000001840A"});
         QCOMPARE(rig.state.TxCount, 16);

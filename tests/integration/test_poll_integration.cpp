@@ -111,7 +111,7 @@ private Q_SLOTS:
         QCOMPARE(payloadOf(lines.first()), shown);
         QCOMPARE(tool.state.RxCount, bytes);
         QVERIFY(tool.ui.log.contains(
-            HexTrace(UpLabel, mode == InputMode::Hex ? DecodeHexInput(input) : toGbk(input))));
+            HexTrace(UpLabel, mode == InputMode::Hex ? DecodeHexInput(input).value() : toGbk(input))));
 
         // "统计清零": the next poll shows the cleared counters.
         console.ClearCounters();

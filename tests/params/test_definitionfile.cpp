@@ -2,6 +2,7 @@
 #include "paramrig.h"
 #include "params/definitionwriter.h"
 #include "params/scriptcodec.h"
+#include "params/writing.h"
 
 #include <QTest>
 #include <sys/stat.h>
@@ -138,6 +139,98 @@ private Q_SLOTS:
         QVERIFY(!t.row(7).Builtin);
         // Group rows and 0000 add no id.
         QCOMPARE(rig.tables.MainIdList(), QByteArray::fromHex("009101030104010501060107"));
+    }
+
+    // A CMDID that is no ParamId, or a device command's word, and a PVALUE that is no hex make
+    // their row unusable: shown, but never read (no id) or written, and named by line and
+    // column. Entry 0 stands on line 3; its CMDID text begins in column 20, its PVALUE in 48.
+    void rowsRefusedWhenLoaded_data()
+    {
+        QTest::addColumn<QString>("cmdid");
+        QTest::addColumn<QString>("pvalue");
+        QTest::addColumn<QString>("problem"); // empty: the row is usable
+        QTest::newRow("four digits") << "0042"
+                                     << "HEX:1F90"
+                                     << "";
+        QTest::newRow("lower case") << "00a1"
+                                    << "HEX:1f90"
+                                    << "";
+        QTest::newRow("odd last digit") << "0042"
+                                        << "HEX:1F9"
+                                        << "";
+        QTest::newRow("blank for a zero") << " 091"
+                                          << "HEX:03E7"
+                                          << "第3行，第20列：参数号“ 091”不是四位十六进制数";
+        QTest::newRow("five digits") << "00421"
+                                     << "HEX:01"
+                                     << "第3行，第24列：参数号“00421”不是四位十六进制数";
+        QTest::newRow("three digits") << "042"
+                                      << "HEX:01"
+                                      << "第3行，第23列：参数号“042”不是四位十六进制数";
+        QTest::newRow("restore defaults") << "E003"
+                                          << "HEX:1234"
+                                          << "第3行，第20列：参数号 E003 是设备命令字";
+        QTest::newRow("channel select, lower case") << "e050"
+                                                    << "HEX:01"
+                                                    << "第3行，第20列：参数号 e050 是设备命令字";
+        QTest::newRow("7000 family clock") << "700D"
+                                           << "HEX:01"
+                                           << "第3行，第20列：参数号 700D 是设备命令字";
+        QTest::newRow("the script's reset word") << "0030"
+                                                 << "HEX:01"
+                                                 << "第3行，第20列：参数号 0030 是设备命令字";
+        QTest::newRow("letter O in the value") << "0042"
+                                               << "HEX:1F9O"
+                                               << "第3行，第55列：参数值“HEX:1F9O”含有非十六进制字符";
+        QTest::newRow("bad odd last character")
+            << "0042"
+            << "HEX:1F9" + QString("Z") << "第3行，第55列：参数值“HEX:1F9Z”含有非十六进制字符";
+    }
+    void rowsRefusedWhenLoaded()
+    {
+        QFETCH(QString, cmdid);
+        QFETCH(QString, pvalue);
+        QFETCH(QString, problem);
+        QTemporaryDir dir;
+        ParamRig rig;
+        rig.script.evaluate("GetCmd = function (name) { return name == 'CMD_RESET' ? '0030' : 'E000'; }");
+        const QString path = writeGbk(dir, "m.txt", mainFile({}, {entry(cmdid, "a", pvalue)}));
+        const DefinitionLoadResult result = OpenDefinitionFile(rig.ctx, path, dir.path());
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(captions(rig.tables.main), QStringList{cmdid});
+        const ParamRow &row = rig.tables.main.row(0);
+        QCOMPARE(row.Unusable, !problem.isEmpty());
+        QCOMPARE(rig.tables.MainIdList().isEmpty(), !problem.isEmpty());
+        QCOMPARE(rig.tables.main.findForDecode(cmdid) == 0, problem.isEmpty());
+        if (problem.isEmpty()) {
+            QCOMPARE(result.rowProblems, QStringList());
+        } else {
+            QCOMPARE(result.rowProblems.size(), 1);
+            QVERIFY2(result.rowProblems.first().startsWith("参数文件 " + path + " " + problem),
+                     qPrintable(result.rowProblems.first()));
+            QCOMPARE(row.DisplayValue, QString());
+            QVERIFY(!RowWriteBytes(row));
+        }
+    }
+
+    // A CMDID given again is named with both lines, in the main and the extended file; the
+    // rows stay usable (each is written by its own position).
+    void repeatedIdsNamedWithBothLines()
+    {
+        QTemporaryDir dir;
+        const QStringList entries{entry("0042", "a", "HEX:01"), entry("0041", "b", "HEX:02"),
+                                  entry("0042", "c", "HEX:03")};
+        const QString ext = writeGbk(dir, "ext.txt", mainFile({}, entries));
+        ParamRig rig;
+        const QString path = writeGbk(dir, "m.txt", mainFile({R"("ExParamFile": "ext.txt")"}, entries));
+        const DefinitionLoadResult result = OpenDefinitionFile(rig.ctx, path, dir.path());
+        QVERIFY2(result.ok, qPrintable(result.error));
+        // The main file's entries stand one line lower, below its ExParamFile.
+        QCOMPARE(result.rowProblems,
+                 (QStringList{"参数文件 " + path + " 第4行和第6行的参数号都是 0042，参数号重复",
+                              "参数文件 " + ext + " 第3行和第5行的参数号都是 0042，参数号重复"}));
+        QCOMPARE(captions(rig.tables.main), (QStringList{"0042", "0041", "0042"}));
+        QVERIFY(!rig.tables.main.row(2).Unusable);
     }
 
     void brokenEntryEndsTheEntries_data()

@@ -138,6 +138,63 @@ private Q_SLOTS:
         QCOMPARE(rig.tables.main.row(0).DisplayValue, "0A0B");
     }
 
+    // A value that is no hex (a list value "0G", an OnSet result "Q77", a row refused when
+    // loaded) is a refused write: Invalid, nothing sent, the run going on with the next row.
+    void valuesThatAreNoHexAreRefused_data()
+    {
+        QTest::addColumn<QString>("hexValue");
+        QTest::addColumn<bool>("unusable");
+        QTest::newRow("list value 0G") << "HEX:0G" << false;
+        QTest::newRow("OnSet result Q77") << "HEX:Q77" << false;
+        QTest::newRow("letter O") << "HEX:1F9O" << false;
+        QTest::newRow("row refused when loaded") << "HEX:01" << true;
+    }
+    void valuesThatAreNoHexAreRefused()
+    {
+        QFETCH(QString, hexValue);
+        QFETCH(bool, unusable);
+        ParamRig rig;
+        rig.mainCurrent();
+        ParamRow bad = hexRow("0120", hexValue);
+        bad.Unusable = unusable;
+        rig.tables.main.append(bad);
+        rig.tables.main.append(hexRow("0121", "HEX:01"));
+        HookRecord record;
+        answerWrites(rig, {});
+        QVERIFY(!RowWriteBytes(bad));
+
+        // The window's batch write reaches the row by its place, as the run after an edit does.
+        const WriteOutcome outcome = WriteAllParams(rig.ex, rig.tables, record.hooks());
+
+        QCOMPARE(rig.link.written, QList<QByteArray>{FrameBytes({}, 0x0121, hex("01"))});
+        QCOMPARE(outcome.rows.size(), 2);
+        QCOMPARE(outcome.rows[0].result, WriteResult::Invalid);
+        QCOMPARE(outcome.rows[0].text, "[参数设置失败，输入了非法内容！]");
+        QVERIFY(outcome.rows[0].sent.isEmpty());
+        QVERIFY(!outcome.ok());
+        QCOMPARE(record.editorCleared, 1);
+    }
+
+    // Rows that share a caption are each written with their own value, by their own place
+    // (pending goes by caption, so a batch's run for either row writes both).
+    void rowsSharingACaptionEachWriteTheirOwn()
+    {
+        ParamRig rig;
+        rig.mainCurrent();
+        rig.tables.main.append(hexRow("0042", "HEX:01"));
+        rig.tables.main.append(hexRow("0041", "HEX:02"));
+        rig.tables.main.append(hexRow("0042", "HEX:03"));
+        answerWrites(rig, {});
+
+        const WriteOutcome outcome = WriteAllParams(rig.ex, rig.tables);
+
+        QCOMPARE(rig.link.written,
+                 (QList<QByteArray>{FrameBytes({}, 0x0042, hex("01")), FrameBytes({}, 0x0042, hex("03")),
+                                    FrameBytes({}, 0x0041, hex("02")), FrameBytes({}, 0x0042, hex("01")),
+                                    FrameBytes({}, 0x0042, hex("03"))}));
+        QVERIFY(outcome.ok());
+    }
+
     void protectedRow_data()
     {
         QTest::addColumn<int>("accessLevel");

@@ -28,7 +28,7 @@ private Q_SLOTS:
         QFETCH(int, word);
         QFETCH(QByteArray, data);
         QFETCH(QByteArray, frame);
-        QCOMPARE(FrameBytes(PrefixFromText(prefix), quint16(word), data).toHex(), frame.toHex());
+        QCOMPARE(FrameBytes(PrefixFromText(prefix).value(), quint16(word), data).toHex(), frame.toHex());
     }
 
     void checksumWraps()

@@ -69,6 +69,9 @@ private Q_SLOTS:
                                                   << "dcb0";
         QTest::newRow("a lone last digit") << "GbkText('414')"
                                            << "A";
+        // Hex that is no hex is read by no rule of its own: it gives no text at all.
+        QTest::newRow("letter O for a zero") << "GbkText('41O0')"
+                                             << "";
         QTest::newRow("no text") << "GbkText() + GbkText(null) + GbkText('')"
                                  << "";
         QTest::newRow("the script's own") << "function GbkText(h) { return 'own ' + h; } GbkText('41')"

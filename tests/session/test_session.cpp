@@ -4,6 +4,7 @@
 #include "support/sessiontestaccess.h"
 
 #include <QColor>
+#include <QDir>
 #include <QFile>
 #include <QItemSelection>
 #include <QSignalSpy>
@@ -40,6 +41,31 @@ private Q_SLOTS:
         QCOMPARE(busy.count(), 2);
         QCOMPARE(busy.at(0).at(0).toBool(), true);
         QCOMPARE(busy.at(1).at(0).toBool(), false);
+    }
+
+    // Opening a file names each row it refused, and each repeated CMDID, in the log pane.
+    void openingAFileLogsItsRefusedRows()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("m.txt");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"({"Params":{
+"0":{"CMDID":"0041","PVALUE":"HEX:1F9O"},
+"1":{"CMDID":"0042","PVALUE":"HEX:01"},
+"2":{"CMDID":"0042","PVALUE":"HEX:02"}
+}})");
+        file.close();
+        SessionRig rig;
+        // The open remembers the file in lastfile.log of the working directory.
+        const QString wasCurrent = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        const DefinitionLoadResult loaded = rig.session.OpenDefinitionFile(path);
+        QDir::setCurrent(wasCurrent);
+        QVERIFY2(loaded.ok, qPrintable(loaded.error));
+        QCOMPARE(loaded.rowProblems.size(), 2);
+        for (const QString &problem : loaded.rowProblems)
+            QVERIFY2(rig.ui.log.contains(problem), qPrintable(rig.ui.log.join('\n')));
     }
 
     void aScriptErrorIsShownOnceTheLinkIsFree()
