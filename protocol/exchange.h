@@ -10,6 +10,24 @@
 
 #include <QByteArray>
 
+// How an exchange, a parameter write or a read ended, as one type: whoever gives each
+// outcome its own word or text names them all, and the compiler checks that none is missed.
+enum class Outcome {
+    Ok,
+    Refused,
+    NoReply,
+    BadHeader,
+    BadChecksum,
+    LinkLost, // no link to send on, or it went while the reply was awaited
+    WrongWord,
+    Echo,
+    InvalidValue, // a value that does not encode: nothing was sent
+    NoSuchRow,    // the caption names no row: nothing was sent
+};
+
+// The outcome of a FrameResult; a value without a name of its own is NoReply.
+Outcome OutcomeOfFrame(int frameResult);
+
 // The code-byte replies and the texts shown when their reply word is wrong.
 struct CodeByteMember {
     int timeoutMs;
@@ -57,12 +75,20 @@ public:
     int AwaitShortAck();
     // The data byte, or a negative FrameResult. A wrong reply word reports the member's text.
     int AwaitCodeByte(const CodeByteMember &member);
-    // The reply's data, empty on any failure.
-    QByteArray AwaitData(bool withPrefix);
+    // The data of a reply that carries replyWord: a late answer to an earlier request carries
+    // another word and is wrong-word (UnknownWord), never taken for this one's.
+    struct DataReply {
+        QByteArray data;
+        int result = FrameResult::NoReply; // Acknowledged, or a negative FrameResult
+    };
+    DataReply AwaitData(bool withPrefix, quint16 replyWord);
     // Unframed bytes (transparent test), traced down-link.
     void SendRaw(const QByteArray &bytes);
 
-    // BuildFrame, then WriteLink; the frame is kept in LastFrame.
+    // BuildFrame, then WriteLink; the frame is kept in LastFrame. Whatever came in since the
+    // last reply is dropped first; after a request that went unanswered, its late reply is
+    // awaited (as long as that request waited) and dropped, so it is never taken for this
+    // request's.
     void SendFrame(quint16 word, const QByteArray &data = {});
     // SendFrame, then AwaitAck.
     int Command(quint16 word, const QByteArray &data = {});
@@ -79,6 +105,10 @@ public:
     DeviceLink &link;
     Waiter &waiter;
     Frontend &ui;
+
+private:
+    // How long the last reply wait that ended with nothing waited; 0 when it got a reply.
+    int unansweredWaitMs_ = 0;
 };
 
 // Shown when an action that must send finds neither the serial port nor the TCP connection open.
