@@ -71,7 +71,7 @@ QByteArray Exchange::CollectReply(int timeoutMs, int limitMs)
             break;
         waiter.sleep(step);
     }
-    unansweredWaitMs_ = reply.isEmpty() && !state.AppClosing ? timeoutMs : 0;
+    unanswered_ = reply.isEmpty() && !state.AppClosing;
     if (reply.isEmpty())
         return reply;
 
@@ -109,7 +109,7 @@ int Exchange::AwaitShortAck()
     const int result = CheckShortAck(CollectReply(ShortAckTimeoutMs, ShortAckTimeoutMs), LastFrame);
     // The switch's requests go unanswered until the device powers up; each next attempt must
     // go out on time, and none is answered with another's acknowledgement anyway.
-    unansweredWaitMs_ = 0;
+    unanswered_ = false;
     return result;
 }
 
@@ -149,9 +149,9 @@ void Exchange::SendRaw(const QByteArray &bytes)
 void Exchange::SendFrame(quint16 word, const QByteArray &data)
 {
     // A request that went unanswered may still be answered; its reply belongs to no later one.
-    if (unansweredWaitMs_ > 0 && link.anyOpen())
-        CollectReply(unansweredWaitMs_);
-    unansweredWaitMs_ = 0;
+    if (unanswered_ && link.anyOpen())
+        CollectReply(LateReplyGraceMs);
+    unanswered_ = false;
     LastFrame = BuildFrame(word, data);
     // A reply that ended early, or one that came after its wait, may have left bytes behind.
     link.read();

@@ -43,6 +43,10 @@ constexpr int AckTimeoutMs = 3000;
 constexpr int AckTimeout7000Ms = 9000;
 constexpr int DataTimeoutMs = 4000;
 constexpr int PollStepMs = 10;
+// After a wait that ended with nothing, the request's reply is still looked for this long
+// before the next request goes out, and dropped: a slow unit's late acknowledgement would
+// otherwise pass for the next request's. Longer would double the time a silent unit costs.
+constexpr int LateReplyGraceMs = 1000;
 constexpr int IdlePollsEndingReply = 40; // the 41st empty poll in a row ends a reply
 // With fast replies the link is looked at every millisecond, so a reply ends close to its last
 // byte; the waits themselves (first byte, quiet gap) keep their lengths in time.
@@ -87,8 +91,7 @@ public:
 
     // BuildFrame, then WriteLink; the frame is kept in LastFrame. Whatever came in since the
     // last reply is dropped first; after a request that went unanswered, its late reply is
-    // awaited (as long as that request waited) and dropped, so it is never taken for this
-    // request's.
+    // looked for (LateReplyGraceMs) and dropped, so it is never taken for this request's.
     void SendFrame(quint16 word, const QByteArray &data = {});
     // SendFrame, then AwaitAck.
     int Command(quint16 word, const QByteArray &data = {});
@@ -107,8 +110,8 @@ public:
     Frontend &ui;
 
 private:
-    // How long the last reply wait that ended with nothing waited; 0 when it got a reply.
-    int unansweredWaitMs_ = 0;
+    // The last reply wait ended with nothing: its reply may still come.
+    bool unanswered_ = false;
 };
 
 // Shown when an action that must send finds neither the serial port nor the TCP connection open.

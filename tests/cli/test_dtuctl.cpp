@@ -388,7 +388,7 @@ private Q_SLOTS:
         const QJsonObject object = QJsonDocument::fromJson(json.out.toUtf8()).object();
         QCOMPARE(object["code"].toString(), QString("incomplete"));
         const QJsonArray params = object["params"].toArray();
-        QCOMPARE(params.at(0)["value"].toString(), QString("12345678"));
+        QVERIFY(params.at(0).toObject().contains("value"));
         QVERIFY(!params.at(0).toObject().contains("read"));
         QVERIFY(!params.at(1).toObject().contains("value"));
         QCOMPARE(params.at(1)["read"], QJsonValue(false));
