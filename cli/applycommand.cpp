@@ -23,6 +23,13 @@ QString rowCount(qsizetype n)
     return n == 1 ? QStringLiteral("1 row") : QStringLiteral("%1 rows").arg(n);
 }
 
+// "; not compared: 0091 (protected at this access level)", or nothing.
+QString leftOutSuffix(const ApplyOutcome &apply)
+{
+    const QString text = LeftOutText(apply.leftOut);
+    return text.isEmpty() ? text : QStringLiteral("; ") + text;
+}
+
 // How the run ended: the read's failure, the first row not written, the read back, a stop, or
 // the unit's values (changed or not).
 RunOutcome applyOutcome(CliSession &s, const ApplyOutcome &apply)
@@ -33,14 +40,16 @@ RunOutcome applyOutcome(CliSession &s, const ApplyOutcome &apply)
     if (apply.differing.isEmpty())
         return {ExitOk, OutcomeCode::Ok,
                 QStringLiteral("unchanged: the unit holds the file's values (%1 compared)")
-                    .arg(rowCount(apply.compared.compared))};
+                        .arg(rowCount(apply.compared.compared)) +
+                    leftOutSuffix(apply)};
     if (apply.check)
         return {ExitOk, OutcomeCode::Ok,
                 QStringLiteral("would write %1: %2")
-                    .arg(rowCount(changed.size()), changed.join(QStringLiteral(", ")))};
+                        .arg(rowCount(changed.size()), changed.join(QStringLiteral(", "))) +
+                    leftOutSuffix(apply)};
     for (const WriteOutcome::Row &row : apply.written.outcome.rows)
         if (!row.acknowledged())
-            return {ExitDevice, FrameResultCode(row.result),
+            return {ExitDevice, OutcomeCodeOf(row.outcome()),
                     QStringLiteral("%1 %2: %3").arg(row.caption, row.name, row.text)};
     if (apply.written.stopped)
         return {
@@ -50,7 +59,8 @@ RunOutcome applyOutcome(CliSession &s, const ApplyOutcome &apply)
         return {ExitDevice, ComparisonCode(*apply.verified), ComparisonText(s, *apply.verified)};
     return {ExitOk, OutcomeCode::Ok,
             QStringLiteral("changed %1 and read back: %2")
-                .arg(rowCount(changed.size()), changed.join(QStringLiteral(", ")))};
+                    .arg(rowCount(changed.size()), changed.join(QStringLiteral(", "))) +
+                leftOutSuffix(apply)};
 }
 } // namespace
 
@@ -63,6 +73,7 @@ int RunApply(CliSession &s)
     s.result.set("check", apply.check);
     s.result.set("changed", idsJson(apply.changed()));
     s.result.set("compared", apply.compared.compared);
+    s.result.set("not_compared", LeftOutJson(apply.leftOut));
     s.result.set("differences", DifferencesJson(before, "file"));
     nlohmann::ordered_json rows = nlohmann::ordered_json::array();
     for (const WriteOutcome::Row &row : apply.written.outcome.rows) {

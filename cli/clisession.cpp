@@ -88,6 +88,13 @@ int CliSession::openLink(const SerialSettings &settings)
         return ExitOk;
     }
 
+    // Another run writing the same unit would leave it with a mix of both runs' values.
+    if (tcpLock.take(options.tcpHost, options.tcpPort) == TcpUnitLock::Result::InUse)
+        return end({ExitLink, OutcomeCode::InUse,
+                    QStringLiteral("%1 is in use by another run (waited %2 s for it)")
+                        .arg(HostPortText(options.tcpHost, options.tcpPort))
+                        .arg(TcpUnitLockWaitMs / 1000)});
+
     TcpSettings tcpSettings;
     tcpSettings.host = options.tcpHost;
     tcpSettings.port = options.tcpPort;

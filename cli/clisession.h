@@ -4,6 +4,7 @@
 #include "cli/options.h"
 #include "cli/runresult.h"
 #include "core/eventloopwaiter.h"
+#include "link/tcpunitlock.h"
 #include "session/session.h"
 
 // Where a command shows the text of a run that succeeded when the output is not JSON (whose
@@ -43,5 +44,6 @@ public:
     EventLoopWaiter waiter;
     Session core{ui, waiter};
     DefinitionLoadResult loaded;
-    QString scriptPath; // the script loaded
+    QString scriptPath;  // the script loaded
+    TcpUnitLock tcpLock; // held while the run may write the TCP unit
 };

@@ -108,13 +108,14 @@ const QList<CliCommand> &CliCommands()
          R"help(  read                     read all parameters of the table.
                            text: one line per non-group row: ID<TAB>NAME<TAB>VALUE<TAB>HEX   (HEX is the HexValue, e.g. HEX:0A0B; empty for built-in rows)
                            json: {"ok":true,"exit":0,"result":"[参数读取完毕]","code":"ok","params":[{"id":"0030","name":"…","value":"…","hex":"HEX:…"}, …]}
+                           a row the reply did not carry is not read: VALUE "(not read)" and HEX empty; json: no "value", "read":false; exit 1 (incomplete)
 )help"},
         {"write", CommandLink::Opened, CommandTable::Loaded, TakesVerify, writeArguments, nullptr, RunWrite,
          R"help(  write ID=VALUE [...]     give each row the text VALUE as the editor would (file rows through their codec: list rows by item name, edit-box rows through SetStr()/SetFloat()/ONSET; built-in rows through the typed codec), mark them pending, then run the write run; one result text per row;
                            every text is checked before anything is sent: one the row's editor or codec refuses exits 2 (invalid-value), nothing written
 )help"},
-        {"write-all", CommandLink::Opened, CommandTable::Loaded, TakesVerify, noArguments, CheckRowsToWrite,
-         RunWriteAll,
+        {"write-all", CommandLink::Opened, CommandTable::Loaded, TakesVerify | WritesLoadedValues,
+         noArguments, CheckRowsToWrite, RunWriteAll,
          R"help(  write-all                the batch write of the main table ("批量写参数"), values as loaded
                            write-all, clone and batch over a table with no row to write exit 2 (nothing-to-write) before the link opens;
                            a definition file row whose CMDID is not four hex digits or is a device command's word (E0xx, GetCmd's), or
@@ -126,11 +127,12 @@ const QList<CliCommand> &CliCommands()
 )help"},
         {"diff", CommandLink::Opened, CommandTable::Loaded, NoOptions, noArguments, nullptr, RunDiff,
          R"help(  diff                     read the table from the device and print each row whose value differs from the file's:
-                           ID<TAB>NAME<TAB>设备值=HEX:… (text)<TAB>文件值=HEX:… (text); json: {…,"equal":…,"compared":N,"differences":[{"id","name","device","file"}…]}
+                           ID<TAB>NAME<TAB>设备值=HEX:… (text)<TAB>文件值=HEX:… (text); json: {…,"equal":…,"compared":N,"not_compared":[{"id","name","reason"}…],"differences":[{"id","name","device","file"}…]}
+                           diff, apply and batch --apply name every row they leave out (protected at this access level, skipped) and count only the rows compared
                            exit 0 when equal, 1 when they differ
 )help"},
-        {"clone", CommandLink::Opened, CommandTable::Saved, TakesVerify | TakesSkip, noArguments,
-         CheckRowsToWrite, RunClone,
+        {"clone", CommandLink::Opened, CommandTable::Saved, TakesVerify | TakesSkip | WritesLoadedValues,
+         noArguments, CheckRowsToWrite, RunClone,
          R"help(  clone --from-file SAVED [--skip ID[,ID…]]
                            write every row of a saved definition file but the skipped ids (the unit's own number, its IMEI-bound fields), then verify
 )help"},
@@ -143,11 +145,11 @@ const QList<CliCommand> &CliCommands()
                            exit 0 when the unit ends equal to FILE, 1 when a row could not be written or read back as written;
                            --check writes nothing and lists the rows it would write (exit 0 when the unit could be read);
                            text: the rows written (or, with --check, the rows that differ); json: {…,"check":bool,"changed":["0041",…],
-                           "compared":N,"differences":[{"id","name","device","file"}…],"rows":[…]}
+                           "compared":N,"not_compared":[…],"differences":[{"id","name","device","file"}…],"rows":[…]}
 )help"},
-        {"batch", CommandLink::OwnPorts, CommandTable::Loaded, TakesVerify | TakesSkip | TakesApply,
-         noArguments, nullptr, RunBatch,
-         R"help(  batch --ports P1,P2,… | --targets FILE, (--defs FILE | --builtin) [--skip ID,…] [--verify] [--apply] [--jobs N] [--unit-timeout S] --report OUT.csv
+        {"batch", CommandLink::OwnPorts, CommandTable::Loaded,
+         TakesVerify | TakesSkip | TakesApply | WritesLoadedValues, noArguments, nullptr, RunBatch,
+         R"help(  batch --ports P1,P2,… | --targets FILE, --defs FILE [--skip ID,…] [--verify] [--apply] [--jobs N] [--unit-timeout S] --report OUT.csv
                            provision several units: write-all (then verify when asked), or with --apply the apply of the --defs file
                            (only the rows that differ, read back); one CSV row per unit, in the order given:
                            port,imei,version,result,written,differed,seconds; a field that begins with = + - @ is quoted with a ' before it;
@@ -195,7 +197,7 @@ const QList<CliCommand> &CliCommands()
         {"defaults", CommandLink::Opened, CommandTable::None, NoOptions, noArguments, nullptr, RunDefaults,
          ""},
         {"mode", CommandLink::Opened, CommandTable::None, NoOptions, modeArguments, nullptr, RunMode,
-         R"help(  mode N                   working-mode switch (up to 40 attempts of 500 ms)
+         R"help(  mode N                   working-mode switch (up to 40 attempts of 500 ms); serial link only (with --tcp exit 2)
 )help"},
         {"send", CommandLink::Opened, CommandTable::None, TakesSendFlags, sendArguments, CheckSendData,
          RunSend,
@@ -206,8 +208,9 @@ const QList<CliCommand> &CliCommands()
                            (put -- before a DATA that begins with -); json: {…,"sent":"…","received":["…"],"tx":N,"rx":N}
 )help"},
         // One unit of a batch, in a process of its own (cli/batchrun.h); not for people.
-        {BatchUnitCommand, CommandLink::Opened, CommandTable::Loaded, TakesVerify | TakesSkip | TakesApply,
-         noArguments, CheckRowsToWrite, RunBatchUnit, nullptr},
+        {BatchUnitCommand, CommandLink::Opened, CommandTable::Loaded,
+         TakesVerify | TakesSkip | TakesApply | WritesLoadedValues, noArguments, CheckRowsToWrite,
+         RunBatchUnit, nullptr},
     };
     return commands;
 }

@@ -29,6 +29,9 @@ enum CommandOption : unsigned {
     TakesSendFlags = 4, // --hex, --crc
     TakesCheck = 8,     // --check
     TakesApply = 16,    // --apply
+    // Writes the rows' values as loaded, so never the catalogue: --builtin holds no value before
+    // a read, and a row written empty can cut a field unit off.
+    WritesLoadedValues = 32,
 };
 
 // One of dtuctl's device commands: the one place that names it. Parsing, dispatch and --help

@@ -31,7 +31,7 @@ QString withCheckText(CliSession &s, const QString &line)
     return line.isEmpty() ? check : check + QLatin1Char('\n') + line;
 }
 
-// The code of a failed answer: its FrameResult (a text read says NoReply for every failure).
+// The code of a failed answer: its FrameResult.
 const char *failureCode(const DeviceAnswer &answer)
 {
     return answer.result < 0 ? FrameResultCode(answer.result) : OutcomeCode::NoReply;
@@ -113,9 +113,10 @@ int RunDefaults(CliSession &s)
 
 int RunMode(CliSession &s)
 {
+    // Parsing refuses --tcp; nothing is sent without the serial port.
     if (!s.core.portOpen())
-        return finish(s, false, QStringLiteral("a working-mode switch needs the serial link (--serial)"),
-                      OutcomeCode::Link);
+        return s.end({ExitUsage, OutcomeCode::Usage,
+                      QStringLiteral("a working-mode switch needs the serial link (--serial)")});
     QObject scope; // the progress lines end with the switch
     if (isatty(STDERR_FILENO)) {
         QObject::connect(&s.core, &Session::workModeAttempt, &scope, [&s](int attempt, int total) {

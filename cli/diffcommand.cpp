@@ -6,11 +6,15 @@
 // diff: the device's values against the table's, which stay as loaded.
 int RunDiff(CliSession &s)
 {
+    const QList<LeftOutRow> leftOut = LeftOutRows(s.core);
     const CompareOutcome outcome = s.core.DiffWithDevice();
     const bool equal = outcome.ok();
-    const QString text = ComparisonText(s, outcome);
+    QString text = ComparisonText(s, outcome);
+    if (outcome.read.ok() && !leftOut.isEmpty())
+        text += QStringLiteral("; ") + LeftOutText(leftOut);
     s.result.set("equal", equal);
     s.result.set("compared", outcome.compared);
+    s.result.set("not_compared", LeftOutJson(leftOut));
     s.result.set("differences", DifferencesJson(outcome, "file"));
     if (!s.options.json)
         PrintDifferences(s, outcome, DiffExpectedLabel);

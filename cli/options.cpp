@@ -19,12 +19,15 @@ Files:
   --script FILE            default ./script.js, else ~/dtuconf/script.js, else the installed examples' script.js
                            (a line on stderr, and "script" in the JSON, names a script found in the last two places)
   -d, --defs FILE          parameter definition file for the main table (its ExParamFile loads the extended table, as in the window)
-  --builtin                main table = the built-in catalogue, all 48 rows, with access level 2 (as the access code that unlocks it)
-  --table main|ext         table that read/write act on; default main; the channel is selected exactly as showing that tab does
+  --builtin                main table = the built-in catalogue, all 48 rows, with access level 2 (as the access code that unlocks it);
+                           its rows hold no value until read or given, so write-all, clone and batch refuse it (exit 2)
+  --table main|ext         table that read/write act on; default main; the channel is selected exactly as showing that tab does;
+                           ext needs the serial link (the channel switch reaches the unit only over its serial port): with --tcp or --targets exit 2
 Output:
   --json                   machine-readable output on stdout (UTF-8): every run, failures and usage errors included, prints exactly
                            one object {"ok":bool,"exit":N,"result":"text or error","code":"ok|no-reply|refused|checksum|bad-header|
-                           wrong-word|differs|link-lost|invalid-value|nothing-to-write|usage|file|script|link|output-failed|…", …}
+                           wrong-word|differs|incomplete|link-lost|invalid-value|nothing-to-write|usage|file|script|link|in-use|
+                           output-failed|…", …}
                            followed by the command's own fields (schema: docs/dtuctl.schema.json)
   --trace                  frame trace lines ("下行：" / "上行：" + spaced hex) on stderr
   --fast                   a reply ends as soon as it forms one whole frame (length and checksum hold), not after the 410 ms quiet gap
@@ -38,7 +41,8 @@ Commands:
 )") + CommandsHelpText() +
            QStringLiteral(R"(
 Exit status: 0 success; 1 the device refused, did not answer or answered wrongly (the result text on stderr);
-2 usage error, unreadable or invalid file, invalid value (a clear message, nothing sent); 3 the link could not be opened;
+2 usage error, unreadable or invalid file, invalid value (a clear message, nothing sent); 3 the link could not be opened
+(code in-use: another run held the same TCP unit for 5 s; runs on one unit take turns, whatever name it is given by);
 4 the work on the device was done but its output (a batch report, a saved file after a successful read) could not be written.
 save OUT and --report never replace the --defs file, its extended file or the script, also under another name; a file name
 whose bytes are not UTF-8 is refused (exit 2).
@@ -105,6 +109,37 @@ QString checkArguments(const CliCommand &command, const CliOptions &o)
         }));
     if (command.table == CommandTable::Wanted && o.builtin)
         return QStringLiteral("%1 brings the unit to FILE's values; --builtin has none").arg(c);
+    return QString();
+}
+
+// The catalogue holds no value before a read: written as loaded, its rows would go out empty,
+// which can cut a field unit off. Checked after the other usage errors, which name themselves.
+QString checkCatalogueWrite(const CliCommand &command, const CliOptions &o)
+{
+    if ((command.options & WritesLoadedValues) && o.builtin)
+        return QStringLiteral("%1 writes the table's values as loaded; the --builtin catalogue holds none "
+                              "before a read (write --builtin ID=VALUE gives a row its value)")
+            .arg(o.command);
+    return QString();
+}
+
+// What the TCP maintenance connection cannot do: the unit changes channel and working mode only
+// over its serial port, so over TCP the command would act on whatever channel the unit is on.
+QString checkTcpReach(const CliCommand &command, const CliOptions &o)
+{
+    const bool tcp = command.link == CommandLink::OwnPorts ? !o.targets.isEmpty() : o.hasTcp();
+    if (!tcp)
+        return QString();
+    const QString units =
+        command.link == CommandLink::OwnPorts ? QStringLiteral("--targets") : QStringLiteral("--tcp");
+    if (o.table == CliOptions::Table::Extended)
+        return QStringLiteral("--table ext needs the serial link: the channel switch reaches the unit only "
+                              "over its serial port, so over %1 the command would act on the unit's "
+                              "current channel")
+            .arg(units);
+    if (o.command == QLatin1String("mode"))
+        return QStringLiteral("mode needs the serial link (--serial): the working-mode switch reaches the "
+                              "unit only over its serial port");
     return QString();
 }
 } // namespace
@@ -280,6 +315,10 @@ CliParse ParseCommandLine(const QStringList &arguments)
                     .arg(o.command));
     } else if (o.hasSerial() == o.hasTcp())
         return fail(QStringLiteral("%1 needs exactly one of --serial and --tcp").arg(o.command));
+    if (const QString error = checkTcpReach(*command, o); !error.isEmpty())
+        return fail(error);
+    if (const QString error = checkCatalogueWrite(*command, o); !error.isEmpty())
+        return fail(error);
     if ((o.sendHex || o.sendCrc) && !(command->options & TakesSendFlags))
         return fail(
             QStringLiteral("--hex and --crc belong to %1").arg(CommandNames([](const CliCommand &other) {

@@ -1,27 +1,38 @@
 #include "cli/runresult.h"
 
-#include "protocol/frame.h"
+#include "protocol/exchange.h"
+
+const char *OutcomeCodeOf(Outcome outcome)
+{
+    // No default: a new outcome is a compile error here until it has its code.
+    switch (outcome) {
+    case Outcome::Ok:
+        return OutcomeCode::Ok;
+    case Outcome::Refused:
+        return OutcomeCode::Refused;
+    case Outcome::NoReply:
+        return OutcomeCode::NoReply;
+    case Outcome::BadHeader:
+        return OutcomeCode::BadHeader;
+    case Outcome::BadChecksum:
+        return OutcomeCode::Checksum;
+    case Outcome::LinkLost:
+        return OutcomeCode::LinkLost;
+    case Outcome::WrongWord:
+        return OutcomeCode::WrongWord;
+    case Outcome::Echo:
+        return OutcomeCode::Echo;
+    case Outcome::InvalidValue:
+        return OutcomeCode::InvalidValue;
+    case Outcome::NoSuchRow:
+        return OutcomeCode::Usage;
+    }
+    return OutcomeCode::NoReply; // not reached: outcome holds one of the values above
+}
 
 const char *FrameResultCode(int frameResult)
 {
-    switch (frameResult) {
-    case FrameResult::Acknowledged:
-        return OutcomeCode::Ok;
-    case FrameResult::Refused:
-        return OutcomeCode::Refused;
-    case FrameResult::BadHeader:
-        return OutcomeCode::BadHeader;
-    case FrameResult::BadChecksum:
-        return OutcomeCode::Checksum;
-    case FrameResult::LinkClosed:
-        return OutcomeCode::LinkLost;
-    case FrameResult::UnknownWord:
-        return OutcomeCode::WrongWord;
-    case FrameResult::Echo:
-        return OutcomeCode::Echo;
-    default:
-        return OutcomeCode::NoReply;
-    }
+    return OutcomeCodeOf(OutcomeOfFrame(frameResult));
 }
 
 void RunResult::set(const char *key, nlohmann::ordered_json value)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/exitcodes.h"
+#include "protocol/exchange.h"
 
 #include <QString>
 #include <nlohmann/json.hpp>
@@ -16,7 +17,9 @@ inline constexpr const char *Checksum = "checksum";
 inline constexpr const char *BadHeader = "bad-header";
 inline constexpr const char *WrongWord = "wrong-word";
 inline constexpr const char *Echo = "echo";
-inline constexpr const char *Differs = "differs";          // a read back or diff found other values
+inline constexpr const char *Differs = "differs";       // a read back or diff found other values
+inline constexpr const char *Incomplete = "incomplete"; // the reply lacked rows that were asked for
+inline constexpr const char *InUse = "in-use"; // another run holds the unit (its serial port or TCP address)
 inline constexpr const char *LinkLost = "link-lost";       // the link closed during the command
 inline constexpr const char *UnitsFailed = "units-failed"; // batch: a unit did not pass
 inline constexpr const char *Interrupted = "interrupted";  // stopped on request before the work was done
@@ -31,7 +34,9 @@ inline constexpr const char *Link = "link";
 inline constexpr const char *OutputFailed = "output-failed";
 } // namespace OutcomeCode
 
-// The code of an exchange's FrameResult (Acknowledged: "ok").
+// The code of an outcome (Ok: "ok").
+const char *OutcomeCodeOf(Outcome outcome);
+// The code of an exchange's FrameResult.
 const char *FrameResultCode(int frameResult);
 
 // How a run ended: its exit status, the code scripts branch on and the result text.

@@ -39,7 +39,7 @@ bool writeSucceeded(const RowByRowWrite &write, qsizetype total, UnitReport &rep
     report.written = acknowledged(write.outcome);
     if (const WriteOutcome::Row *failed = firstFailure(write.outcome)) {
         report.result = QStringLiteral("write failed: %1 %2").arg(failed->caption, failed->text);
-        report.code = QString::fromLatin1(FrameResultCode(failed->result));
+        report.code = QString::fromLatin1(OutcomeCodeOf(failed->outcome()));
         return false;
     }
     if (write.stopped) {
@@ -90,9 +90,12 @@ void provisionByApply(CliSession &s, UnitReport &report)
         return;
     if (apply.verified && !verified(s, *apply.verified, report))
         return;
-    report.result = apply.differing.isEmpty()
-                        ? QStringLiteral("ok (unchanged)")
-                        : QStringLiteral("ok (changed %1)").arg(report.changed->join(QLatin1Char(' ')));
+    const QString leftOut = LeftOutText(apply.leftOut);
+    const QString changed = apply.differing.isEmpty()
+                                ? QStringLiteral("unchanged")
+                                : QStringLiteral("changed %1").arg(report.changed->join(QLatin1Char(' ')));
+    report.result =
+        QStringLiteral("ok (%1)").arg(leftOut.isEmpty() ? changed : changed + QStringLiteral("; ") + leftOut);
     report.passed = true;
 }
 } // namespace

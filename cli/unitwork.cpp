@@ -89,12 +89,18 @@ ApplyOutcome ApplyFile(Session &core, const QStringList &skip, bool check)
 {
     ApplyOutcome apply;
     apply.check = check;
+    apply.leftOut = LeftOutRows(core, skip);
     apply.compared = core.DiffWithDevice();
     if (!apply.compared.read.ok())
         return apply;
+    // A skipped row is left out of the comparison: neither counted nor a difference.
+    apply.compared.compared -= int(SkippedCount(apply.leftOut));
+    QList<RowDifference> compared;
     for (const RowDifference &d : apply.compared.differences)
         if (!skip.contains(d.caption, Qt::CaseInsensitive))
-            apply.differing.append(d);
+            compared.append(d);
+    apply.compared.differences = compared;
+    apply.differing = compared;
     if (check || apply.differing.isEmpty())
         return apply;
     QList<RowToWrite> rows;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/comparisonoutput.h"
 #include "params/comparing.h"
 #include "params/writing.h"
 
@@ -39,7 +40,9 @@ RowByRowWrite WriteRowByRow(Session &core, const QList<RowToWrite> &rows);
 
 // What apply did to one unit.
 struct ApplyOutcome {
-    CompareOutcome compared;        // the unit against FILE, before anything was written
+    CompareOutcome compared;        // the unit against FILE, before anything was written; the rows
+                                    // left out are neither counted nor among its differences
+    QList<LeftOutRow> leftOut;      // the rows not compared (protected, skipped), with why
     QList<RowDifference> differing; // the rows that differ and are not skipped: those apply writes
     bool check = false;             // nothing was to be written
     RowByRowWrite written;

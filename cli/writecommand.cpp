@@ -28,7 +28,7 @@ const char *writeCode(const WriteOutcome &outcome, const std::optional<CompareOu
         return OutcomeCode::Link;
     for (const WriteOutcome::Row &row : outcome.rows)
         if (!row.acknowledged())
-            return FrameResultCode(row.result);
+            return OutcomeCodeOf(row.outcome());
     return verified ? ComparisonCode(*verified) : OutcomeCode::Ok;
 }
 

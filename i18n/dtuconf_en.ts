@@ -735,6 +735,11 @@
         <source>[参数读取完毕]</source>
         <translation>[Parameters read]</translation>
     </message>
+    <message>
+        <source>应答中缺少%1个参数，其值未读到</source>
+        <extracomment>the log line after a read whose reply lacked some of the parameters asked for</extracomment>
+        <translation>The reply lacked %1 parameters; their values were not read</translation>
+    </message>
 </context>
 <context>
     <name>ReceivePoll</name>

@@ -98,7 +98,7 @@ CompareOutcome CompareWithDevice(Exchange &ex, ParamTables &tables, const QList<
     CompareOutcome outcome;
     if (!ex.link.anyOpen()) {
         ex.ui.showMessage(NoLinkMessage);
-        outcome.read = {ReadResult::LinkClosed, {}, 0};
+        outcome.read = {ReadResult::LinkClosed, {}, 0, {}};
         return outcome;
     }
     const ValuesKeeper keeper(tables);

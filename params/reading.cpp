@@ -6,6 +6,8 @@
 #include "protocol/exchange.h"
 #include "protocol/hex.h"
 
+#include <QCoreApplication>
+
 namespace
 {
 
@@ -21,7 +23,7 @@ constexpr TranslatableText BadChecksumText{
 ReadOutcome fail(Exchange &ex, int code, const QString &text)
 {
     ex.ui.report(text);
-    return {code, text, 1};
+    return {code, text, 1, {}};
 }
 
 ReadOutcome readWithLinkCheck(Exchange &ex, ParamTables &tables, int channel,
@@ -29,7 +31,7 @@ ReadOutcome readWithLinkCheck(Exchange &ex, ParamTables &tables, int channel,
 {
     if (!ex.link.anyOpen()) {
         ex.ui.showMessage(NoLinkMessage);
-        return {ReadResult::LinkClosed, {}, 0};
+        return {ReadResult::LinkClosed, {}, 0, {}};
     }
     ex.state.WorkMode = 0;
     if (channel >= 0)
@@ -58,13 +60,14 @@ ReadOutcome ReadCurrentTables(Exchange &ex, ParamTables &tables, const HideEdito
         hideEditor();
     ex.ui.setResult(ReadingText);
 
-    ReadOutcome outcome{ReadResult::Done, {}, 0};
+    ReadOutcome outcome{ReadResult::Done, {}, 0, {}};
     if (MainIsCurrent(ex.state))
         outcome = ReadParamTable(ex, tables, tables.MainIdList());
     if (ex.state.ExtendedTabVisible && ExtIsCurrent(ex.state)) {
-        const int before = outcome.tablesRead;
+        const ReadOutcome before = outcome;
         outcome = ReadParamTable(ex, tables, tables.ExtIdList());
-        outcome.tablesRead += before;
+        outcome.tablesRead += before.tablesRead;
+        outcome.missing = before.missing + outcome.missing;
     }
 
     if (!ex.state.AdvancedMode)
@@ -119,14 +122,24 @@ ReadOutcome ReadParamTable(Exchange &ex, ParamTables &tables, const QByteArray &
     if (dataLength < 0 || 4 + qsizetype(length) > size)
         return fail(ex, ReadResult::BadChecksum, BadChecksumText);
 
-    DecodeRecords(ex, tables, reply.mid(6 + prefixLength, dataLength));
+    const QList<quint16> carried = DecodeRecords(ex, tables, reply.mid(6 + prefixLength, dataLength));
     const QString done = ReadDoneText;
     ex.ui.addLog(done);
-    return {ReadResult::Done, done, 1};
+    // A row the reply left out keeps the value it had, which is not the device's.
+    QStringList missing;
+    for (qsizetype at = 0; at + 1 < idList.size(); at += 2)
+        if (const quint16 id = WordAt(idList, at); !carried.contains(id))
+            missing << CaptionOf(id);
+    if (!missing.isEmpty())
+        //: the log line after a read whose reply lacked some of the parameters asked for
+        ex.ui.addLog(
+            QCoreApplication::translate("ReadResults", "应答中缺少%1个参数，其值未读到").arg(missing.size()));
+    return {ReadResult::Done, done, 1, missing};
 }
 
-void DecodeRecords(Exchange &ex, ParamTables &tables, const QByteArray &data)
+QList<quint16> DecodeRecords(Exchange &ex, ParamTables &tables, const QByteArray &data)
 {
+    QList<quint16> ids;
     qsizetype at = 0;
     try {
         while (data.size() - at >= 4) {
@@ -134,9 +147,11 @@ void DecodeRecords(Exchange &ex, ParamTables &tables, const QByteArray &data)
             const quint16 id = WordAt(data, at + 2);
             const qsizetype valueLength = qMax(0, n - 2);
             DecodeParam(ex, tables, id, data.mid(at + 4, valueLength));
+            ids.append(id);
             at += qsizetype(n) + 2;
         }
     } catch (const std::exception &) {
         // A record that cannot be decoded ends the walk; the records before it keep their values.
     }
+    return ids;
 }

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class Exchange;
@@ -15,6 +16,7 @@ struct ReadOutcome {
     int code = 0; // ReadResult below
     QString text; // the bracketed result text; empty when nothing was read or said
     int tablesRead = 0;
+    QStringList missing; // the captions asked for that the reply did not carry
     bool ok() const { return code == 0 && tablesRead > 0; }
 };
 
@@ -55,7 +57,8 @@ ReadOutcome ReadParamTable(Exchange &ex, ParamTables &tables, const QByteArray &
 QByteArray RequestParams(Exchange &ex, const QByteArray &idList);
 // Walks the parameter records and decodes each; any error ends the walk quietly.
 // Fewer than four bytes at the end (too short for a length and an id) are ignored.
-void DecodeRecords(Exchange &ex, ParamTables &tables, const QByteArray &data);
+// Returns the ids of the records decoded.
+QList<quint16> DecodeRecords(Exchange &ex, ParamTables &tables, const QByteArray &data);
 
 // The reply's expected command high byte: that of CMD_REPLYCONFIG, or 0xF0 for the 7000
 // family on a channel above 0. Throws ScriptError.

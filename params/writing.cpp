@@ -24,6 +24,8 @@ std::size_t writeTextIndex(int result)
 {
     if (result == FrameResult::Echo)
         return WriteTexts.size() - 1;
+    if (result == WriteResult::Invalid)
+        return std::size_t(-FrameResult::BadHeader);
     if (result <= FrameResult::Acknowledged && result >= FrameResult::BadChecksum)
         return std::size_t(-result);
     // An acknowledgement word other than F0/F1 is a failed write too.
@@ -122,6 +124,15 @@ QString WriteResultText(int result)
 bool WriteOutcome::Row::acknowledged() const
 {
     return result == FrameResult::Acknowledged;
+}
+
+Outcome WriteOutcome::Row::outcome() const
+{
+    if (result == WriteResult::Invalid)
+        return Outcome::InvalidValue;
+    if (result == WriteResult::NoSuchRow)
+        return Outcome::NoSuchRow;
+    return OutcomeOfFrame(result);
 }
 
 bool WriteOutcome::ok() const

@@ -3,6 +3,7 @@
 #include "core/translatabletext.h"
 #include "params/comparison.h"
 #include "params/paramrow.h"
+#include "protocol/exchange.h"
 
 #include <QByteArray>
 #include <QList>
@@ -18,10 +19,10 @@ struct ParamTables;
 
 // The results of one parameter write: the FrameResult of its set frame, or Invalid when the
 // text of a built-in row does not encode (nothing is sent). Invalid shares its text with a
-// reply that has a bad header.
+// reply that has a bad header, but not its value: one is the person's, the other the device's.
 namespace WriteResult
 {
-constexpr int Invalid = -3;
+constexpr int Invalid = -9;
 // The link was gone when the row's turn came, or went while its reply was awaited.
 constexpr int LinkLost = -5;
 constexpr int NoSuchRow = -8; // the caption names no row of the current table; nothing sent or said
@@ -68,6 +69,7 @@ struct WriteOutcome {
         QString text;    // the result's text (WriteResultText)
         QByteArray sent; // the data of the set frame; empty when none went out
         bool acknowledged() const;
+        Outcome outcome() const;
     };
     bool linkOpen = false; // false: the message box was shown and nothing was sent
     QList<Row> rows;       // the rows of the run, in order, with their results

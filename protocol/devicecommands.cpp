@@ -111,22 +111,44 @@ int GetCsq(Exchange &ex)
     return ex.AwaitCodeByte(SignalRead);
 }
 
+namespace
+{
+TextReply textRead(Exchange &ex, quint16 word, bool withPrefix)
+{
+    ex.SendFrame(word);
+    const Exchange::DataReply reply = ex.AwaitData(withPrefix, word);
+    return {dataText(reply.data), reply.result};
+}
+} // namespace
+
+TextReply ReadVersionText(Exchange &ex)
+{
+    return textRead(ex, ex.ScriptCommand(QStringLiteral("CMD_GETDTUVER")), true);
+}
+
+TextReply ReadImeiText(Exchange &ex)
+{
+    return textRead(ex, CmdGetImei, false);
+}
+
+TextReply ReadClockText(Exchange &ex)
+{
+    return textRead(ex, ex.state.Family7000 ? CmdGetClock7000 : CmdGetClock, false);
+}
+
 QString GetVersion(Exchange &ex)
 {
-    ex.SendFrame(ex.ScriptCommand(QStringLiteral("CMD_GETDTUVER")));
-    return dataText(ex.AwaitData(true));
+    return ReadVersionText(ex).text;
 }
 
 QString GetImei(Exchange &ex)
 {
-    ex.SendFrame(CmdGetImei);
-    return dataText(ex.AwaitData(false));
+    return ReadImeiText(ex).text;
 }
 
 QString GetClock(Exchange &ex)
 {
-    ex.SendFrame(ex.state.Family7000 ? CmdGetClock7000 : CmdGetClock);
-    return dataText(ex.AwaitData(false));
+    return ReadClockText(ex).text;
 }
 
 QString ClockTimeText(const QDateTime &localTime)

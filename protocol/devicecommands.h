@@ -41,7 +41,16 @@ int ResetDevice(Exchange &ex);
 int RestoreDefaults(Exchange &ex);
 int GetStatus(Exchange &ex); // state 0..255 or a negative FrameResult
 int SetStatus(Exchange &ex, quint8 state);
-int GetCsq(Exchange &ex);         // signal quality 0..255 or a negative FrameResult
+int GetCsq(Exchange &ex); // signal quality 0..255 or a negative FrameResult
+// The text reads. The device answers each with the word of its request, so a late answer to
+// another request is told apart (UnknownWord).
+struct TextReply {
+    QString text;                      // empty on failure
+    int result = FrameResult::NoReply; // Acknowledged, or a negative FrameResult
+};
+TextReply ReadVersionText(Exchange &ex);
+TextReply ReadImeiText(Exchange &ex);
+TextReply ReadClockText(Exchange &ex);
 QString GetVersion(Exchange &ex); // empty on failure
 QString GetImei(Exchange &ex);    // empty on failure
 QString GetClock(Exchange &ex);   // empty on failure

@@ -16,6 +16,28 @@ const TranslatableText DownLabel{"Exchange", QT_TRANSLATE_NOOP("Exchange", "下�
 //: Label before the hex bytes received from the device, in the log.
 const TranslatableText UpLabel{"Exchange", QT_TRANSLATE_NOOP("Exchange", "上行：")};
 
+Outcome OutcomeOfFrame(int frameResult)
+{
+    switch (frameResult) {
+    case FrameResult::Acknowledged:
+        return Outcome::Ok;
+    case FrameResult::Refused:
+        return Outcome::Refused;
+    case FrameResult::BadHeader:
+        return Outcome::BadHeader;
+    case FrameResult::BadChecksum:
+        return Outcome::BadChecksum;
+    case FrameResult::LinkClosed:
+        return Outcome::LinkLost;
+    case FrameResult::UnknownWord:
+        return Outcome::WrongWord;
+    case FrameResult::Echo:
+        return Outcome::Echo;
+    default:
+        return Outcome::NoReply;
+    }
+}
+
 void Exchange::trace(const QString &label, const QByteArray &bytes)
 {
     if (state.TracesFrames())
@@ -54,6 +76,7 @@ QByteArray Exchange::CollectReply(int timeoutMs, int limitMs)
             break;
         waiter.sleep(step);
     }
+    unanswered_ = reply.isEmpty() && !state.AppClosing;
     if (reply.isEmpty())
         return reply;
 
@@ -88,7 +111,11 @@ int Exchange::AwaitShortAck()
     // Only the work-mode switch waits for it, 40 times in a row while the device powers up.
     // Each attempt keeps to its 500 ms even on a line that never falls silent (a DTU streams
     // its data meanwhile), so the switch ends within the 20 s its attempts promise.
-    return CheckShortAck(CollectReply(ShortAckTimeoutMs, ShortAckTimeoutMs), LastFrame);
+    const int result = CheckShortAck(CollectReply(ShortAckTimeoutMs, ShortAckTimeoutMs), LastFrame);
+    // The switch's requests go unanswered until the device powers up; each next attempt must
+    // go out on time, and none is answered with another's acknowledgement anyway.
+    unanswered_ = false;
+    return result;
 }
 
 int Exchange::AwaitCodeByte(const CodeByteMember &member)
@@ -99,10 +126,23 @@ int Exchange::AwaitCodeByte(const CodeByteMember &member)
     return check.value;
 }
 
-QByteArray Exchange::AwaitData(bool withPrefix)
+Exchange::DataReply Exchange::AwaitData(bool withPrefix, quint16 replyWord)
 {
     const QByteArray reply = CollectReply(DataTimeoutMs);
-    return CheckData(reply, withPrefix, int(state.LastPrefix.size()), LastFrame).value_or(QByteArray());
+    if (reply.isEmpty())
+        return {{}, FrameResult::NoReply};
+    if (!HasHeader(reply))
+        return {{}, FrameResult::BadHeader};
+    if (IsEcho(reply, LastFrame))
+        return {{}, FrameResult::Echo};
+    const int prefixLength = int(state.LastPrefix.size());
+    const std::optional<QByteArray> data = CheckData(reply, withPrefix, prefixLength, LastFrame);
+    if (!data)
+        return {{}, FrameResult::BadChecksum};
+    // A sound reply holds its word: the checksum covers it, within the length field's bytes.
+    if (WordAt(reply, withPrefix ? 4 + prefixLength : 4) != replyWord)
+        return {{}, FrameResult::UnknownWord};
+    return {*data, FrameResult::Acknowledged};
 }
 
 void Exchange::SendRaw(const QByteArray &bytes)
@@ -113,10 +153,13 @@ void Exchange::SendRaw(const QByteArray &bytes)
 
 void Exchange::SendFrame(quint16 word, const QByteArray &data)
 {
+    // A request that went unanswered may still be answered; its reply belongs to no later one.
+    if (unanswered_ && link.anyOpen())
+        CollectReply(LateReplyGraceMs);
+    unanswered_ = false;
     LastFrame = BuildFrame(word, data);
-    // A reply that ended early may have left bytes behind; they belong to no later request.
-    if (state.FastReplies)
-        link.read();
+    // A reply that ended early, or one that came after its wait, may have left bytes behind.
+    link.read();
     link.write(LastFrame);
 }
 

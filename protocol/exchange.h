@@ -10,6 +10,24 @@
 
 #include <QByteArray>
 
+// How an exchange, a parameter write or a read ended, as one type: whoever gives each
+// outcome its own word or text names them all, and the compiler checks that none is missed.
+enum class Outcome {
+    Ok,
+    Refused,
+    NoReply,
+    BadHeader,
+    BadChecksum,
+    LinkLost, // no link to send on, or it went while the reply was awaited
+    WrongWord,
+    Echo,
+    InvalidValue, // a value that does not encode: nothing was sent
+    NoSuchRow,    // the caption names no row: nothing was sent
+};
+
+// The outcome of a FrameResult; a value without a name of its own is NoReply.
+Outcome OutcomeOfFrame(int frameResult);
+
 // The code-byte replies and the texts shown when their reply word is wrong.
 struct CodeByteMember {
     int timeoutMs;
@@ -25,6 +43,10 @@ constexpr int AckTimeoutMs = 3000;
 constexpr int AckTimeout7000Ms = 9000;
 constexpr int DataTimeoutMs = 4000;
 constexpr int PollStepMs = 10;
+// After a wait that ended with nothing, the request's reply is still looked for this long
+// before the next request goes out, and dropped: a slow unit's late acknowledgement would
+// otherwise pass for the next request's. Longer would double the time a silent unit costs.
+constexpr int LateReplyGraceMs = 1000;
 constexpr int IdlePollsEndingReply = 40; // the 41st empty poll in a row ends a reply
 // With fast replies the link is looked at every millisecond, so a reply ends close to its last
 // byte; the waits themselves (first byte, quiet gap) keep their lengths in time.
@@ -57,12 +79,19 @@ public:
     int AwaitShortAck();
     // The data byte, or a negative FrameResult. A wrong reply word reports the member's text.
     int AwaitCodeByte(const CodeByteMember &member);
-    // The reply's data, empty on any failure.
-    QByteArray AwaitData(bool withPrefix);
+    // The data of a reply that carries replyWord: a late answer to an earlier request carries
+    // another word and is wrong-word (UnknownWord), never taken for this one's.
+    struct DataReply {
+        QByteArray data;
+        int result = FrameResult::NoReply; // Acknowledged, or a negative FrameResult
+    };
+    DataReply AwaitData(bool withPrefix, quint16 replyWord);
     // Unframed bytes (transparent test), traced down-link.
     void SendRaw(const QByteArray &bytes);
 
-    // BuildFrame, then WriteLink; the frame is kept in LastFrame.
+    // BuildFrame, then WriteLink; the frame is kept in LastFrame. Whatever came in since the
+    // last reply is dropped first; after a request that went unanswered, its late reply is
+    // looked for (LateReplyGraceMs) and dropped, so it is never taken for this request's.
     void SendFrame(quint16 word, const QByteArray &data = {});
     // SendFrame, then AwaitAck.
     int Command(quint16 word, const QByteArray &data = {});
@@ -79,6 +108,10 @@ public:
     DeviceLink &link;
     Waiter &waiter;
     Frontend &ui;
+
+private:
+    // The last reply wait ended with nothing: its reply may still come.
+    bool unanswered_ = false;
 };
 
 // Shown when an action that must send finds neither the serial port nor the TCP connection open.

@@ -10,11 +10,11 @@ DeviceAnswer resultAnswer(int result, const QString &text)
     return {result == FrameResult::Acknowledged, result, QString(), text};
 }
 
-DeviceAnswer textAnswer(const QString &read, const QString &label, const QString &failure)
+DeviceAnswer textAnswer(const TextReply &read, const QString &label, const QString &failure)
 {
-    if (read.isEmpty())
-        return {false, FrameResult::NoReply, QString(), failure};
-    return {true, FrameResult::Acknowledged, read, label + read};
+    if (read.text.isEmpty())
+        return {false, read.result < 0 ? read.result : FrameResult::NoReply, QString(), failure};
+    return {true, FrameResult::Acknowledged, read.text, label + read.text};
 }
 } // namespace
 
@@ -88,17 +88,17 @@ DeviceAnswer DeviceActions::GetCsq()
 
 DeviceAnswer DeviceActions::GetVersion()
 {
-    return textAnswer(::GetVersion(ex_), VersionLabel(), VersionFailedText());
+    return textAnswer(ReadVersionText(ex_), VersionLabel(), VersionFailedText());
 }
 
 DeviceAnswer DeviceActions::GetImei()
 {
-    return textAnswer(::GetImei(ex_), ImeiLabel, ImeiFailedText());
+    return textAnswer(ReadImeiText(ex_), ImeiLabel, ImeiFailedText());
 }
 
 DeviceAnswer DeviceActions::GetClock()
 {
-    return textAnswer(::GetClock(ex_), QString(), ClockFailedText());
+    return textAnswer(ReadClockText(ex_), QString(), ClockFailedText());
 }
 
 DeviceAnswer DeviceActions::SetClockTo(const QDateTime &localTime)

@@ -10,8 +10,8 @@
 // What one device command answered, for a front end that reports it on its own (dtuctl).
 struct DeviceAnswer {
     bool ok = false;
-    // The state or CSQ read, or the command's FrameResult. A text read that failed says
-    // NoReply: its checks do not tell their failures apart.
+    // The state or CSQ read, or the command's FrameResult; a text read that failed says how
+    // (a reply carrying another request's word: UnknownWord).
     int result = 0;
     QString value; // the text read: version, IMEI or device clock; empty otherwise
     QString text;  // the result line the window shows for it; empty when it has none

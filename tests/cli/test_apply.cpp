@@ -39,9 +39,10 @@ class TestApply : public QObject
     Q_OBJECT
 
     QTemporaryDir scratch;
-    QString equalFile;  // the example files as they are: what dtusim starts with
-    QString wantedFile; // another data-centre address (0041) and port (0042)
-    QString wantedExt;  // the example main file, its extended file with another label (0204)
+    QString equalFile;     // the example files as they are: what dtusim starts with
+    QString wantedFile;    // another data-centre address (0041) and port (0042)
+    QString wantedExt;     // the example main file, its extended file with another label (0204)
+    QString protectedFile; // another value only in the protected row 0091
 
     // A copy of the example files in a folder of its own, the main file's hex values replaced.
     QString copyExamples(const QString &folder, const QList<QPair<QByteArray, QByteArray>> &mainChanges,
@@ -97,6 +98,7 @@ private Q_SLOTS:
         wantedFile = copyExamples("wanted", {{"\"HEX:3139322E3136382E312E3130\"", "\"HEX:31302E302E302E31\""},
                                              {"\"HEX:1F90\"", "\"HEX:1F91\""}});
         wantedExt = copyExamples("ext", {}, {{"\"HEX:544147\"", "\"HEX:4C494E45\""}});
+        protectedFile = copyExamples("protected", {{"\"HEX:393038313732\"", "\"HEX:313131313131\""}});
     }
 
     // A unit that already holds the file's values is read, never written.
@@ -203,6 +205,47 @@ private Q_SLOTS:
         QCOMPARE(writeFrames(sim, &seen), written);
         if (code == "differs")
             QCOMPARE(ids(run.object.at("mismatched"), "id"), QStringList{"0042"});
+    }
+
+    // A row left out of the comparison is named with why and not counted: a file that differs
+    // only in the protected row leaves the unit unchanged, and says that row was not compared.
+    void rowsLeftOutAreNamed_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QStringList>("leftOut"); // "ID reason", in the table's order
+        QTest::newRow("the protected row") << QStringList{} << QStringList{"0091 protected"};
+        QTest::newRow("and a skipped row")
+            << QStringList{"--skip", "0030"} << QStringList{"0030 skipped", "0091 protected"};
+    }
+    void rowsLeftOutAreNamed()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QStringList, leftOut);
+        DtuSimProcess sim;
+        QVERIFY(startUnit(sim));
+        qsizetype seen = 0;
+
+        const InProcessRun run = apply(sim, protectedFile, options);
+
+        QCOMPARE(run.rc, int(ExitOk));
+        QStringList named;
+        for (const auto &row : run.object.at("not_compared"))
+            named << QString::fromStdString(row.at("id").get<std::string>() + " " +
+                                            row.at("reason").get<std::string>());
+        QCOMPARE(named, leftOut);
+        const int all = apply(sim, equalFile).object.at("compared").get<int>();
+        QCOMPARE(run.object.at("compared").get<int>(), all - int(leftOut.size()) + 1);
+        QVERIFY2(run.result().contains("0091 (protected at this access level)"), qPrintable(run.result()));
+        QCOMPARE(writeFrames(sim, &seen), QStringList());
+
+        // diff leaves out the same row and says so.
+        const InProcessRun diff =
+            RunInProcess({"-s", sim.ptyPath, "--script", examplesFolder() + "/script.js", "--fast", "--json",
+                          "-d", protectedFile, "diff"});
+        QCOMPARE(diff.rc, int(ExitOk));
+        QCOMPARE(ids(diff.object.at("not_compared"), "id"), QStringList{"0091"});
+        QCOMPARE(diff.object.at("compared").get<int>(), all);
+        QVERIFY2(diff.result().contains("0091 (protected"), qPrintable(diff.result()));
     }
 
     // The extended file is loaded with FILE; --table ext brings that table in line.

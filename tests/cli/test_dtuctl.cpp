@@ -5,6 +5,7 @@
 // exit codes, its one JSON object, the link, signals and the files it writes.
 
 #include "cli/schemacheck.h"
+#include "link/tcpunitlock.h"
 #include "support/dtuctlprocess.h"
 #include "support/dtusimprocess.h"
 
@@ -109,6 +110,13 @@ private Q_SLOTS:
         QVERIFY(one.open(QIODevice::WriteOnly));
         one.write(R"json({"Params":{"0":{"CMDID":"0030","PNAME":"ID","PVALUE":"HEX:3132333435363738",
             "ONLIST":"Length=8","ONGET":"GetStr()","ONSET":"SetStr()","PNOTE":""}}})json");
+        // 0FFF is no parameter of the unit's: its reply leaves the row out.
+        QFile lacking(scratch.filePath("lacking.txt"));
+        QVERIFY(lacking.open(QIODevice::WriteOnly));
+        lacking.write(R"json({"Params":{"0":{"CMDID":"0030","PNAME":"ID","PVALUE":"HEX:3132333435363738",
+            "ONLIST":"Length=8","ONGET":"GetStr()","ONSET":"SetStr()","PNOTE":""},
+            "1":{"CMDID":"0FFF","PNAME":"X","PVALUE":"HEX:3132","ONLIST":"Length=2","ONGET":"GetStr()",
+            "ONSET":"SetStr()","PNOTE":""}}})json");
     }
     void init() { control("fault none"); }
 
@@ -254,7 +262,7 @@ private Q_SLOTS:
             << QStringList{"-t", "127.0.0.1:1", "status"} << "" << 3 << "TCP维护端口连接失败";
         QTest::newRow("JSON failure also on stderr")
             << QStringList{"-s", "PTY", "--json", "version"} << "silent" << 1 << "DTU版本号读取失败";
-        QTest::newRow("mode over TCP") << QStringList{"-t", "TCP", "mode", "1"} << "" << 1 << "serial";
+        QTest::newRow("mode over TCP") << QStringList{"-t", "TCP", "mode", "1"} << "" << 2 << "serial";
         QTest::newRow("definition file is a FIFO")
             << QStringList{"-s", "PTY", "-d", "SCRATCH/fifo.txt", "read"} << "" << 2 << "不是普通文件";
         QTest::newRow("frame too long")
@@ -363,6 +371,74 @@ private Q_SLOTS:
         QVERIFY2(written.rc == 0, qPrintable(written.err + written.out));
         QCOMPARE(readValues(options).value("0091"), QString("222222"));
         restoreDefaults();
+    }
+
+    // A row the reply did not carry keeps the file's value, which is not the unit's: it is
+    // reported as not read and the run fails.
+    void rowsTheReplyLacksAreNotRead()
+    {
+        const QStringList options{"-s", pty, "-d", scratch.filePath("lacking.txt"), "--fast"};
+        const Run text = dtuctl(options + QStringList{"read"});
+        QCOMPARE(text.rc, 1);
+        QCOMPARE(text.out.split('\n', Qt::SkipEmptyParts).last(), QString("0FFF\tX\t(not read)\t"));
+        QVERIFY2(text.err.contains("0FFF"), qPrintable(text.err));
+
+        const Run json = dtuctl(options + QStringList{"--json", "read"});
+        QCOMPARE(json.rc, 1);
+        const QJsonObject object = QJsonDocument::fromJson(json.out.toUtf8()).object();
+        QCOMPARE(object["code"].toString(), QString("incomplete"));
+        const QJsonArray params = object["params"].toArray();
+        QVERIFY(params.at(0).toObject().contains("value"));
+        QVERIFY(!params.at(0).toObject().contains("read"));
+        QVERIFY(!params.at(1).toObject().contains("value"));
+        QCOMPARE(params.at(1)["read"], QJsonValue(false));
+    }
+
+    // A slow unit answers each frame after its wait has ended: a late acknowledgement is no
+    // result of the row written next (here 0042's refusal would pass for 0044's, and an
+    // earlier frame's acceptance for 0042's).
+    void lateAcknowledgementsAreNoOtherRowsResult()
+    {
+        control("fault turnaround 3500");
+        control("fault refuse-param 0042");
+        const Run run = dtuctl({"-s", pty, "-d", "main.txt", "--json", "write", "0042=1111", "0044=22"});
+        control("fault none");
+        QCOMPARE(run.rc, 1);
+        const QJsonArray rows = QJsonDocument::fromJson(run.out.toUtf8()).object()["rows"].toArray();
+        QCOMPARE(rows.size(), 2);
+        // Each row's own answer, or none when it came after the wait: how long a wait lasts
+        // on a loaded machine decides which.
+        const QString noReply = "[参数设置失败，设备无响应！]";
+        const QString refusal = rows[0]["result"].toString();
+        QVERIFY2(refusal == "[参数设置失败]" || refusal == noReply, qPrintable(run.out));
+        const QString acceptance = rows[1]["result"].toString();
+        QVERIFY2(acceptance == "[参数设置成功]" || acceptance == noReply, qPrintable(run.out));
+        restoreDefaults();
+    }
+
+    // Runs on one TCP unit take turns, whatever name it is given by: a run that finds the unit
+    // held waits a bounded time, then fails without sending anything.
+    void aTcpUnitHeldByAnotherRun_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::newRow("the same address") << "127.0.0.1";
+        QTest::newRow("another name of it") << "localhost";
+    }
+    void aTcpUnitHeldByAnotherRun()
+    {
+        QFETCH(QString, host);
+        qsizetype seen = sim.log().size();
+        {
+            TcpUnitLock held;
+            QCOMPARE(held.take("127.0.0.1", sim.tcpPort, 0), TcpUnitLock::Result::Taken);
+            const Run run =
+                dtuctl({"-t", QStringLiteral("%1:%2").arg(host).arg(sim.tcpPort), "--json", "status"});
+            QCOMPARE(run.rc, 3);
+            QCOMPARE(QJsonDocument::fromJson(run.out.toUtf8()).object()["code"].toString(),
+                     QString("in-use"));
+            QVERIFY(!sim.log().mid(seen).contains("frame"));
+        }
+        QCOMPARE(dtuctl({"-t", tcp, "status"}).rc, 0);
     }
 
     // A refused row fails the run, which still writes the rows after it.

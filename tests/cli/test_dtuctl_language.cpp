@@ -35,7 +35,7 @@ const QRegularExpression
 QStringList dataOf(const QJsonObject &object)
 {
     QStringList data;
-    for (const char *list : {"params", "rows", "differences"})
+    for (const char *list : {"params", "rows", "differences", "not_compared"})
         for (const QJsonValue &row : object.value(list).toArray())
             for (const char *field : {"name", "value", "device", "file"})
                 if (row[field].isString() && !row[field].toString().isEmpty())

@@ -38,8 +38,8 @@ private Q_SLOTS:
         QCOMPARE(dashed.options->args, QStringList{"-5 V"});
 
         // apply's FILE is loaded as --defs would load it.
-        const CliParse apply =
-            ParseCommandLine({"-t", "h", "--table", "ext", "apply", "w.txt", "--check", "--skip", "0030"});
+        const CliParse apply = ParseCommandLine(
+            {"-s", "/dev/x", "--table", "ext", "apply", "w.txt", "--check", "--skip", "0030"});
         QVERIFY2(apply.options, qPrintable(apply.error));
         QCOMPARE(apply.options->defs, QString("w.txt"));
         QVERIFY(apply.options->check);
@@ -50,6 +50,12 @@ private Q_SLOTS:
             ParseCommandLine({"-s", "/dev/x", "-d", "m.txt", "write", "0030=a=b", "0041="});
         QVERIFY2(write.options, qPrintable(write.error));
         QCOMPARE(write.options->args, (QStringList{"0030=a=b", "0041="}));
+
+        // A catalogue row given its value is written with it; over TCP the main table is reached.
+        QVERIFY(ParseCommandLine({"-s", "/dev/x", "--builtin", "write", "0030=1"}).options);
+        QVERIFY(ParseCommandLine({"-t", "h", "--table", "main", "-d", "m.txt", "read"}).options);
+        QVERIFY(
+            ParseCommandLine({"--targets", "u.txt", "-d", "m.txt", "--report", "r.csv", "batch"}).options);
     }
 
     void usageErrors_data()
@@ -92,6 +98,23 @@ private Q_SLOTS:
         QTest::newRow("unknown option after the command")
             << QStringList{"-s", "/dev/x", "send", "--fastest", "A"};
         QTest::newRow("data like an option") << QStringList{"-s", "/dev/x", "send", "-A"};
+        // The catalogue holds no value before a read: writing it as loaded would send rows empty.
+        QTest::newRow("write-all of the catalogue") << QStringList{"-s", "/dev/x", "--builtin", "write-all"};
+        QTest::newRow("write-all of the catalogue over a file")
+            << QStringList{"-s", "/dev/x", "-d", "m.txt", "--builtin", "write-all"};
+        QTest::newRow("clone of the catalogue")
+            << QStringList{"-s", "/dev/x", "--from-file", "s.txt", "--builtin", "clone"};
+        QTest::newRow("batch of the catalogue")
+            << QStringList{"--ports", "/dev/x", "--builtin", "--report", "r.csv", "batch"};
+        // Over TCP the unit changes neither channel nor working mode.
+        QTest::newRow("read ext over TCP") << QStringList{"-t", "h", "-d", "m.txt", "--table", "ext", "read"};
+        QTest::newRow("write ext over TCP")
+            << QStringList{"-t", "h", "-d", "m.txt", "--table", "ext", "write", "0030=1"};
+        QTest::newRow("apply ext over TCP") << QStringList{"-t", "h", "--table", "ext", "apply", "w.txt"};
+        QTest::newRow("diff ext over TCP") << QStringList{"-t", "h", "-d", "m.txt", "--table", "ext", "diff"};
+        QTest::newRow("batch ext over TCP") << QStringList{
+            "--targets", "u.txt", "-d", "m.txt", "--table", "ext", "--apply", "--report", "r.csv", "batch"};
+        QTest::newRow("mode over TCP") << QStringList{"-t", "h", "mode", "1"};
     }
     void usageErrors()
     {

@@ -1,6 +1,7 @@
 // The one JSON object of a dtuctl run, as RunResult builds it.
 
 #include "cli/runresult.h"
+#include "params/writing.h"
 #include "protocol/frame.h"
 
 #include <QTest>
@@ -78,6 +79,37 @@ private Q_SLOTS:
         QFETCH(int, frameResult);
         QFETCH(QString, code);
         QCOMPARE(QString(FrameResultCode(frameResult)), code);
+    }
+
+    // A write's code tells the person's invalid value from the device's bad reply, though the
+    // two share their text.
+    void writeResultCodes_data()
+    {
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("acknowledged") << FrameResult::Acknowledged << "ok"
+                                      << "[参数设置成功]";
+        QTest::newRow("invalid value") << WriteResult::Invalid << "invalid-value"
+                                       << "[参数设置失败，输入了非法内容！]";
+        QTest::newRow("bad header") << FrameResult::BadHeader << "bad-header"
+                                    << "[参数设置失败，输入了非法内容！]";
+        QTest::newRow("link lost") << WriteResult::LinkLost << "link-lost"
+                                   << "[参数设置失败，数据通道已断开！]";
+        QTest::newRow("echo") << FrameResult::Echo << "echo"
+                              << "[参数设置失败，返回数据包命令字非法！]";
+        QTest::newRow("no such row") << WriteResult::NoSuchRow << "usage"
+                                     << "[参数设置失败]";
+    }
+    void writeResultCodes()
+    {
+        QFETCH(int, result);
+        QFETCH(QString, code);
+        QFETCH(QString, text);
+        WriteOutcome::Row row;
+        row.result = result;
+        QCOMPARE(QString(OutcomeCodeOf(row.outcome())), code);
+        QCOMPARE(WriteResultText(result), text);
     }
 
     // Text that is no UTF-8 (a script's lone surrogate) is replaced; the line is still printed.

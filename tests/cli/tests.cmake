@@ -14,6 +14,7 @@ dtu_test(test_writechecks cli/test_writechecks.cpp)
 target_link_libraries(test_writechecks PRIVATE dtu_cli)
 
 dtu_test(test_dtuctl cli/test_dtuctl.cpp)
+target_link_libraries(test_dtuctl PRIVATE dtu_link)
 add_dependencies(test_dtuctl dtuctl dtusim)
 # Starts dtuctl and dtusim a few hundred times: slow under the sanitizers.
 set_tests_properties(test_dtuctl PROPERTIES TIMEOUT 1500)

@@ -29,6 +29,7 @@ inline const QList<SimValue> &SimValues()
         {TableKind::Main, 0x0047, "01", "开"},                     // list, GBK label
         {TableKind::Main, 0x0102, "40200000", "2.500"},            // GetFloat()
         {TableKind::Main, 0x0044, "0078", "120"},                  // WordValue()
+        {TableKind::Main, 0x0091, "313233343536", "123456"},       // GetStr(), the protected row
         {TableKind::Extended, 0x0201, "00", "RS232"},              // list
         {TableKind::Extended, 0x0202, "10", "16"},                 // WordValue()
         {TableKind::Extended, 0x0203, "001E", "30"},               // WordValue()

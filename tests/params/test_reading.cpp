@@ -115,6 +115,37 @@ private Q_SLOTS:
             QCOMPARE(rig.clock.now(), qint64(ReadReplyTimeoutMs));
     }
 
+    // A reply may leave out rows that were asked for: they keep the values they had, which are
+    // not the device's, so the outcome names them and the log says how many.
+    void rowsTheReplyLeftOut_data()
+    {
+        QTest::addColumn<QByteArray>("records");
+        QTest::addColumn<QStringList>("missing");
+        QTest::newRow("every row") << record(0x0101, "Z") + record(0x0102, "Y") << QStringList{};
+        QTest::newRow("one left out") << record(0x0102, "Y") << QStringList{"0101"};
+        QTest::newRow("none carried") << QByteArray() << QStringList{"0101", "0102"};
+        QTest::newRow("a row no one asked for") << record(0x0103, "X") << QStringList{"0101", "0102"};
+    }
+    void rowsTheReplyLeftOut()
+    {
+        QFETCH(QByteArray, records);
+        QFETCH(QStringList, missing);
+        ParamRig rig;
+        rig.mainCurrent();
+        for (const quint16 id : {0x0101, 0x0102}) {
+            rig.tables.main.append(fileRow(CaptionOf(id), "", "GetStr()"));
+            rig.tables.main.appendId(id);
+        }
+        answerReads(rig, FrameBytes({}, 0xE001, records));
+        const ReadOutcome outcome = ReadCurrentTables(rig.ex, rig.tables);
+        QVERIFY(outcome.ok());
+        QCOMPARE(outcome.missing, missing);
+        QStringList log{"[参数读取完毕]"};
+        if (!missing.isEmpty())
+            log << QStringLiteral("应答中缺少%1个参数，其值未读到").arg(missing.size());
+        QCOMPARE(rig.ui.log, log);
+    }
+
     // 40,000 ids do not fit the frame's 16-bit length: the read ends before anything is sent.
     void tooManyIdsSendNothing()
     {

@@ -161,7 +161,7 @@ private Q_SLOTS:
         QCOMPARE(GetStatus(rig.ex), 5);
         rig.answerWith(FrameBytes({}, 0xE023, hex("00")));
         QCOMPARE(GetCsq(rig.ex), 0);
-        rig.answerWith(FrameBytes({}, 0xE024, "V1.0"));
+        rig.answerWith(FrameBytes({}, 0xE007, "V1.0"));
         QCOMPARE(GetVersion(rig.ex), QString("V1.0"));
         rig.answerWith(FrameBytes({}, 0xE025, "861234567890123"));
         QCOMPARE(GetImei(rig.ex), QString("861234567890123"));
@@ -169,6 +169,58 @@ private Q_SLOTS:
         QCOMPARE(GetClock(rig.ex), QString("2024-03-05 07:08:09"));
         rig.link.onWrite = nullptr;
         QCOMPARE(GetClock(rig.ex), QString());
+    }
+
+    // The device answers a text read with the request's own word; a reply with another word
+    // answers another request and is never taken for this one's.
+    void textReadsTakeOnlyTheirOwnWord_data()
+    {
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<bool>("family7000");
+        QTest::addColumn<int>("replyWord");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("version") << "version" << false << 0xE007 << 0 << "V";
+        QTest::newRow("version, the IMEI's word") << "version" << false << 0xE025 << -6 << "";
+        QTest::newRow("version, the status word") << "version" << false << 0xE004 << -6 << "";
+        QTest::newRow("IMEI") << "imei" << false << 0xE025 << 0 << "V";
+        QTest::newRow("IMEI, the version's word") << "imei" << false << 0xE007 << -6 << "";
+        QTest::newRow("clock") << "clock" << false << 0xE00E << 0 << "V";
+        QTest::newRow("clock, the IMEI's word") << "clock" << false << 0xE025 << -6 << "";
+        QTest::newRow("clock 7000") << "clock" << true << 0x700E << 0 << "V";
+        QTest::newRow("clock 7000, the other family's word") << "clock" << true << 0xE00E << -6 << "";
+    }
+    void textReadsTakeOnlyTheirOwnWord()
+    {
+        QFETCH(QString, read);
+        QFETCH(bool, family7000);
+        QFETCH(int, replyWord);
+        QFETCH(int, result);
+        QFETCH(QString, text);
+        Rig rig;
+        rig.state.Family7000 = family7000;
+        rig.answerWith(FrameBytes({}, quint16(replyWord), "V"));
+        const TextReply reply = read == "version" ? ReadVersionText(rig.ex)
+                                : read == "imei"  ? ReadImeiText(rig.ex)
+                                                  : ReadClockText(rig.ex);
+        QCOMPARE(reply.result, result);
+        QCOMPARE(reply.text, text);
+    }
+
+    // A slow unit answers each request after its wait ended: the IMEI's late answer is not the
+    // version, and neither read reports a value.
+    void lateAnswersAreNoAnswerToTheNextRead()
+    {
+        Rig rig;
+        rig.link.onWrite = [&rig](const QByteArray &frame) {
+            const quint16 word = WordAt(frame, 4);
+            rig.link.deliverIn(4500, FrameBytes({}, word, word == CmdGetImei ? "861234567890123" : "V1.0"));
+        };
+        const TextReply imei = ReadImeiText(rig.ex);
+        const TextReply version = ReadVersionText(rig.ex);
+        QCOMPARE(imei.result, int(FrameResult::NoReply));
+        QCOMPARE(version.result, int(FrameResult::NoReply));
+        QCOMPARE(version.text, QString());
     }
 
     void clockWordsFollowTheFamily_data()

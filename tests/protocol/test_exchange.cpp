@@ -166,7 +166,42 @@ private Q_SLOTS:
             rig.link.deliverIn(20, FrameBytes(hex("0102"), 0xE024, "V2.0"));
         };
         rig.link.write(rig.ex.BuildFrame(0xE024));
-        QCOMPARE(rig.ex.AwaitData(true), QByteArray("V2.0"));
+        const Exchange::DataReply reply = rig.ex.AwaitData(true, 0xE024);
+        QCOMPARE(reply.data, QByteArray("V2.0"));
+        QCOMPARE(reply.result, int(FrameResult::Acknowledged));
+    }
+
+    // An acknowledgement names no request: one left over from before a request, or one that
+    // came after its request's wait had ended, must not pass for the next request's.
+    void onlyARequestsOwnReplyAnswersIt_data()
+    {
+        QTest::addColumn<bool>("leftOver");    // a refusal waits on the line before the first request
+        QTest::addColumn<int>("firstReplyMs"); // the first request's acceptance comes this late
+        QTest::addColumn<int>("firstResult");
+        QTest::addColumn<int>("secondResult");
+        QTest::newRow("in time") << false << 2900 << 0 << -1;
+        QTest::newRow("bytes left over before the request") << true << 20 << 0 << -1;
+        QTest::newRow("the first reply after its wait") << false << 3500 << -2 << -1;
+        QTest::newRow("the first reply long after its wait") << false << 5500 << -2 << -1;
+    }
+    void onlyARequestsOwnReplyAnswersIt()
+    {
+        QFETCH(bool, leftOver);
+        QFETCH(int, firstReplyMs);
+        QFETCH(int, firstResult);
+        QFETCH(int, secondResult);
+        Rig rig;
+        const QByteArray accepted = hex("AA55000400F000F4");
+        const QByteArray refused = hex("AA55000400F100F5");
+        int requests = 0;
+        rig.link.onWrite = [&](const QByteArray &) {
+            const bool first = ++requests == 1;
+            rig.link.deliverIn(first ? firstReplyMs : 20, first ? accepted : refused);
+        };
+        if (leftOver)
+            rig.link.deliverNow(refused);
+        QCOMPARE(rig.ex.Command(0x0042, "1"), firstResult);
+        QCOMPARE(rig.ex.Command(0x0044, "2"), secondResult);
     }
 
     void sendRawTracesDownLink()

@@ -69,10 +69,14 @@ private Q_SLOTS:
                              << "DTU CSQ=23";
         QTest::newRow("csq, silent") << csq << QByteArray() << false << -2 << ""
                                      << "信号读取失败";
-        QTest::newRow("version") << version << FrameBytes({}, 0xE024, "V1.0") << true << 0 << "V1.0"
+        QTest::newRow("version") << version << FrameBytes({}, 0xE007, "V1.0") << true << 0 << "V1.0"
                                  << "DTU版本号=V1.0";
         QTest::newRow("version, silent") << version << QByteArray() << false << -2 << ""
                                          << "DTU版本号读取失败";
+        // A late answer to another request carries that request's word.
+        QTest::newRow("version, the IMEI's reply")
+            << version << FrameBytes({}, 0xE025, "861234567890123") << false << -6 << ""
+            << "DTU版本号读取失败";
         QTest::newRow("imei") << imei << FrameBytes({}, 0xE025, "861234567890123") << true << 0
                               << "861234567890123"
                               << "IMEI=861234567890123";
