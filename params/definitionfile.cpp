@@ -1,5 +1,6 @@
 #include "params/definitionfile.h"
 
+#include "core/actionerror.h"
 #include "core/appstate.h"
 #include "core/configfile.h"
 #include "core/gbk.h"
@@ -66,6 +67,14 @@ std::optional<int> EntryNumber(const std::string &name, int bound)
     if (error != std::errc() || end != name.data() + name.size() || number >= bound)
         return std::nullopt;
     return number;
+}
+
+// The entry that could not be built, after rowsLoaded rows of the file.
+DefinitionLoadCut CutAt(const QString &path, int rowsLoaded, const FileEntry &entry,
+                        const std::exception &error)
+{
+    return {path, rowsLoaded, entry.CMDID, entry.PNAME,
+            BoundedText(QString::fromUtf8(error.what()), MaxActionErrorLength)};
 }
 
 } // namespace
@@ -165,7 +174,8 @@ QString ResolveExtendedPath(const QString &exParamFile, const QString &mainPath)
     return exParamFile;
 }
 
-QString LoadExtendedFile(DefinitionContext &ctx, const QString &path, int *rows)
+QString LoadExtendedFile(DefinitionContext &ctx, const QString &path, int *rows,
+                         std::optional<DefinitionLoadCut> *cut)
 {
     QString error;
     const std::optional<QByteArray> bytes = readWhole(path, &error);
@@ -181,11 +191,16 @@ QString LoadExtendedFile(DefinitionContext &ctx, const QString &path, int *rows)
 
     if (const Json *params = Member(*ctx.store.extendedDocument, "Params");
         params && params->is_structured()) {
+        FileEntry current;
         try {
-            for (const Json &entry : *params) // file order
-                AddFileRow(ctx.script, ctx.tables.ext, ReadFileEntry(entry));
-        } catch (const std::exception &) {
+            for (const Json &entry : *params) { // file order
+                current = ReadFileEntry(entry);
+                AddFileRow(ctx.script, ctx.tables.ext, current);
+            }
+        } catch (const std::exception &failure) {
             // A broken entry ends the entries; the rows before it stay.
+            if (cut)
+                *cut = CutAt(path, ctx.tables.ext.size(), current, failure);
         }
     }
     if (rows)
@@ -225,11 +240,15 @@ DefinitionLoadResult LoadDefinitionFile(DefinitionContext &ctx, const QString &p
 
     const int rowsBefore = ctx.tables.main.size();
     if (const Json *params = Member(document, "Params")) {
+        FileEntry current;
         try {
-            for (const Json *entry : DefinitionEntries(*params, ctx.store.MainLineCount))
-                AddFileRow(ctx.script, ctx.tables.main, ReadFileEntry(*entry));
-        } catch (const std::exception &) {
+            for (const Json *entry : DefinitionEntries(*params, ctx.store.MainLineCount)) {
+                current = ReadFileEntry(*entry);
+                AddFileRow(ctx.script, ctx.tables.main, current);
+            }
+        } catch (const std::exception &error) {
             // A broken entry ends the entries; the rows before it stay.
+            result.cut = CutAt(path, ctx.tables.main.size() - rowsBefore, current, error);
         }
     }
     result.mainRows = ctx.tables.main.size() - rowsBefore;
@@ -239,7 +258,8 @@ DefinitionLoadResult LoadDefinitionFile(DefinitionContext &ctx, const QString &p
     result.extendedTabVisible = hasExtended;
     if (hasExtended) {
         ctx.state.ActiveChannel = ctx.state.MainChannel;
-        result.error = LoadExtendedFile(ctx, ResolveExtendedPath(exParamFile, path), &result.extendedRows);
+        result.error = LoadExtendedFile(ctx, ResolveExtendedPath(exParamFile, path), &result.extendedRows,
+                                        result.cut ? nullptr : &result.cut);
         if (!result.error.isEmpty())
             return result;
     }

@@ -99,6 +99,7 @@ DefinitionLoadResult Session::OpenDefinitionFile(const QString &path)
     const ScriptHost::ActionScope scriptTime(script_);
     DefinitionContext context = definitions();
     const DefinitionLoadResult result = ::OpenDefinitionFile(context, path);
+    logCut(result);
     Q_EMIT definitionLoaded(result);
     return result;
 }
@@ -108,9 +109,22 @@ std::optional<DefinitionLoadResult> Session::ReloadLastFile()
     const ScriptHost::ActionScope scriptTime(script_);
     DefinitionContext context = definitions();
     const std::optional<DefinitionLoadResult> result = ::ReloadLastFile(context);
-    if (result)
+    if (result) {
+        logCut(*result);
         Q_EMIT definitionLoaded(*result);
+    }
     return result;
+}
+
+void Session::logCut(const DefinitionLoadResult &result)
+{
+    if (!result.cut)
+        return;
+    const DefinitionLoadCut &cut = *result.cut;
+    //: %1 the file, %2 how many of its parameters were loaded, %3 and %4 the id and the name of
+    //: the parameter that failed, %5 why.
+    ui_.addLog(tr("参数文件%1未能全部调入：调入%2个参数后，参数%3 %4出错，其后的参数未调入：%5")
+                   .arg(cut.path, QString::number(cut.rowsLoaded), cut.caption, cut.name, cut.reason));
 }
 
 PortState Session::OpenPort(const SerialSettings &settings)
