@@ -49,6 +49,13 @@ int CliSession::loadDefinitions()
     // Such rows are read and written by no command; those that write the file refuse it.
     for (const QString &problem : loaded.rowProblems)
         ui.err(TerminalSafe(problem));
+    // The window keeps the rows before an entry it could not build; a command working on a
+    // part of the file would report the rest as done.
+    if (const std::optional<DefinitionLoadCut> &cut = loaded.cut)
+        return end({ExitUsage, OutcomeCode::File,
+                    QStringLiteral("cannot load %1: %2 stopped after %3 rows, at the parameter %4 %5: %6")
+                        .arg(options.defs, cut->path, QString::number(cut->rowsLoaded), cut->caption,
+                             cut->name, cut->reason)});
     return ExitOk;
 }
 

@@ -20,7 +20,8 @@ public:
     // Reads the script (--script, else the first found of the default places). Returns
     // ExitUsage with a message when none can be read.
     int loadScript();
-    // Loads --defs when given. Returns ExitUsage with a message when it cannot be loaded.
+    // Loads --defs when given. Returns ExitUsage with a message when it cannot be loaded, or
+    // when an entry that cannot be built stops its entries (or its extended file's) early.
     int loadDefinitions();
     // The serial settings: the command line's, else the definition file's, else the defaults.
     // A definition file's rate or format that is none of the choices is warned about on stderr.

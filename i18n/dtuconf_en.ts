@@ -980,6 +980,11 @@
         <extracomment>Title of the report comparing the parameters with the device.</extracomment>
         <translation>Parameter comparison</translation>
     </message>
+    <message>
+        <source>参数文件%1未能全部调入：调入%2个参数后，参数%3 %4出错，其后的参数未调入：%5</source>
+        <extracomment>%1 the file, %2 how many of its parameters were loaded, %3 and %4 the id and the name of the parameter that failed, %5 why.</extracomment>
+        <translation>The definition file %1 was not loaded whole: after %2 parameters, parameter %3 %4 failed and the parameters after it were not loaded: %5</translation>
+    </message>
 </context>
 <context>
     <name>StatusBarController</name>

@@ -1,5 +1,6 @@
 #include "params/definitionfile.h"
 
+#include "core/actionerror.h"
 #include "core/appstate.h"
 #include "core/boundedtext.h"
 #include "core/configfile.h"
@@ -196,6 +197,14 @@ QHash<const Json *, QString> entryKeys(const Json &params)
     return keys;
 }
 
+// The entry that could not be built, after rowsLoaded rows of the file.
+DefinitionLoadCut CutAt(const QString &path, int rowsLoaded, const FileEntry &entry,
+                        const std::exception &error)
+{
+    return {path, rowsLoaded, entry.CMDID, entry.PNAME,
+            BoundedText(QString::fromUtf8(error.what()), MaxActionErrorLength)};
+}
+
 } // namespace
 
 std::vector<const Json *> DefinitionEntries(const Json &params, int lineCount)
@@ -322,7 +331,8 @@ QString ResolveExtendedPath(const QString &exParamFile, const QString &mainPath)
     return exParamFile;
 }
 
-QString LoadExtendedFile(DefinitionContext &ctx, const QString &path, int *rows, QStringList *rowProblems)
+QString LoadExtendedFile(DefinitionContext &ctx, const QString &path, int *rows, QStringList *rowProblems,
+                         std::optional<DefinitionLoadCut> *cut)
 {
     QString error;
     const std::optional<QByteArray> bytes = readWhole(path, &error);
@@ -342,14 +352,17 @@ QString LoadExtendedFile(DefinitionContext &ctx, const QString &path, int *rows,
         const QSet<quint16> commandWords = ScriptCommandWords(ctx.script);
         const QHash<const Json *, QString> keys = entryKeys(*params);
         RowChecks checks(path, text, commandWords, rowProblems);
+        FileEntry current;
         try {
             for (const Json &entry : *params) { // file order
-                const FileEntry fields = ReadFileEntry(entry);
-                checks.check(keys.value(&entry), fields,
-                             AddFileRow(ctx.script, ctx.tables.ext, fields, commandWords));
+                current = ReadFileEntry(entry);
+                checks.check(keys.value(&entry), current,
+                             AddFileRow(ctx.script, ctx.tables.ext, current, commandWords));
             }
-        } catch (const std::exception &) {
+        } catch (const std::exception &failure) {
             // A broken entry ends the entries; the rows before it stay.
+            if (cut)
+                *cut = CutAt(path, ctx.tables.ext.size(), current, failure);
         }
     }
     if (rows)
@@ -392,14 +405,16 @@ DefinitionLoadResult LoadDefinitionFile(DefinitionContext &ctx, const QString &p
         const QSet<quint16> commandWords = ScriptCommandWords(ctx.script);
         const QHash<const Json *, QString> keys = entryKeys(*params);
         RowChecks checks(path, text, commandWords, &result.rowProblems);
+        FileEntry current;
         try {
             for (const Json *entry : DefinitionEntries(*params, ctx.store.MainLineCount)) {
-                const FileEntry fields = ReadFileEntry(*entry);
-                checks.check(keys.value(entry), fields,
-                             AddFileRow(ctx.script, ctx.tables.main, fields, commandWords));
+                current = ReadFileEntry(*entry);
+                checks.check(keys.value(entry), current,
+                             AddFileRow(ctx.script, ctx.tables.main, current, commandWords));
             }
-        } catch (const std::exception &) {
+        } catch (const std::exception &error) {
             // A broken entry ends the entries; the rows before it stay.
+            result.cut = CutAt(path, ctx.tables.main.size() - rowsBefore, current, error);
         }
     }
     result.mainRows = ctx.tables.main.size() - rowsBefore;
@@ -410,7 +425,7 @@ DefinitionLoadResult LoadDefinitionFile(DefinitionContext &ctx, const QString &p
     if (hasExtended) {
         ctx.state.ActiveChannel = ctx.state.MainChannel;
         result.error = LoadExtendedFile(ctx, ResolveExtendedPath(exParamFile, path), &result.extendedRows,
-                                        &result.rowProblems);
+                                        &result.rowProblems, result.cut ? nullptr : &result.cut);
         if (!result.error.isEmpty())
             return result;
     }

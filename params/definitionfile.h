@@ -30,6 +30,15 @@ struct DefinitionContext {
     DefinitionStore &store;
 };
 
+// Where the entries of a file stopped before its end, and why; the rows before it stay.
+struct DefinitionLoadCut {
+    QString path;       // the main or the extended file
+    int rowsLoaded = 0; // that file's rows loaded before the entry
+    QString caption;    // the entry's CMDID and PNAME
+    QString name;
+    QString reason; // the error's text
+};
+
 // What the window does with a load: the core changes tables and state, the window its controls.
 struct DefinitionLoadResult {
     bool ok = false;
@@ -53,6 +62,10 @@ struct DefinitionLoadResult {
     // for each CMDID given a second time (both lines named). A refused row is shown but never
     // read into or written; a file with any such line is written by no batch of dtuctl's.
     QStringList rowProblems;
+    // An entry that could not be built ended the main or the extended file's entries.
+    std::optional<DefinitionLoadCut> cut;
+    // Both files were read to their end.
+    bool complete() const { return ok && !cut; }
 };
 
 // The main file's entries numbered 0 .. lineCount - 1, in number order. An entry's number is
@@ -92,8 +105,9 @@ RowFault AddFileRow(ScriptHost &script, ParamTable &table, const FileEntry &entr
 
 // Loads a main definition file. The caller empties the main table first (OpenDefinitionFile
 // does). Entries are taken by number below the file's line count; an entry that cannot be
-// built ends the entries silently, keeping the rows before it. The extended file, when named,
-// is looked for relative to the working directory first and then beside the main file.
+// built ends the entries, keeping the rows before it, and the result's cut says where and
+// why. The extended file, when named, is looked for relative to the working directory first
+// and then beside the main file.
 DefinitionLoadResult LoadDefinitionFile(DefinitionContext &ctx, const QString &path);
 
 // Reads and parses a definition file as loading does (size and file-kind checks, GBK or UTF-8
@@ -101,9 +115,10 @@ DefinitionLoadResult LoadDefinitionFile(DefinitionContext &ctx, const QString &p
 std::optional<Json> ReadDefinitionDocument(const QString &path, QString *error);
 
 // Loads an extended file into the extended table; returns the error text, empty on success.
-// Its refused rows and repeated CMDIDs are added to rowProblems when given.
+// Its refused rows and repeated CMDIDs are added to rowProblems when given. An entry that cannot
+// be built ends the entries, keeping the rows before it (cut says where).
 QString LoadExtendedFile(DefinitionContext &ctx, const QString &path, int *rows = nullptr,
-                         QStringList *rowProblems = nullptr);
+                         QStringList *rowProblems = nullptr, std::optional<DefinitionLoadCut> *cut = nullptr);
 
 // Where an extended file named in a main file is read from.
 QString ResolveExtendedPath(const QString &exParamFile, const QString &mainPath);

@@ -3,9 +3,9 @@
 #include "core/configfile.h"
 #include "script/interruptiblesort.h"
 #include "script/scripthelpers.h"
+#include "script/threadcpuclock.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QStringList>
 
 namespace
@@ -64,14 +64,14 @@ QString actionTimeUsedText(int budgetMs)
 
 } // namespace
 
-ScriptHost::ActionScope::ActionScope(ScriptHost &host, int budgetMs)
+ScriptHost::ActionScope::ActionScope(ScriptHost &host, std::optional<int> budgetMs)
     : host_(host), outermost_(!host.inAction_)
 {
     if (!outermost_)
         return;
     host_.inAction_ = true;
-    host_.actionBudgetMs_ = budgetMs;
-    host_.actionTimeLeftNs_ = qint64(budgetMs) * NsPerMs;
+    host_.actionBudgetMs_ = budgetMs.value_or(host.defaultActionBudgetMs_);
+    host_.actionTimeLeftNs_ = qint64(host_.actionBudgetMs_) * NsPerMs;
 }
 
 ScriptHost::ActionScope::~ActionScope()
@@ -80,13 +80,20 @@ ScriptHost::ActionScope::~ActionScope()
         host_.inAction_ = false;
 }
 
-ScriptHost::ScriptHost(int timeLimitMs)
-    : watchdog_([this] { engine_.setInterrupted(true); }), timeLimitMs_(timeLimitMs)
+ScriptHost::ScriptHost(int timeLimitMs, int actionBudgetMs)
+    : watchdog_([this] { engine_.setInterrupted(true); }), timeLimitMs_(timeLimitMs),
+      defaultActionBudgetMs_(actionBudgetMs)
 {
     engine_.installExtensions(QJSEngine::ConsoleExtension);
     InstallInterruptibleSort(engine_);
     InstallScriptHelpers(engine_);
     toText_ = engine_.evaluate(QString::fromUtf8(ToTextSource));
+}
+
+void ScriptHost::setLimits(int timeLimitMs, int actionBudgetMs)
+{
+    timeLimitMs_ = timeLimitMs;
+    defaultActionBudgetMs_ = actionBudgetMs;
 }
 
 ScriptHost::Text ScriptHost::asText(const QJSValue &value)
@@ -115,8 +122,9 @@ template <typename Describe, typename Work> QString ScriptHost::runGuarded(Descr
             limitedByAction = true;
         }
     }
-    QElapsedTimer running;
-    running.start();
+    // The evaluation runs on this thread; the watchdog counts the same clock.
+    const ThreadCpuClock cpu = ThreadCpuClock::ofThisThread();
+    const qint64 cpuBeforeNs = cpu.nowNs();
 
     engine_.setInterrupted(false);
     watchdog_.arm(limitMs);
@@ -132,7 +140,7 @@ template <typename Describe, typename Work> QString ScriptHost::runGuarded(Descr
     const bool timedOut = watchdog_.disarm();
     engine_.setInterrupted(false);
     if (inAction_)
-        actionTimeLeftNs_ -= running.nsecsElapsed();
+        actionTimeLeftNs_ -= cpu.nowNs() - cpuBeforeNs;
 
     if (timedOut && limitedByAction)
         throw ScriptError(actionTimeUsedText(actionBudgetMs_));

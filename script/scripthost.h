@@ -11,6 +11,8 @@
 class ScriptHost
 {
 public:
+    // Script time is the CPU time of the thread that evaluates: a machine busy with other work
+    // slows a script down but never makes it fail where an idle machine lets it finish.
     static constexpr int DefaultTimeLimitMs = 3000;
     // The script time one action (a read, a write run, a load, a save) may take in all.
     static constexpr int ActionBudgetMs = 10000;
@@ -23,7 +25,8 @@ public:
     class ActionScope
     {
     public:
-        explicit ActionScope(ScriptHost &host, int budgetMs = ActionBudgetMs);
+        // The host's action budget, or the one given.
+        explicit ActionScope(ScriptHost &host, std::optional<int> budgetMs = std::nullopt);
         ~ActionScope();
         ActionScope(const ActionScope &) = delete;
         ActionScope &operator=(const ActionScope &) = delete;
@@ -33,7 +36,9 @@ public:
         bool outermost_;
     };
 
-    explicit ScriptHost(int timeLimitMs = DefaultTimeLimitMs);
+    explicit ScriptHost(int timeLimitMs = DefaultTimeLimitMs, int actionBudgetMs = ActionBudgetMs);
+    // Both limits for what runs from now on (tests use short ones).
+    void setLimits(int timeLimitMs, int actionBudgetMs);
 
     // Evaluates the text and returns its value as text: a number as its decimal text,
     // undefined and null as the empty text. Throws ScriptError on any engine error,
@@ -73,6 +78,7 @@ private:
     QJSValue hexInputCall_; // (hex, f) => sets hexinput, calls f; reports a throw
     Watchdog watchdog_;
     int timeLimitMs_;
+    int defaultActionBudgetMs_;
     // The action running now: its budget and what is left of it (nanoseconds, may go below 0).
     bool inAction_ = false;
     int actionBudgetMs_ = 0;

@@ -110,6 +110,7 @@ DefinitionLoadResult Session::OpenDefinitionFile(const QString &path)
     const DefinitionLoadResult result = ::OpenDefinitionFile(context, path);
     keepShownTableCurrent();
     logRowProblems(result);
+    logCut(result);
     Q_EMIT definitionLoaded(result);
     return result;
 }
@@ -122,6 +123,7 @@ std::optional<DefinitionLoadResult> Session::ReloadLastFile()
     if (result) {
         keepShownTableCurrent();
         logRowProblems(*result);
+        logCut(*result);
         Q_EMIT definitionLoaded(*result);
     }
     return result;
@@ -139,6 +141,17 @@ void Session::keepShownTableCurrent()
     } else if (shownPage_ == Page::ExtendedTable) {
         SelectChannel(ex_, 0);
     }
+}
+
+void Session::logCut(const DefinitionLoadResult &result)
+{
+    if (!result.cut)
+        return;
+    const DefinitionLoadCut &cut = *result.cut;
+    //: %1 the file, %2 how many of its parameters were loaded, %3 and %4 the id and the name of
+    //: the parameter that failed, %5 why.
+    ui_.addLog(tr("参数文件%1未能全部调入：调入%2个参数后，参数%3 %4出错，其后的参数未调入：%5")
+                   .arg(cut.path, QString::number(cut.rowsLoaded), cut.caption, cut.name, cut.reason));
 }
 
 PortState Session::OpenPort(const SerialSettings &settings)

@@ -111,6 +111,8 @@ public:
     // Loads a definition file as it stands (dtuctl, tests).
     DefinitionLoadResult LoadDefinitionFile(const QString &path);
     // The menu's open: remembers the file in lastfile.log, then loads it (definitionLoaded).
+    // Both window loads keep the rows before an entry that ends the loading, and log how many
+    // were loaded and why the loading stopped.
     DefinitionLoadResult OpenDefinitionFile(const QString &path);
     // The start-up reload of the file named in lastfile.log, when there is one (definitionLoaded).
     std::optional<DefinitionLoadResult> ReloadLastFile();
@@ -282,6 +284,7 @@ Q_SIGNALS:
     void centreDisconnected(const QString &peer);
 
 private:
+    void logCut(const DefinitionLoadResult &result);
     friend struct SessionTestAccess; // the test rigs set up and look at the parts directly
 
     void applyUnlock();

@@ -6,6 +6,7 @@
 #include "cli/options.h"
 
 #include <QtGlobal>
+#include <functional>
 
 // dtuctl's checks run in the test's process: a port that does not exist, so a run that got as
 // far as opening the link ends with exit 3.
@@ -40,12 +41,16 @@ inline InProcessRun Ended(const CliSession &session, int rc)
 }
 
 // The command line's command as dtuctl runs it, its messages kept from the test's stderr.
-inline InProcessRun RunInProcess(const QStringList &arguments)
+// prepare, when given, sets the session up first (shorter script limits, say).
+inline InProcessRun RunInProcess(const QStringList &arguments,
+                                 const std::function<void(CliSession &)> &prepare = {})
 {
     const CliParse parse = ParseCommandLine(arguments);
     if (!parse.options)
         qFatal("%s", qPrintable(parse.error));
     CliSession session(*parse.options);
+    if (prepare)
+        prepare(session);
     const CapturedStream err(stderr);
     const int rc = RunCommand(session);
     session.closeLink();

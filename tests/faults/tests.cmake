@@ -18,3 +18,8 @@ target_link_libraries(test_windowfaults PRIVATE dtu_app)
 add_executable(writewhole faults/writewhole.cpp)
 target_link_libraries(writewhole PRIVATE dtu_core)
 add_dependencies(test_failedsaves writewhole)
+
+# Loads cut short: script time on the CPU clock under a busy machine, dtuctl's exit 2, the
+# window's log line.
+dtu_test(test_cutloads faults/test_cutloads.cpp cli/inprocessrun.h)
+target_link_libraries(test_cutloads PRIVATE dtu_cli)

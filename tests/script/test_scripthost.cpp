@@ -1,4 +1,5 @@
 #include "script/scripthost.h"
+#include "support/busymachine.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -193,6 +194,49 @@ private Q_SLOTS:
             QVERIFY_THROWS_EXCEPTION(ScriptError, host.evaluate("1+1"));
         }
         QCOMPARE(host.evaluate("calls"), "2");
+    }
+
+    // Both limits count the script's own CPU time: on a machine whose every core is taken
+    // several times over, work that fits them takes far longer on the wall clock and still
+    // finishes; a loop is still stopped.
+    void limitsCountTheScriptsOwnTime_data()
+    {
+        QTest::addColumn<int>("timeLimitMs");
+        QTest::addColumn<int>("budgetMs"); // 0: no action
+        QTest::newRow("time limit") << 200 << 0;
+        QTest::newRow("action budget") << 10000 << 200;
+    }
+    void limitsCountTheScriptsOwnTime()
+    {
+        QFETCH(int, timeLimitMs);
+        QFETCH(int, budgetMs);
+        ScriptHost host(timeLimitMs);
+        host.evaluate(BurnFunction);
+        const QString burn = QStringLiteral("Burn(%1)").arg(BurnStepsFor(host, 40));
+
+        std::optional<ScriptHost::ActionScope> action;
+        if (budgetMs > 0)
+            action.emplace(host, budgetMs);
+        {
+            const BusyMachine busy;
+            host.evaluate(burn);
+            host.evaluate(burn);
+        }
+        QVERIFY_THROWS_EXCEPTION(ScriptError, host.evaluate("for (;;) {}"));
+    }
+
+    // A period shorter than the one the watchdog waits for is watched from its start: the loop
+    // ends after the action's 100 ms, not after the 3 s the previous call was given.
+    void aShorterPeriodIsWatchedAtOnce()
+    {
+        ScriptHost host(3000);
+        QCOMPARE(host.evaluate("1"), "1");
+        const ScriptHost::ActionScope action(host, 100);
+        const ThreadCpuClock cpu = ThreadCpuClock::ofThisThread();
+        const qint64 before = cpu.nowNs();
+        QVERIFY_THROWS_EXCEPTION(ScriptError, host.evaluate("for (;;) {}"));
+        const qint64 usedMs = (cpu.nowNs() - before) / 1000000;
+        QVERIFY2(usedMs < 1500, qPrintable(QString::number(usedMs)));
     }
 
     // Turning a result into text runs script code too (toString); it may not escape the watchdog.
