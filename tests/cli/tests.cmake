@@ -27,3 +27,6 @@ target_link_libraries(test_batchunits PRIVATE dtu_cli)
 
 dtu_test(test_dtuctl_language cli/test_dtuctl_language.cpp support/dtusimprocess.h)
 add_dependencies(test_dtuctl_language dtuctl dtusim)
+
+dtu_test(test_dtuctl_password cli/test_dtuctl_password.cpp support/dtusimprocess.h)
+add_dependencies(test_dtuctl_password dtuctl dtusim)
