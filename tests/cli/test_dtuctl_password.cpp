@@ -6,6 +6,8 @@
 #include "support/dtusimprocess.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 

@@ -33,7 +33,18 @@ case "$tool" in
   pylint)
     PYTHONPATH="$work" pylint --rcfile "$here/pylintrc" plugins ;;
   yamllint)
-    yamllint --strict -c "$here/yamllint.yml" galaxy.yml meta tests ;;
+    # The modules' DOCUMENTATION, EXAMPLES and RETURN too, each as a file of its own.
+    mkdir "$work/blocks"
+    python3 - "$work/blocks" plugins/modules/*.py <<'PY'
+import ast, os, sys
+for path in sys.argv[2:]:
+    for node in ast.parse(open(path, encoding="utf-8").read()).body:
+        if isinstance(node, ast.Assign) and node.targets[0].id in ("DOCUMENTATION", "EXAMPLES", "RETURN"):
+            name = "%s.%s.yml" % (os.path.basename(path)[:-3], node.targets[0].id)
+            with open(os.path.join(sys.argv[1], name), "w", encoding="utf-8") as out:
+                out.write(("" if node.value.value.startswith("\n---") else "---\n") + node.value.value.lstrip("\n"))
+PY
+    yamllint --strict -c "$here/yamllint.yml" galaxy.yml meta tests "$work/blocks" ;;
   *)
     echo "unknown check $tool"; exit 2 ;;
 esac

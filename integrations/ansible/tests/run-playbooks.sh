@@ -75,11 +75,13 @@ expect_changed 0
 
 echo "== no password on a command line while dtuctl runs"
 # A scanner reads every process's command line until the play ends; it must have seen dtuctl
-# running (the replies' quiet gap keeps each run long enough), else it proved nothing.
+# running (the replies' quiet gap keeps each run long enough), else it proved nothing. The
+# simulators, which stand for the units, are given the password on their command lines.
 scan_pid=""
-SCAN_SECRET=$secret SCAN_PROGRAM=$dtuctl SCAN_STOP="$work/stop" python3 -c '
+SCAN_SECRET=$secret SCAN_PROGRAM=$dtuctl SCAN_SIMULATOR=$dtusim SCAN_STOP="$work/stop" python3 -c '
 import glob, os
-secret, program, stop = (os.environ.pop(n).encode() for n in ("SCAN_SECRET", "SCAN_PROGRAM", "SCAN_STOP"))
+secret, program, simulator, stop = (os.environ.pop(n).encode()
+                                    for n in ("SCAN_SECRET", "SCAN_PROGRAM", "SCAN_SIMULATOR", "SCAN_STOP"))
 seen, leaks = 0, set()
 while not os.path.exists(stop):
     for path in glob.glob("/proc/[0-9]*/cmdline"):
@@ -90,7 +92,7 @@ while not os.path.exists(stop):
             continue
         if line.startswith(program + b"\0"):
             seen += 1
-        if secret in line:
+        if secret in line and not line.startswith(simulator + b"\0"):
             leaks.add(line.replace(b"\0", b" ").decode(errors="replace"))
 print("command lines of dtuctl seen:", seen)
 for leak in leaks:

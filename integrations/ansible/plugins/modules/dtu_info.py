@@ -64,8 +64,8 @@ options:
   lang:
     description:
       - Language of the result texts. The returned C(code) is the same in both.
-      - When left out, C(zh) if the locale the module runs in (the controller's, with
-        C(connection: local)) names Chinese first, else C(en).
+      - "When left out, C(zh) if the locale the module runs in (the controller's, with
+        C(connection: local)) names Chinese first, else C(en)."
     type: str
     choices: [en, zh]
   dtuctl:
