@@ -1,5 +1,6 @@
 #include "cli/batchrun.h"
 
+#include "cli/passwordsource.h"
 #include "cli/runresult.h"
 #include "core/hostporttext.h"
 
@@ -151,6 +152,7 @@ void BatchRun::startNext()
     else
         arguments << QStringLiteral("--serial") << target.port;
     arguments += settings_.after;
+    // The unit's password goes through its environment, never on its command line.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(PasswordVariable),
                        target.password.value_or(settings_.defaultPassword));

@@ -39,10 +39,6 @@ public:
     QList<UnitReport> run(const std::function<void(const UnitReport &)> &finished);
     bool interrupted() const { return interrupts_ > 0; }
 
-    // The environment variable that carries a TCP unit's password to its process (never on a
-    // command line, where every user of the machine could read it).
-    static constexpr const char *PasswordVariable = "DTUCTL_UNIT_PASSWORD";
-
 private:
     struct Running;
     void startNext();

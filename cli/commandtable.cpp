@@ -154,7 +154,8 @@ const QList<CliCommand> &CliCommands()
                            (only the rows that differ, read back); one CSV row per unit, in the order given:
                            port,imei,version,result,written,differed,seconds; a field that begins with = + - @ is quoted with a ' before it;
                            --ports: serial devices; --targets FILE: TCP units, one per line HOST[:PORT] [PASSWORD] (# starts a comment;
-                           without a password --password or its default); --jobs N (1-128, default 1): up to N units at the same time,
+                           without a password, that of --password, --password-file or DTUCTL_PASSWORD, else 908172);
+                           --jobs N (1-128, default 1): up to N units at the same time,
                            each in a dtuctl process of its own, so a unit that hangs, crashes or is unplugged never stops or slows the others;
                            a unit that leaves a row unanswered is not written further; a unit still running after S seconds (--unit-timeout,
                            default 300) is ended and reported as timed out, so the batch ends within about ceil(units/N) x S;

@@ -6,6 +6,7 @@
 #include "cli/exitcodes.h"
 #include "cli/listencommand.h"
 #include "cli/outputtargets.h"
+#include "cli/passwordsource.h"
 #include "cli/unitwork.h"
 #include "i18n/translation.h"
 
@@ -17,13 +18,14 @@
 
 namespace
 {
-// A usage error: on stderr, and with --json as the run's one object.
-int usageError(const QStringList &arguments, const QString &error)
+// A usage error (or a file the options name that cannot be read): on stderr, and with --json as
+// the run's one object.
+int usageError(const QStringList &arguments, const QString &error, const char *code = OutcomeCode::Usage)
 {
     QTextStream(stderr) << "dtuctl: " << error << "\n(dtuctl --help shows the usage)\n";
     if (arguments.contains(QStringLiteral("--json"))) {
         RunResult result;
-        result.end({ExitUsage, OutcomeCode::Usage, error});
+        result.end({ExitUsage, code, error});
         QTextStream out(stdout);
         out.setEncoding(QStringConverter::Utf8);
         out << result.line(ExitUsage) << '\n';
@@ -64,13 +66,19 @@ int main(int argc, char *argv[])
     if (const int index = FirstNonUtf8Argument(argc, argv))
         return usageError(arguments, NonUtf8ArgumentError(index));
 
-    if (parse.options->command == QLatin1String(BatchUnitCommand)) {
-        // A batch's unit: its password comes through the environment, and its batch tells it to
-        // stop with SIGTERM, which it heeds after the row it is writing.
-        if (qEnvironmentVariableIsSet(BatchRun::PasswordVariable))
-            parse.options->password = qEnvironmentVariable(BatchRun::PasswordVariable);
-        StopAfterRowOnSigterm();
+    // Only a TCP link sends a password, so only then is its file read. A batch's unit gets its
+    // password through the environment.
+    if (parse.options->hasTcp() || !parse.options->targets.isEmpty()) {
+        const PasswordChoice password = RunPassword(*parse.options);
+        if (!password.error.isEmpty())
+            return usageError(arguments, password.error, OutcomeCode::File);
+        parse.options->password = password.password;
     }
+
+    // A batch's unit: its batch tells it to stop with SIGTERM, which it heeds after the row it
+    // is writing.
+    if (parse.options->command == QLatin1String(BatchUnitCommand))
+        StopAfterRowOnSigterm();
 
     // The subsystems' diagnostics are for developers; dtuctl says what matters itself.
     if (!parse.options->trace)

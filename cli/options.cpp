@@ -14,7 +14,10 @@ Link (every device command needs exactly one of --serial / --tcp):
                            any other rate is a usage error (a Baudrate in the definition file that is no rate opens at 9600, as the window does, with a warning)
   -f, --format CODE        default 8N1, else the definition file's ComOption; one of the window's list: 8N1 8E1 8O1 7N1 7E1 7O1 8N2 8E2 8O2 7N2 7E2 7O2
   -t, --tcp HOST[:PORT]    TCP maintenance connection; PORT defaults to 8888
-  -p, --password TEXT      sent as the first bytes on the TCP connection; default 908172
+  -p, --password TEXT      sent as the first bytes on the TCP connection (every user of the machine can read a command line:
+                           prefer the next two)
+  --password-file FILE     the password is FILE's first line; without --password and --password-file, a non-empty
+                           DTUCTL_PASSWORD in the environment; else 908172 (a batch's targets line with a password of its own goes first)
 Files:
   --script FILE            default ./script.js, else ~/dtuconf/script.js, else the installed examples' script.js
                            (a line on stderr, and "script" in the JSON, names a script found in the last two places)
@@ -180,6 +183,8 @@ CliParse ParseCommandLine(const QStringList &arguments)
                        check,   fast,    serial,      baud,      format,   tcp,  password, script,
                        defs,    table,   repeat,      listen,    fromFile, skip, ports,    report,
                        targets, jobs,    unitTimeout, applyFile, lang});
+    const QCommandLineOption passwordFile = valued({"password-file"});
+    parser.addOption(passwordFile);
     if (!parser.parse(QStringList{QStringLiteral("dtuctl")} + arguments)) {
         QString error = parser.errorText();
         if (error.startsWith(QLatin1String("Unknown option")))
@@ -228,8 +233,15 @@ CliParse ParseCommandLine(const QStringList &arguments)
             o.tcpPort = quint16(port);
         }
     }
-    if (parser.isSet(password))
+    if (parser.isSet(password)) {
         o.password = parser.value(password);
+        o.passwordGiven = true;
+    }
+    if (parser.isSet(passwordFile)) {
+        o.passwordFile = parser.value(passwordFile);
+        if (o.passwordFile.isEmpty())
+            return fail(QStringLiteral("--password-file needs a file"));
+    }
     if (parser.isSet(script)) {
         o.script = parser.value(script);
         if (o.script.isEmpty())

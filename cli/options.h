@@ -20,7 +20,9 @@ struct CliOptions {
     QString format;  // --format, one of the window's list (empty: from the definition file, else 8N1)
     QString tcpHost; // --tcp HOST[:PORT]
     quint16 tcpPort = MaintenancePort;
-    QString password = TcpSettings().password;
+    QString password = TcpSettings().password; // --password, or the default until ChoosePassword
+    bool passwordGiven = false;                // --password was given
+    QString passwordFile;                      // --password-file FILE
     // Files
     QString script; // --script; empty: ./script.js, ~/dtuconf/script.js, the installed examples' script.js
     QString defs;

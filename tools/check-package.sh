@@ -51,6 +51,20 @@ done
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/dtuconf" --version
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/dtuconf" --help >/dev/null
 
+# The Ansible collection: its tarball installs without a source checkout, its tree is usable.
+tarballs=("$root"/usr/share/dtuconf/ansible/dtuconf-dtu-*.tar.gz)
+[ -f "${tarballs[0]}" ] ||
+  { echo "check-package: usr/share/dtuconf/ansible/dtuconf-dtu-*.tar.gz missing (ansible-galaxy builds it)" >&2; exit 1; }
+for f in MANIFEST.json plugins/modules/dtu_apply.py plugins/modules/dtu_info.py plugins/module_utils/dtuctl.py; do
+  [ -f "$root/usr/share/dtuconf/ansible/ansible_collections/dtuconf/dtu/$f" ] ||
+    { echo "check-package: the collection's tree lacks $f" >&2; exit 1; }
+done
+if command -v ansible-galaxy >/dev/null; then
+  ANSIBLE_HOME="$scratch/ansible" ansible-galaxy collection install -p "$scratch/collections" "${tarballs[0]}" >/dev/null
+  ANSIBLE_HOME="$scratch/ansible" ANSIBLE_COLLECTIONS_PATH="$scratch/collections" \
+    ansible-doc -t module dtuconf.dtu.dtu_apply >/dev/null
+fi
+
 command -v lintian >/dev/null || { echo "check-package: lintian is not installed (tools/setup.sh installs it)" >&2; exit 1; }
 as_root=()
 [ "$(id -u)" != 0 ] || as_root=(--allow-root)

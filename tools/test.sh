@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 export QT_QPA_PLATFORM=offscreen
 
 tools/setup.sh build -DDTU_WERROR=ON
-tools/install-packages.sh ansible-core # the dtu_apply playbook test
+tools/install-packages.sh ansible-core pycodestyle pylint yamllint # the Ansible collection's tests
 tools/check-format.sh
 (cd build && ctest --output-on-failure -j2)
 tools/check-package.sh build

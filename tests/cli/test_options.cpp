@@ -63,6 +63,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("arguments");
         QTest::newRow("no command") << QStringList{"-s", "/dev/x"};
         QTest::newRow("a language of none") << QStringList{"-s", "/dev/x", "--lang", "fr", "status"};
+        QTest::newRow("an empty password file name")
+            << QStringList{"-t", "h", "--password-file", "", "status"};
         QTest::newRow("unknown command") << QStringList{"-s", "/dev/x", "fly"};
         QTest::newRow("no link") << QStringList{"status"};
         QTest::newRow("two links") << QStringList{"-s", "/dev/x", "-t", "h", "status"};

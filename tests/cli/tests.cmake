@@ -33,3 +33,6 @@ add_dependencies(test_dtuctl_language dtuctl dtusim)
 # simulated in the test's process.
 dtu_test(test_writeproperties cli/test_writeproperties.cpp)
 target_link_libraries(test_writeproperties PRIVATE dtu_cli dtu_simcore rapidcheck)
+
+dtu_test(test_dtuctl_password cli/test_dtuctl_password.cpp support/dtusimprocess.h)
+add_dependencies(test_dtuctl_password dtuctl dtusim)
