@@ -28,17 +28,12 @@ TargetsParse ParseTargets(const QString &text, quint16 defaultPort)
         };
         const QRegularExpressionMatch blank = blanks.match(line);
         const QString address = blank.hasMatch() ? line.left(blank.capturedStart()) : line;
+        const std::optional<HostPort> read = ReadHostPort(address, defaultPort);
+        if (!read)
+            return fail(QStringLiteral("\"%1\" is not HOST[:PORT]").arg(address));
         BatchUnit unit;
-        const qsizetype colon = address.lastIndexOf(QLatin1Char(':'));
-        unit.host = colon < 0 ? address : address.left(colon);
-        unit.tcpPort = defaultPort;
-        if (colon >= 0) {
-            bool ok = false;
-            const uint port = address.mid(colon + 1).toUInt(&ok, 10);
-            if (!ok || port < 1 || port > 65535 || unit.host.isEmpty())
-                return fail(QStringLiteral("\"%1\" is not HOST[:PORT]").arg(address));
-            unit.tcpPort = quint16(port);
-        }
+        unit.host = read->host;
+        unit.tcpPort = read->port;
         if (blank.hasMatch())
             unit.password = line.mid(blank.capturedEnd());
         parse.units.append(unit);

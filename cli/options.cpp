@@ -1,6 +1,8 @@
 #include "cli/options.h"
+
 #include "cli/commandtable.h"
 #include "cli/serialoptions.h"
+#include "core/hostporttext.h"
 
 #include <QCommandLineParser>
 
@@ -13,7 +15,7 @@ Link (every device command needs exactly one of --serial / --tcp):
   -b, --baud RATE          default 57600, else the definition file's Baudrate; one of the window's rates (300 … 921600), or 33600 or 76800 as custom rates;
                            any other rate is a usage error (a Baudrate in the definition file that is no rate opens at 9600, as the window does, with a warning)
   -f, --format CODE        default 8N1, else the definition file's ComOption; one of the window's list: 8N1 8E1 8O1 7N1 7E1 7O1 8N2 8E2 8O2 7N2 7E2 7O2
-  -t, --tcp HOST[:PORT]    TCP maintenance connection; PORT defaults to 8888
+  -t, --tcp HOST[:PORT]    TCP maintenance connection; PORT defaults to 8888; IPv6 as [::1]:8888 or bare ::1
   -p, --password TEXT      sent as the first bytes on the TCP connection (every user of the machine can read a command line:
                            prefer the next two)
   --password-file FILE     the password is FILE's first line; without --password and --password-file, a non-empty
@@ -222,16 +224,16 @@ CliParse ParseCommandLine(const QStringList &arguments)
     }
     if (parser.isSet(tcp)) {
         const QString v = parser.value(tcp);
-        const qsizetype colon = v.lastIndexOf(QLatin1Char(':'));
-        o.tcpHost = colon < 0 ? v : v.left(colon);
         if (v.isEmpty())
             return fail(QStringLiteral("--tcp needs HOST[:PORT]"));
-        if (colon >= 0) {
-            int port = 0;
-            if (!toInt(v.mid(colon + 1), &port) || port < 1 || port > 65535 || o.tcpHost.isEmpty())
-                return fail(QStringLiteral("--tcp: \"%1\" is not HOST[:PORT]").arg(v));
-            o.tcpPort = quint16(port);
-        }
+        const std::optional<HostPort> address = ReadHostPort(v, o.tcpPort);
+        if (!address)
+            return fail(
+                QStringLiteral(
+                    "--tcp: \"%1\" is not HOST[:PORT] (an IPv6 address with a port in brackets: [::1]:8888)")
+                    .arg(v));
+        o.tcpHost = address->host;
+        o.tcpPort = address->port;
     }
     if (parser.isSet(password)) {
         o.password = parser.value(password);

@@ -32,8 +32,9 @@ const char *writeCode(const WriteOutcome &outcome, const std::optional<CompareOu
     return verified ? ComparisonCode(*verified) : OutcomeCode::Ok;
 }
 
-// Prints the rows of a write run or a batch and returns the exit status.
-int finishWrite(CliSession &s, const WriteOutcome &outcome, bool verify)
+// Prints the rows of a write run or a batch, and its read-back check when the session made one
+// (it reads every write back while verification is on), and returns the exit status.
+int finishWrite(CliSession &s, const WriteOutcome &outcome)
 {
     QString result = outcome.linkOpen ? QString() : NoLinkMessage;
     nlohmann::ordered_json rows = nlohmann::ordered_json::array();
@@ -42,14 +43,10 @@ int finishWrite(CliSession &s, const WriteOutcome &outcome, bool verify)
             result = written.text;
         reportRow(s, rows, {written.caption, written.name, written.value, written.text});
     }
-    bool ok = outcome.ok();
     if (result.isEmpty())
         result = outcome.rows.isEmpty() ? QStringLiteral("nothing written") : outcome.rows.last().text;
-    // Only a write that the device accepted is worth reading back.
-    std::optional<CompareOutcome> verified;
-    if (ok && verify) {
-        verified = s.core.VerifyWrite(outcome);
-        ok = verified->ok();
+    const std::optional<CompareOutcome> &verified = outcome.readBack;
+    if (verified) {
         result = ComparisonText(s, *verified);
         if (!s.options.json)
             PrintDifferences(s, *verified, VerifyExpectedLabel);
@@ -57,7 +54,7 @@ int finishWrite(CliSession &s, const WriteOutcome &outcome, bool verify)
     s.result.set("rows", rows);
     if (verified)
         s.result.set("differences", DifferencesJson(*verified, "sent"));
-    if (ok)
+    if (outcome.confirmed())
         return s.end({ExitOk, OutcomeCode::Ok, result}, SuccessText::Stderr);
     return s.end({ExitDevice, writeCode(outcome, verified), result});
 }
@@ -74,25 +71,28 @@ int RunWrite(CliSession &s)
     if (!s.core.currentTable())
         return s.end(
             {ExitUsage, OutcomeCode::Usage, QStringLiteral("no parameter table is current on this channel")});
+    s.core.SetVerifyAfterWrite(s.options.verify);
     const AssignmentsOutcome outcome = s.core.WriteAssignments(assignments);
     if (!outcome.accepted())
         return s.end(
             {ExitUsage, OutcomeCode::InvalidValue, TerminalSafe(RefusalMessage(outcome.refusals.first()))});
-    return finishWrite(s, outcome.written, s.options.verify);
+    return finishWrite(s, outcome.written);
 }
 
 // write-all: the batch write of the main table as loaded, progress on a terminal's stderr.
 int RunWriteAll(CliSession &s)
 {
     const WriteProgressOnTerminal progress(s);
-    return finishWrite(s, s.core.WriteAllParams(), s.options.verify);
+    s.core.SetVerifyAfterWrite(s.options.verify);
+    return finishWrite(s, s.core.WriteAllParams());
 }
 
 // clone: the batch write of a saved file but the target's own rows, always read back.
 int RunClone(CliSession &s)
 {
     const WriteProgressOnTerminal progress(s);
-    return finishWrite(s, s.core.WriteAllParams(s.options.skip), true);
+    s.core.SetVerifyAfterWrite(true);
+    return finishWrite(s, s.core.WriteAllParams(s.options.skip));
 }
 
 int CheckRowsToWrite(CliSession &s)

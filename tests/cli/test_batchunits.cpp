@@ -15,20 +15,23 @@ private Q_SLOTS:
                                                 "\n"
                                                 "  10.8.0.18:9000   s3cret  # the one with its own password\n"
                                                 "dtu-19.example:8888\tpass word\r\n"
-                                                "10.8.0.20 #\n",
+                                                "10.8.0.20 #\n"
+                                                "[::1]:20900 pw6\n"
+                                                "fe80::1%2\n",
                                                 8888);
         QCOMPARE(parse.error, QString());
-        QCOMPARE(parse.units.size(), 4);
-        const QStringList names{"10.8.0.17:8888", "10.8.0.18:9000", "dtu-19.example:8888", "10.8.0.20:8888"};
+        QCOMPARE(parse.units.size(), 6);
+        const QStringList names{"10.8.0.17:8888", "10.8.0.18:9000", "dtu-19.example:8888",
+                                "10.8.0.20:8888", "[::1]:20900",    "[fe80::1%2]:8888"};
         const QList<std::optional<QString>> passwords{std::nullopt, QString("s3cret"), QString("pass word"),
-                                                      std::nullopt};
-        for (int i = 0; i < 4; ++i) {
+                                                      std::nullopt, QString("pw6"),    std::nullopt};
+        for (int i = 0; i < 6; ++i) {
             QCOMPARE(parse.units[i].name(), names[i]);
             QCOMPARE(parse.units[i].password, passwords[i]);
             QVERIFY(parse.units[i].port.isEmpty());
         }
         // A link-local address's numeric scope is no placeholder for the port.
-        QCOMPARE((BatchUnit{{}, "fe80::1%2", 8888, {}}.name()), QString("fe80::1%2:8888"));
+        QCOMPARE((BatchUnit{{}, "fe80::1%2", 8888, {}}.name()), QString("[fe80::1%2]:8888"));
     }
 
     void targetsRefused_data()
@@ -45,6 +48,8 @@ private Q_SLOTS:
                                  << "line 1: \":8888\" is not HOST[:PORT]";
         QTest::newRow("port not a number") << "b:http"
                                            << "line 1: \"b:http\" is not HOST[:PORT]";
+        QTest::newRow("IPv6 bracket not closed") << "[::1:8888"
+                                                 << "line 1: \"[::1:8888\" is not HOST[:PORT]";
     }
     void targetsRefused()
     {

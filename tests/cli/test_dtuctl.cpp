@@ -377,6 +377,9 @@ private Q_SLOTS:
     // reported as not read and the run fails.
     void rowsTheReplyLacksAreNotRead()
     {
+        // A file without an extended table switches no channel: the unit is put back on the main
+        // table's first, where a run over the extended table may have left it.
+        QCOMPARE(dtuctl(serial() << "read").rc, 0);
         const QStringList options{"-s", pty, "-d", scratch.filePath("lacking.txt"), "--fast"};
         const Run text = dtuctl(options + QStringList{"read"});
         QCOMPARE(text.rc, 1);

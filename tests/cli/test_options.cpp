@@ -56,6 +56,10 @@ private Q_SLOTS:
         QVERIFY(ParseCommandLine({"-t", "h", "--table", "main", "-d", "m.txt", "read"}).options);
         QVERIFY(
             ParseCommandLine({"--targets", "u.txt", "-d", "m.txt", "--report", "r.csv", "batch"}).options);
+        // IPv6 as every other tool writes it: in brackets with a port, bare without one.
+        QCOMPARE(ParseCommandLine({"-t", "[::1]:20900", "status"}).options->tcpHost, QString("::1"));
+        QCOMPARE(ParseCommandLine({"-t", "[::1]:20900", "status"}).options->tcpPort, quint16(20900));
+        QCOMPARE(ParseCommandLine({"-t", "::1", "status"}).options->tcpPort, quint16(8888));
     }
 
     void usageErrors_data()

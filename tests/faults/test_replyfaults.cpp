@@ -24,6 +24,16 @@ QByteArray healthyParams()
     return FrameBytes({}, 0xE001, QByteArray::fromHex("000400421388"));
 }
 
+// The log without the line that counts the rows a reply lacked: these replies carry 0042 only.
+QStringList withoutLackedRows(const QStringList &lines)
+{
+    QStringList kept;
+    for (const QString &line : lines)
+        if (!line.startsWith(QStringLiteral("应答中缺少")))
+            kept.append(line);
+    return kept;
+}
+
 // The frame with its last byte missing: the checksum is cut.
 QByteArray cutShort(const QByteArray &frame)
 {
@@ -136,7 +146,7 @@ private Q_SLOTS:
         if (action == Action::StatusRead) {
             QCOMPARE(tool.ui.control, QStringList{text});
         } else {
-            QCOMPARE(tool.logLines(), QStringList{text});
+            QCOMPARE(withoutLackedRows(tool.logLines()), QStringList{text});
             QCOMPARE(tool.ui.panel, QString(ReadDoneText));
         }
         QVERIFY(tool.row(TableKind::Main, 0x0042));
@@ -155,7 +165,7 @@ private Q_SLOTS:
         QCOMPARE(tool.ui.control.size(), 1);
         QVERIFY2(!tool.ui.control.first().contains("失败"), qPrintable(tool.ui.control.first()));
         QCOMPARE(tool.session.run(readParams), Session::Outcome::Done);
-        QCOMPARE(tool.logLines(), QStringList{ReadDoneText});
+        QCOMPARE(withoutLackedRows(tool.logLines()), QStringList{ReadDoneText});
         QCOMPARE(tool.row(TableKind::Main, 0x0042)->HexValue, QString("HEX:1388"));
     }
 

@@ -190,7 +190,9 @@ private Q_SLOTS:
             QCOMPARE(units[i]["passed"].toBool(), i != 1);
         }
         QCOMPARE(units[0]["changed"].toArray(), QJsonArray{"0042"});
-        QCOMPARE(units[0]["result"].toString(), QString("ok (changed 0042)"));
+        // The protected row is named as not compared.
+        QCOMPARE(units[0]["result"].toString(),
+                 QString("ok (changed 0042; not compared: 0091 (protected at this access level))"));
         QCOMPARE(units[1]["code"].toString(), QString("link"));
         QVERIFY(units[1]["result"].toString().startsWith("link could not be opened: "));
         QTest::qWait(200); // dtusim's last log lines
