@@ -6,8 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 export QT_QPA_PLATFORM=offscreen
 
+# ansible-core first: the build packs the Ansible collection with ansible-galaxy.
+tools/install-packages.sh ansible-core pycodestyle pylint yamllint
 tools/setup.sh build -DDTU_WERROR=ON
-tools/install-packages.sh ansible-core pycodestyle pylint yamllint # the Ansible collection's tests
 tools/check-format.sh
 (cd build && ctest --output-on-failure -j2)
 tools/check-package.sh build
