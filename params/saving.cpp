@@ -14,10 +14,18 @@ void UpdateDefinitionValues(Json &document, int mainLineCount, const ParamTable 
     const auto params = document.find("Params");
     if (params == document.end())
         return;
-    for (Json *entry : DefinitionEntries(*params, mainLineCount)) {
+    const std::vector<Json *> entries = DefinitionEntries(*params, mainLineCount);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        Json *entry = entries[i];
         if (!entry->is_object())
             continue;
-        const int at = mainTable.findForWrite(MemberText(*entry, "CMDID"));
+        const QString cmdid = MemberText(*entry, "CMDID");
+        // Loading made each entry the row at its own place: found there, an entry that repeats
+        // another's CMDID keeps its own value instead of taking the first one's.
+        const int place = int(i);
+        const bool ownRow = place < mainTable.size() && !mainTable.row(place).Builtin &&
+                            !mainTable.row(place).isGroup() && mainTable.row(place).Caption == cmdid;
+        const int at = ownRow ? place : mainTable.findForWrite(cmdid);
         if (at >= 0)
             (*entry)["PVALUE"] = ToStd(mainTable.row(at).HexValue);
     }

@@ -33,8 +33,8 @@ struct SaveOutcome {
 
 // Sets the PVALUE of every parameter entry that became a row of the main table to that row's
 // HexValue. Entries are visited as loading visits them (numbers below mainLineCount); each is
-// matched to its row by the lookup that writing uses. Group entries and entries without a row
-// keep their values.
+// matched to the row loading made of it (the row at its place, with its CMDID), else by the
+// lookup that writing uses. Group entries and entries without a row keep their values.
 void UpdateDefinitionValues(Json &document, int mainLineCount, const ParamTable &mainTable);
 
 // Saves the main table's values into a new definition file: updates the kept document, then

@@ -317,6 +317,25 @@ private Q_SLOTS:
         QCOMPARE(readAll(saved), afterPort);
     }
 
+    // Two entries with one CMDID (named when loaded, never written) each keep their own value
+    // through a save, and an edit of the second goes to the second.
+    void entriesSharingACmdidKeepTheirOwnValues()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("twice.txt");
+        writeBytes(path, "{\"Params\": {\r\n\"0\": {\"CMDID\": \"0101\", \"PVALUE\": \"HEX:01\"},\r\n"
+                         "\"1\": {\"CMDID\": \"0101\", \"PVALUE\": \"HEX:02\"}\r\n}}\r\n");
+        ParamRig rig;
+        QVERIFY(OpenDefinitionFile(rig.ctx, path, dir.path()).ok);
+        QCOMPARE(rig.tables.main.size(), 2);
+        rig.tables.main.setValues(1, "HEX:03", "3");
+        const QString saved = dir.filePath("saved.txt");
+        QVERIFY(SaveDefinitionFile(rig.store, rig.tables.main, [&] { return saved; }).saved());
+        const QByteArray bytes = readAll(saved);
+        QVERIFY2(bytes.contains("\"PVALUE\": \"HEX:01\"") && bytes.contains("\"PVALUE\": \"HEX:03\""),
+                 bytes.constData());
+    }
+
     // A PNAME of the single byte 0x80 is the euro sign, and stays that byte through opening
     // the port and saving (GB18030 would have read it as no character and written 84 31 A4 37).
     void euroSignByteStaysOneByte()
