@@ -23,25 +23,6 @@ options:
     description: Definition file with the wanted values; its extended file is loaded with it.
     type: path
     required: true
-  tcp:
-    description:
-      - The unit's TCP maintenance address, C(HOST) or C(HOST:PORT) (port 8888 when left out).
-      - Exactly one of I(tcp) and I(serial) is given, and it is not empty.
-    type: str
-  password:
-    description:
-      - Password sent first on the TCP connection; dtuctl's C(DTUCTL_PASSWORD) or its default when left out.
-      - It reaches dtuctl through the environment, never on its command line.
-    type: str
-  serial:
-    description: Serial device of the unit, e.g. C(/dev/ttyUSB0).
-    type: str
-  baud:
-    description: Serial rate; the definition file's when left out.
-    type: str
-  format:
-    description: Serial frame format such as C(8N1); the definition file's when left out.
-    type: str
   table:
     description:
       - The table to bring in line.
@@ -54,20 +35,6 @@ options:
     type: list
     elements: str
     default: []
-  script:
-    description: The script.js that belongs to the definition file; dtuctl's search order when left out.
-    type: path
-  fast:
-    description: End a reply as soon as it forms one whole frame (dtuctl --fast).
-    type: bool
-    default: false
-  lang:
-    description:
-      - Language of the result texts. The returned C(code) is the same in both.
-      - "When left out, C(zh) if the locale the module runs in (the controller's, with
-        C(connection: local)) names Chinese first, else C(en)."
-    type: str
-    choices: [en, zh]
   backup:
     description:
       - Save the unit's values to a file before anything is written.
@@ -86,10 +53,6 @@ options:
       filename:
         description: File name of the backup; C(UNIT_YYYY-MM-DD@HH:MM:SS.txt) when left out.
         type: str
-  dtuctl:
-    description: The dtuctl program to run.
-    type: path
-    default: dtuctl
 attributes:
   check_mode:
     support: full
@@ -97,6 +60,8 @@ attributes:
   diff_mode:
     support: full
     description: Shows each differing row's value on the unit and in the file.
+extends_documentation_fragment:
+  - dtuconf.dtu.link
 notes:
   - Failures carry dtuctl's result text as the message and its stable outcome word as C(code),
     the same in every language, for a play to branch on.

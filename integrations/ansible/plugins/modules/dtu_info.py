@@ -35,49 +35,14 @@ options:
     type: str
     choices: [main, ext]
     default: main
-  tcp:
-    description:
-      - The unit's TCP maintenance address, C(HOST) or C(HOST:PORT) (port 8888 when left out).
-      - Exactly one of I(tcp) and I(serial) is given, and it is not empty.
-    type: str
-  password:
-    description:
-      - Password sent first on the TCP connection; dtuctl's C(DTUCTL_PASSWORD) or its default when left out.
-      - It reaches dtuctl through the environment, never on its command line.
-    type: str
-  serial:
-    description: Serial device of the unit, e.g. C(/dev/ttyUSB0).
-    type: str
-  baud:
-    description: Serial rate; the definition file's when left out.
-    type: str
-  format:
-    description: Serial frame format such as C(8N1); the definition file's when left out.
-    type: str
-  script:
-    description: The script.js that belongs to the definition file; dtuctl's search order when left out.
-    type: path
-  fast:
-    description: End a reply as soon as it forms one whole frame (dtuctl --fast).
-    type: bool
-    default: false
-  lang:
-    description:
-      - Language of the result texts. The returned C(code) is the same in both.
-      - "When left out, C(zh) if the locale the module runs in (the controller's, with
-        C(connection: local)) names Chinese first, else C(en)."
-    type: str
-    choices: [en, zh]
-  dtuctl:
-    description: The dtuctl program to run.
-    type: path
-    default: dtuctl
 attributes:
   check_mode:
     support: full
     description: The module only reads; it runs the same in check mode.
   diff_mode:
     support: none
+extends_documentation_fragment:
+  - dtuconf.dtu.link
 notes:
   - Failures carry dtuctl's result text as the message and its stable outcome word as C(code).
 author:
